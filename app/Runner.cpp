@@ -1,0 +1,148 @@
+#include "app/Runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/Session.h"
+
+namespace app {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+template <class I>
+bool ParseInteger(const std::string& text, I& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(highline - a one-finger balance game on ropes high above the ground
+
+usage: highline [options]
+
+Without a display, or with --headless, the game runs without a window at a fixed frame time and
+writes what happens to a trace. With a display it opens a portrait window.
+
+options:
+  --headless            no window, fixed frame time
+  --seconds S           run for S seconds of game time, then exit 0
+  --frames N            run for N frames, then exit 0 (headless default: 10 seconds)
+  --dt S                fixed frame time in seconds (default 1/60)
+  --seed N              seed of the shared random generator (default 1)
+  --prefs FILE          preference file to use instead of the player's own
+  --fresh               start from an empty preference store (with --prefs: empties that file;
+                        without: keeps the store in memory and leaves the player's file alone)
+  --remote-config FILE  JSON object of remote configuration strings
+  --script FILE         input script (see below)
+  --trace FILE          write the trace to FILE ("-" for standard output)
+  --screen WxH          screen size in pixels (headless default 1080x1920)
+  --development         development build behaviour (developer tools, level number)
+  --scene N             start at build index N instead of 0 (3 and up are developer scenes)
+  --screenshot FILE     render, write a PNG at the end of the run and exit
+  --help                this text
+
+input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
+  TIME press X Y [ID]   press at screen pixel X, Y (origin bottom left); no ID is the mouse,
+                        an ID is a finger
+  TIME move X Y [ID]    move that pointer
+  TIME release [ID]     release it
+  TIME click NAME       press and release at the centre of the active UI object NAME
+  TIME key NAME         press a key (a-z, 0-9, space, escape, return, tab, backspace, home,
+                        menu, left, right, up, down, f1-f12, lshift, rshift, lctrl, rctrl)
+  TIME keyup NAME       release it
+  Actions are delivered at the first frame whose time has reached TIME (runner time, which is
+  game time at a time scale of 1, so a paused game still gets its input). A malformed line stops
+  the run before it starts, naming the line.
+
+trace: one JSON object a line with "frame", "t" (game time) and "ev", e.g.
+  {"frame":0,"t":0,"ev":"scene","index":0}
+  {"frame":31,"t":0.516667,"ev":"log","text":"..."}
+)";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    RunOptions& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--development") {
+            o.development = true;
+        } else if (flag == "--fresh") {
+            o.fresh = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--seconds") {
+            if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds < 0) return fail("--seconds needs a number of seconds >= 0");
+        } else if (flag == "--frames") {
+            if (!value(v) || !ParseInteger(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number >= 0");
+        } else if (flag == "--dt") {
+            double dt = 0;
+            if (!value(v) || !ParseDouble(v, dt) || dt <= 0 || dt > 1) return fail("--dt needs a frame time in seconds, 0 < dt <= 1");
+            o.dt = static_cast<float>(dt);
+        } else if (flag == "--seed") {
+            if (!value(v) || !ParseInteger(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
+        } else if (flag == "--prefs") {
+            if (!value(o.prefsFile) || o.prefsFile.empty()) return fail("--prefs needs a file");
+        } else if (flag == "--remote-config") {
+            if (!value(o.remoteConfigFile) || o.remoteConfigFile.empty()) return fail("--remote-config needs a file");
+        } else if (flag == "--script") {
+            if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
+        } else if (flag == "--trace") {
+            if (!value(o.traceFile) || o.traceFile.empty()) return fail("--trace needs a file or -");
+        } else if (flag == "--screenshot") {
+            if (!value(o.screenshotFile) || o.screenshotFile.empty()) return fail("--screenshot needs a file");
+        } else if (flag == "--scene") {
+            if (!value(v) || !ParseInteger(v, o.scene) || o.scene < 0) return fail("--scene needs a build index >= 0");
+        } else if (flag == "--screen") {
+            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.screenWidth) ||
+                !ParseInteger(v.substr(x + 1), o.screenHeight) || o.screenWidth <= 0 || o.screenHeight <= 0 ||
+                o.screenWidth > 16384 || o.screenHeight > 16384) {
+                return fail("--screen needs WIDTHxHEIGHT in pixels, e.g. 1080x1920");
+            }
+            o.screenGiven = true;
+        } else {
+            return fail("unknown option \"" + flag + "\" (see --help)");
+        }
+    }
+    return result;
+}
+
+int RunHeadless(const RunOptions& options) {
+    Session session;
+    if (std::string error = session.Begin(options); !error.empty()) {
+        std::fprintf(stderr, "highline: %s\n", error.c_str());
+        return 2;
+    }
+    const long long frames = session.FrameBudget(options, 10.0);
+    for (long long i = 0; i < frames && !session.QuitRequested(); ++i) session.Frame(options.dt);
+    session.End();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Command-line settings shared by the headless runner and the desktop front-end.
+struct RunOptions {
+    bool headless = false;
+    double seconds = -1.0;  // run length in game seconds; < 0 means not given
+    long long frames = -1;  // run length in frames; < 0 means not given
+    float dt = 1.0f / 60.0f;
+    std::uint32_t seed = 1;
+    std::string prefsFile;  // empty: the player's own store
+    bool fresh = false;
+    std::string remoteConfigFile;
+    std::string scriptFile;
+    std::string traceFile;  // "-" for standard output
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    bool screenGiven = false;
+    bool development = false;
+    int scene = 0;
+    std::string screenshotFile;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    RunOptions options;
+    std::string error;  // empty when the command line was good
+};
+
+[[nodiscard]] ParsedOptions ParseOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string HelpText();
+
+// Runs the frame loop with a fixed frame time and no window. Returns the process exit code.
+int RunHeadless(const RunOptions& options);
+
+}  // namespace app

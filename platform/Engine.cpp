@@ -1,0 +1,546 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+
+namespace hl {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 16;
+constexpr float kSmoothDeltaWeight = 0.2f;  // weight of the newest frame in the smoothed frame time
+
+bool Has(std::uint8_t mask, Callback which) noexcept { return (mask & (1u << static_cast<unsigned>(which))) != 0; }
+
+void Call(Component& c, Callback which) {
+    switch (which) {
+        case Callback::Update: c.Update(); break;
+        case Callback::LateUpdate: c.LateUpdate(); break;
+        case Callback::FixedUpdate: c.FixedUpdate(); break;
+        case Callback::OnGUI: c.OnGUI(); break;
+        case Callback::OnDrawGizmos: c.OnDrawGizmos(); break;
+        case Callback::Count: break;
+    }
+}
+}  // namespace
+
+// --- callback lists --------------------------------------------------------------------------------
+
+void Engine::CallbackList::Add(Component& c, Callback which) {
+    auto& slot = c.listSlot_[static_cast<std::size_t>(which)];
+    if (slot >= 0) return;
+    slot = static_cast<std::int32_t>(items_.size());
+    items_.push_back(&c);
+}
+
+void Engine::CallbackList::Remove(Component& c, Callback which) noexcept {
+    auto& slot = c.listSlot_[static_cast<std::size_t>(which)];
+    if (slot < 0) return;
+    items_[static_cast<std::size_t>(slot)] = nullptr;
+    slot = -1;
+    holes_ = true;
+}
+
+void Engine::CallbackList::Compact(Callback which) noexcept {
+    assert(walking_ == 0 && "a callback list was compacted while it was being walked");
+    std::size_t out = 0;
+    for (Component* c : items_) {
+        if (c == nullptr) continue;
+        c->listSlot_[static_cast<std::size_t>(which)] = static_cast<std::int32_t>(out);
+        items_[out++] = c;
+    }
+    items_.resize(out);
+    holes_ = false;
+}
+
+void Engine::CallbackList::Run(Callback which) {
+    if (holes_) Compact(which);
+    // Components added during the walk wait for the next pass; removed ones leave a hole.
+    const std::size_t count = items_.size();
+    ++walking_;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* c = items_[i]) Call(*c, which);
+    }
+    --walking_;
+}
+
+// --- engine ----------------------------------------------------------------------------------------
+
+Engine::Engine() {
+    if (current_ != nullptr) {
+        std::fprintf(stderr, "fatal: a second engine was created while one is running\n");
+        std::abort();
+    }
+    current_ = this;
+    Time::s_ = Time::State{};
+    Input::Reset();
+    Application::ClearQuit();
+    objects_.reserve(256);
+    startQueue_.reserve(256);
+    pendingWake_.reserve(256);
+    destroys_.reserve(64);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    current_ = nullptr;
+}
+
+Engine& Engine::Current() noexcept {
+    assert(current_ != nullptr && "no engine is running");
+    return *current_;
+}
+
+void Engine::Shutdown() {
+    // Newest roots first, the way a scene is torn down.
+    while (!objects_.empty()) DestroyImmediate(&objects_.back()->GetTransform().Root().GetGameObject());
+    routines_.StopEverything();
+    invokes_.Clear();
+    destroys_.clear();
+    PlayerPrefs::FlushIfDirty();
+}
+
+void Engine::Tick(float realDeltaTime) {
+    Time::State& t = Time::s_;
+    const float raw = std::max(0.0f, realDeltaTime);
+    t.frameCount += 1;
+    t.unscaledDeltaTime = raw;
+    t.unscaledTime += raw;
+    t.deltaTime = std::min(raw, t.maximumDeltaTime) * t.timeScale;
+    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * kSmoothDeltaWeight;
+    t.time += t.deltaTime;
+    Trace::SetClock(t.frameCount, t.time);
+
+    Input::BeginFrame();
+    for (EngineSystem* s : systems_) s->OnFrameStart();
+
+    fixedAccumulator_ += t.deltaTime;
+    for (int step = 0; fixedAccumulator_ >= t.fixedDeltaTime && step < kMaxFixedStepsPerFrame; ++step) {
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.inFixedStep = true;
+        lists_[static_cast<std::size_t>(Callback::FixedUpdate)].Run(Callback::FixedUpdate);
+        for (EngineSystem* s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+    // A frame too long for the step budget drops the rest rather than spiralling.
+    if (fixedAccumulator_ >= t.fixedDeltaTime) fixedAccumulator_ = 0.0;
+
+    RunStarts();
+    lists_[static_cast<std::size_t>(Callback::Update)].Run(Callback::Update);
+    invokes_.RunDue(t.time);
+    routines_.Step(t.frameCount, t.time, t.unscaledTime);
+    for (EngineSystem* s : systems_) s->OnAnimate();
+    lists_[static_cast<std::size_t>(Callback::LateUpdate)].Run(Callback::LateUpdate);
+    for (EngineSystem* s : systems_) s->OnBeforeGui();
+    lists_[static_cast<std::size_t>(Callback::OnGUI)].Run(Callback::OnGUI);
+
+    RunDestroys();
+    if (requestedScene_ >= 0) {
+        const int index = requestedScene_;
+        requestedScene_ = -1;
+        LoadSceneNow(index);
+    }
+    for (EngineSystem* s : systems_) s->OnEndOfFrame();
+    PlayerPrefs::FlushIfDirty();
+}
+
+void Engine::RunStarts() {
+    // Starts may enable further components; those start in this same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].Get();
+        if (c == nullptr || c->started_) continue;
+        c->startQueued_ = false;
+        if (!c->live_) continue;  // disabled before its first frame: queued again on enable
+        c->started_ = true;
+        c->Start();
+        if (c->live_) AddToLists(*c);
+    }
+    startQueue_.clear();
+}
+
+void Engine::AddToLists(Component& c) {
+    for (std::size_t i = 0; i < kCallbackCount; ++i) {
+        if (Has(c.callbackMask_, static_cast<Callback>(i))) lists_[i].Add(c, static_cast<Callback>(i));
+    }
+}
+
+void Engine::RemoveFromLists(Component& c) noexcept {
+    for (std::size_t i = 0; i < kCallbackCount; ++i) lists_[i].Remove(c, static_cast<Callback>(i));
+}
+
+void Engine::Enliven(Component& c) {
+    if (buildDepth_ > 0) {
+        pendingWake_.emplace_back(&c);
+        return;
+    }
+    GameObject& g = *c.gameObject_;
+    if (!g.activeInHierarchy_ || g.destroyPending_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (!g.activeInHierarchy_) return;  // Awake may have switched its object off
+    }
+    if (!c.enabled_ || c.live_ || !g.activeInHierarchy_) return;
+    c.live_ = true;
+    c.OnEnable();
+    if (!c.live_) return;
+    if (c.started_) {
+        AddToLists(c);
+    } else if (!c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.emplace_back(&c);
+    }
+}
+
+void Engine::Deaden(Component& c, bool objectGone) {
+    if (objectGone) routines_.StopAll(c);
+    if (!c.live_) return;
+    c.live_ = false;
+    RemoveFromLists(c);
+    c.OnDisable();
+}
+
+void Engine::FinishBuild() {
+    // Wakes in creation order; entries may be added while this runs (Awake building more objects).
+    for (std::size_t i = 0; i < pendingWake_.size(); ++i) {
+        if (Component* c = pendingWake_[i].Get()) Enliven(*c);
+    }
+    pendingWake_.clear();
+}
+
+Engine::BuildScope::~BuildScope() {
+    if (--engine_.buildDepth_ == 0) engine_.FinishBuild();
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    objects_.push_back(std::move(object));
+    auto transform = std::make_unique<Transform>();
+    raw->transform_ = transform.get();
+    raw->Attach(std::move(transform), 0);
+    if (parent != nullptr) raw->transform_->SetParent(parent, false);
+    return raw;
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+    if (object == nullptr) return;
+    destroys_.push_back({Ref<GameObject>(object), {}, Time::s_.time + std::max(0.0f, delay)});
+}
+
+void Engine::Destroy(Component* component, float delay) {
+    if (component == nullptr) return;
+    destroys_.push_back({{}, Ref<Component>(component), Time::s_.time + std::max(0.0f, delay)});
+}
+
+void Engine::RunDestroys() {
+    if (destroys_.empty()) return;
+    const double now = Time::s_.time;
+    // OnDestroy may ask for more destroys; they are handled in this pass when due.
+    for (std::size_t i = 0; i < destroys_.size(); ++i) {
+        if (destroys_[i].due > now) continue;
+        PendingDestroy entry = destroys_[i];
+        destroys_[i].object.Reset();
+        destroys_[i].component.Reset();
+        if (GameObject* g = entry.object.Get()) DestroyImmediate(g);
+        if (Component* c = entry.component.Get()) DestroyImmediate(c);
+    }
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object && !d.component; });
+}
+
+void Engine::ReleaseComponent(Component& c) noexcept {
+    routines_.StopAll(c);
+    invokes_.Cancel(c);
+    RemoveFromLists(c);
+}
+
+void Engine::DestroySubtree(GameObject& object) {
+    // The whole subtree is disabled first (parents before children), then every woken component
+    // hears OnDestroy in the same order.
+    std::vector<GameObject*> order;
+    std::vector<Transform*> stack{object.transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        order.push_back(&t->GetGameObject());
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* g : order) {
+        if (!g->activeInHierarchy_) continue;
+        g->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < g->components_.size(); ++i) Deaden(*g->components_[i], true);
+    }
+    for (GameObject* g : order) {
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            ReleaseComponent(c);
+            if (c.awoken_) {
+                c.awoken_ = false;
+                c.OnDestroy();
+            }
+            ReleaseComponent(c);  // OnDestroy may have scheduled calls on itself
+        }
+    }
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (object == nullptr || object->destroyPending_) return;
+    std::vector<GameObject*> doomed;
+    std::vector<Transform*> stack{object->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->GetGameObject().destroyPending_ = true;
+        doomed.push_back(&t->GetGameObject());
+        for (Transform* child : t->children_) stack.push_back(child);
+    }
+    DestroySubtree(*object);
+    if (Transform* parent = object->transform_->parent_) {
+        std::erase(parent->children_, object->transform_);
+        object->transform_->parent_ = nullptr;
+    }
+    // Ownership sits in the flat object list; erasing the entries frees the objects. Only this call's
+    // subtree goes: an outer destroy that is still walking its own objects keeps them alive.
+    std::sort(doomed.begin(), doomed.end());
+    std::erase_if(objects_, [&doomed](const std::unique_ptr<GameObject>& g) {
+        return std::binary_search(doomed.begin(), doomed.end(), g.get());
+    });
+}
+
+void Engine::DestroyImmediate(Component* component) {
+    if (component == nullptr) return;
+    GameObject& g = *component->gameObject_;
+    if (component == g.transform_) {
+        Debug::LogError("a transform cannot be destroyed on its own; destroy object \"" + g.name + "\" instead");
+        return;
+    }
+    Deaden(*component, true);
+    ReleaseComponent(*component);
+    if (component->awoken_) {
+        component->awoken_ = false;
+        component->OnDestroy();
+    }
+    ReleaseComponent(*component);
+    std::erase_if(g.components_, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr) return;
+    object->GetTransform().Root().GetGameObject().dontDestroyOnLoad_ = true;
+}
+
+// --- scenes ----------------------------------------------------------------------------------------
+
+void Engine::RegisterScene(int index, std::string name, SceneBuilder build) {
+    if (index < 0) return;
+    if (static_cast<std::size_t>(index) >= scenes_.size()) scenes_.resize(static_cast<std::size_t>(index) + 1);
+    scenes_[static_cast<std::size_t>(index)] = {std::move(name), std::move(build)};
+}
+
+bool Engine::HasScene(int index) const noexcept {
+    return index >= 0 && static_cast<std::size_t>(index) < scenes_.size() && scenes_[static_cast<std::size_t>(index)].build;
+}
+
+void Engine::LoadScene(int index) {
+    if (!HasScene(index)) {
+        Debug::LogError("there is no scene with build index " + std::to_string(index));
+        return;
+    }
+    requestedScene_ = index;
+}
+
+void Engine::Unload() {
+    for (EngineSystem* s : systems_) s->OnSceneUnloading();
+    // Roots in creation order; survivors (and their children) stay.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& g : objects_) {
+        if (g->transform_->parent_ == nullptr && !g->dontDestroyOnLoad_) roots.emplace_back(g.get());
+    }
+    for (auto& root : roots) DestroyImmediate(root.Get());
+}
+
+void Engine::LoadSceneNow(int index) {
+    if (!HasScene(index)) {
+        Debug::LogError("there is no scene with build index " + std::to_string(index));
+        return;
+    }
+    Unload();
+    activeScene_ = index;
+    Time::s_.levelLoadTime = Time::s_.time;
+    Trace::Event("scene").Int("index", index);
+    BuildScope scope(*this);
+    scenes_[static_cast<std::size_t>(index)].build();
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (system != nullptr && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) noexcept { std::erase(systems_, system); }
+
+// --- templates ---------------------------------------------------------------------------------------
+
+GameObject* Prefab::Instantiate(Transform* parent) const {
+    if (!build_) {
+        Debug::LogError("template \"" + name_ + "\" has nothing to build");
+        return nullptr;
+    }
+    Engine::BuildScope scope(Engine::Current());
+    return build_(parent);
+}
+
+GameObject* Prefab::Instantiate(const Vec3& position, const Quat& rotation, Transform* parent) const {
+    if (!build_) {
+        Debug::LogError("template \"" + name_ + "\" has nothing to build");
+        return nullptr;
+    }
+    Engine::BuildScope scope(Engine::Current());
+    GameObject* root = build_(parent);
+    if (root != nullptr) root->GetTransform().SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+// --- game objects ----------------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine) {}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of attachment; each invalidates its handles as it dies.
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) { return Engine::Current().CreateObject(std::move(name), parent); }
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbackMask) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    c.callbackMask_ = callbackMask;
+    components_.push_back(std::move(component));
+    if (&c != transform_) engine_->Enliven(c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const Transform* parent = transform_->Parent();
+    UpdateActiveInHierarchy(parent == nullptr || parent->GetGameObject().activeInHierarchy_);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_ || destroyPending_) return;
+    activeInHierarchy_ = now;
+    // Parents before children, components in the order they were added.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (components_[i].get() == transform_) continue;
+        if (now) {
+            engine_->Enliven(*components_[i]);
+        } else {
+            engine_->Deaden(*components_[i], true);
+        }
+        if (activeInHierarchy_ != now) return;  // a callback flipped the object back; that call handled the rest
+    }
+    for (std::size_t i = 0; i < transform_->children_.size(); ++i) {
+        transform_->children_[i]->GetGameObject().UpdateActiveInHierarchy(activeInHierarchy_);
+    }
+}
+
+bool GameObject::SurvivesSceneLoad() const noexcept {
+    return const_cast<GameObject*>(this)->GetTransform().Root().GetGameObject().dontDestroyOnLoad_;
+}
+
+void GameObject::SendMessage(std::string_view operation, const OpArg& arg) {
+    bool found = false;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (const Operation* op = c.FindOperation(operation)) {
+            found = true;
+            op->invoke(c, arg);
+        }
+    }
+    if (!found) Debug::LogWarning("message \"" + std::string(operation) + "\" has no receiver on object \"" + name + "\"");
+}
+
+GameObject* GameObject::Find(std::string_view objectName) noexcept {
+    for (const auto& g : Engine::Current().objects_) {
+        if (g->activeInHierarchy_ && !g->destroyPending_ && g->name == objectName) return g.get();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view t) noexcept {
+    for (const auto& g : Engine::Current().objects_) {
+        if (g->activeInHierarchy_ && !g->destroyPending_ && g->tag == t) return g.get();
+    }
+    return nullptr;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view t, std::vector<GameObject*>& out) {
+    for (const auto& g : Engine::Current().objects_) {
+        if (g->activeInHierarchy_ && !g->destroyPending_ && g->tag == t) out.push_back(g.get());
+    }
+}
+
+// --- components ------------------------------------------------------------------------------------
+
+Transform& Component::GetTransform() const noexcept { return *gameObject_->transform_; }
+
+bool Component::IsActiveAndEnabled() const noexcept { return enabled_ && gameObject_->activeInHierarchy_; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Engine& engine = *gameObject_->engine_;
+    if (enabled) {
+        engine.Enliven(*this);
+    } else {
+        engine.Deaden(*this, false);
+    }
+}
+
+const Operation* Component::FindOperation(std::string_view /*name*/) const noexcept { return nullptr; }
+
+bool Component::CallOperation(std::string_view name, const OpArg& arg) {
+    if (const Operation* op = FindOperation(name)) {
+        op->invoke(*this, arg);
+        return true;
+    }
+    Debug::LogError("no operation \"" + std::string(name) + "\" on object \"" + gameObject_->name + "\"");
+    return false;
+}
+
+void Component::Invoke(std::string_view operation, float delay) {
+    gameObject_->engine_->invokes_.Schedule(*this, operation, Time::TimeAsDouble(), delay, -1.0f);
+}
+
+void Component::InvokeRepeating(std::string_view operation, float delay, float rate) {
+    gameObject_->engine_->invokes_.Schedule(*this, operation, Time::TimeAsDouble(), delay, rate);
+}
+
+void Component::CancelInvoke() noexcept { gameObject_->engine_->invokes_.Cancel(*this); }
+void Component::CancelInvoke(std::string_view operation) noexcept { gameObject_->engine_->invokes_.Cancel(*this, operation); }
+bool Component::IsInvoking() const noexcept { return gameObject_->engine_->invokes_.IsPending(*this); }
+bool Component::IsInvoking(std::string_view operation) const noexcept {
+    return gameObject_->engine_->invokes_.IsPending(*this, operation);
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    if (!gameObject_->activeInHierarchy_ || gameObject_->destroyPending_) {
+        Debug::LogWarning("a routine cannot start on inactive object \"" + gameObject_->name + "\"");
+        return {};
+    }
+    return gameObject_->engine_->routines_.Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineId id) noexcept { gameObject_->engine_->routines_.Stop(id); }
+void Component::StopAllCoroutines() noexcept { gameObject_->engine_->routines_.StopAll(*this); }
+
+}  // namespace hl

@@ -1,0 +1,141 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace hl {
+
+namespace {
+std::size_t KeyIndex(Key key) noexcept { return static_cast<std::size_t>(key) & 511u; }
+}  // namespace
+
+bool Input::GetMouseButton(int button) noexcept { return button == 0 && s_.mouseHeld; }
+bool Input::GetMouseButtonDown(int button) noexcept { return button == 0 && s_.mouseDown; }
+bool Input::GetMouseButtonUp(int button) noexcept { return button == 0 && s_.mouseUp; }
+bool Input::GetKey(Key key) noexcept { return s_.keysHeld.test(KeyIndex(key)); }
+bool Input::GetKeyDown(Key key) noexcept { return s_.keysDown.test(KeyIndex(key)); }
+bool Input::GetKeyUp(Key key) noexcept { return s_.keysUp.test(KeyIndex(key)); }
+
+void Input::FeedPointerDown(int pointerId, Vec2 position) { s_.queue.push_back({Raw::Kind::Down, pointerId, position}); }
+void Input::FeedPointerMove(int pointerId, Vec2 position) { s_.queue.push_back({Raw::Kind::Move, pointerId, position}); }
+void Input::FeedPointerUp(int pointerId) { s_.queue.push_back({Raw::Kind::Up, pointerId, {}}); }
+void Input::FeedMousePosition(Vec2 position) { s_.queue.push_back({Raw::Kind::Hover, kMouse, position}); }
+void Input::FeedKey(Key key, bool down) {
+    s_.queue.push_back({down ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, static_cast<int>(key), {}});
+}
+
+Touch* Input::FindTouch(int fingerId) noexcept {
+    for (Touch& t : s_.touches) {
+        if (t.fingerId == fingerId) return &t;
+    }
+    return nullptr;
+}
+
+void Input::BeginFrame() {
+    // Touches that ended last frame leave; the rest hold still until an event says otherwise.
+    std::erase_if(s_.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : s_.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vec2(0.0f);
+    }
+    s_.mouseDown = s_.mouseUp = false;
+    s_.keysDown.reset();
+    s_.keysUp.reset();
+    s_.frameEvents.clear();
+
+    // Events held back from the previous frame go first, then this frame's.
+    s_.work.clear();
+    s_.work.insert(s_.work.end(), s_.carry.begin(), s_.carry.end());
+    s_.work.insert(s_.work.end(), s_.queue.begin(), s_.queue.end());
+    s_.carry.clear();
+    s_.queue.clear();
+
+    bool deferRest = false;
+    for (const Raw& raw : s_.work) {
+        if (deferRest) {
+            s_.carry.push_back(raw);
+            continue;
+        }
+        switch (raw.kind) {
+            case Raw::Kind::Hover:
+                s_.mousePosition = raw.position;
+                break;
+            case Raw::Kind::KeyDown:
+                if (!s_.keysHeld.test(KeyIndex(static_cast<Key>(raw.id)))) s_.keysDown.set(KeyIndex(static_cast<Key>(raw.id)));
+                s_.keysHeld.set(KeyIndex(static_cast<Key>(raw.id)));
+                break;
+            case Raw::Kind::KeyUp:
+                if (s_.keysHeld.test(KeyIndex(static_cast<Key>(raw.id)))) s_.keysUp.set(KeyIndex(static_cast<Key>(raw.id)));
+                s_.keysHeld.reset(KeyIndex(static_cast<Key>(raw.id)));
+                break;
+            case Raw::Kind::Down:
+                if (raw.id == kMouse) {
+                    s_.mousePosition = raw.position;
+                    s_.mouseDown = !s_.mouseHeld;
+                    s_.mouseHeld = true;
+                } else if (Touch* t = FindTouch(raw.id)) {
+                    t->deltaPosition += raw.position - t->position;
+                    t->position = raw.position;
+                    t->phase = TouchPhase::Began;
+                } else {
+                    s_.touches.push_back({raw.id, raw.position, Vec2(0.0f), TouchPhase::Began});
+                }
+                s_.frameEvents.push_back({PointerEvent::Kind::Down, raw.id, raw.position});
+                break;
+            case Raw::Kind::Move:
+                if (raw.id == kMouse) {
+                    s_.mousePosition = raw.position;
+                } else if (Touch* t = FindTouch(raw.id)) {
+                    t->deltaPosition += raw.position - t->position;
+                    t->position = raw.position;
+                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                } else {
+                    break;  // a move of a finger that is not down means nothing
+                }
+                s_.frameEvents.push_back({PointerEvent::Kind::Move, raw.id, raw.position});
+                break;
+            case Raw::Kind::Up: {
+                if (raw.id == kMouse) {
+                    if (!s_.mouseHeld) break;
+                    if (s_.mouseDown) {  // pressed this very frame: release next frame
+                        s_.carry.push_back(raw);
+                        deferRest = true;
+                        break;
+                    }
+                    s_.mouseHeld = false;
+                    s_.mouseUp = true;
+                    s_.frameEvents.push_back({PointerEvent::Kind::Up, raw.id, s_.mousePosition});
+                } else if (Touch* t = FindTouch(raw.id)) {
+                    if (t->phase == TouchPhase::Began) {
+                        s_.carry.push_back(raw);
+                        deferRest = true;
+                        break;
+                    }
+                    t->phase = TouchPhase::Ended;
+                    s_.frameEvents.push_back({PointerEvent::Kind::Up, raw.id, t->position});
+                }
+                break;
+            }
+        }
+    }
+    s_.work.clear();
+}
+
+void Input::Reset() {
+    s_.touches.clear();
+    s_.queue.clear();
+    s_.carry.clear();
+    s_.work.clear();
+    s_.frameEvents.clear();
+    s_.mousePosition = Vec2(0.0f);
+    s_.mouseHeld = s_.mouseDown = s_.mouseUp = false;
+    s_.keysHeld.reset();
+    s_.keysDown.reset();
+    s_.keysUp.reset();
+    s_.touches.reserve(16);
+    s_.queue.reserve(64);
+    s_.carry.reserve(64);
+    s_.work.reserve(128);
+    s_.frameEvents.reserve(64);
+}
+
+}  // namespace hl

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <bitset>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <span>
+#include <vector>
+
+#include "platform/Key.h"
+#include "platform/Math.h"
+
+namespace hl {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.0f};       // screen pixels, origin bottom left
+    Vec2 deltaPosition{0.0f};  // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// A press, move or release of one pointer in this frame, in the order they happened; the UI takes
+// its pointer events from here. The mouse is pointer -1, fingers are their ids.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind;
+    int pointerId;
+    Vec2 position;
+};
+
+namespace detail {
+struct InputRaw {
+    enum class Kind { Down, Move, Up, Hover, KeyDown, KeyUp } kind;
+    int id;
+    Vec2 position;
+};
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<InputRaw> queue;
+    std::vector<InputRaw> carry;  // held back to the next frame
+    std::vector<InputRaw> work;
+    std::vector<PointerEvent> frameEvents;
+    Vec2 mousePosition{0.0f};
+    bool mouseHeld = false, mouseDown = false, mouseUp = false;
+    std::bitset<512> keysHeld, keysDown, keysUp;
+};
+}  // namespace detail
+
+// Touches, mouse and keys as the game reads them each frame. A front-end or the runner's script
+// feeds raw events between frames; BeginFrame turns them into this frame's state.
+class Input {
+public:
+    static constexpr int kMouse = -1;
+
+    // --- reading ---
+    [[nodiscard]] static int TouchCount() noexcept { return static_cast<int>(s_.touches.size()); }
+    [[nodiscard]] static const Touch& GetTouch(int index) noexcept { return s_.touches[static_cast<std::size_t>(index)]; }
+    [[nodiscard]] static std::span<const Touch> Touches() noexcept { return s_.touches; }
+    [[nodiscard]] static Vec2 MousePosition() noexcept { return s_.mousePosition; }
+    [[nodiscard]] static bool GetMouseButton(int button) noexcept;
+    [[nodiscard]] static bool GetMouseButtonDown(int button) noexcept;
+    [[nodiscard]] static bool GetMouseButtonUp(int button) noexcept;
+    [[nodiscard]] static bool GetKey(Key key) noexcept;
+    [[nodiscard]] static bool GetKeyDown(Key key) noexcept;
+    [[nodiscard]] static bool GetKeyUp(Key key) noexcept;
+    [[nodiscard]] static std::span<const PointerEvent> PointerEvents() noexcept { return s_.frameEvents; }
+
+    // --- feeding (front-end, script) ---
+    static void FeedPointerDown(int pointerId, Vec2 position);
+    static void FeedPointerMove(int pointerId, Vec2 position);
+    static void FeedPointerUp(int pointerId);
+    static void FeedMousePosition(Vec2 position);
+    static void FeedKey(Key key, bool down);
+
+    // Applies the fed events. A press and release of the same pointer fed for one frame are split
+    // over two frames, so a quick tap is still seen as held for a frame.
+    static void BeginFrame();
+    static void Reset();
+
+    // Finds the screen point of a named UI object, so scripts can click by name. The UI installs it.
+    using NamedPointLocator = std::function<std::optional<Vec2>(std::string_view name)>;
+    static void SetNamedPointLocator(NamedPointLocator locator) { locator_ = std::move(locator); }
+    [[nodiscard]] static std::optional<Vec2> LocateNamed(std::string_view name) {
+        return locator_ ? locator_(name) : std::nullopt;
+    }
+
+private:
+    static Touch* FindTouch(int fingerId) noexcept;
+    using Raw = detail::InputRaw;
+    static inline detail::InputState s_{};
+    static inline NamedPointLocator locator_;
+};
+
+}  // namespace hl

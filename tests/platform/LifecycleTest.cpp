@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "tests/support/Recorder.h"
+
+namespace hl {
+namespace {
+
+using test::Recorder;
+using Log = std::vector<std::string>;
+constexpr float kDt = 1.0f / 60.0f;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    Log log;  // outlives the engine, whose shutdown still reports OnDisable and OnDestroy
+    Engine engine;
+
+    Recorder* Make(const std::string& label, Transform* parent = nullptr) {
+        GameObject* g = GameObject::Create(label, parent);
+        return g->AddComponent<Recorder>(&log, label);
+    }
+    void Frame() { engine.Tick(kDt); }
+};
+
+TEST_F(LifecycleTest, WakesOnceEnablesAndRunsTheFirstFrameBeforeTheFirstUpdate) {
+    Recorder* a = Make("a");
+    Frame();
+    Frame();
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+
+    log.clear();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    a->GetGameObject().SetActive(false);
+    a->GetGameObject().SetActive(true);
+    EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ABuildScopeHoldsAwakeUntilTheWiringIsDone) {
+    {
+        Engine::BuildScope scope(engine);
+        Make("a");
+        Make("b");
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentsKeepChildrenAsleepUntilActivated) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    Recorder* child = Make("child", &parent->GetTransform());
+    Frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(child->GetGameObject().ActiveSelf());
+
+    parent->SetActive(true);
+    Frame();
+    EXPECT_EQ(log, (Log{"child.Awake", "child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ADisabledComponentStillWakesButNeverStartsUntilEnabled) {
+    GameObject* g = GameObject::Create("g");
+    {
+        Engine::BuildScope scope(engine);
+        g->AddComponent<Recorder>(&log, "r")->SetEnabled(false);
+    }
+    Frame();
+    EXPECT_EQ(log, (Log{"r.Awake"}));
+    g->GetComponent<Recorder>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationWalksParentsBeforeChildren) {
+    Recorder* parent = Make("parent");
+    Make("child", &parent->GetTransform());
+    Frame();
+    log.clear();
+    parent->GetGameObject().SetActive(false);
+    EXPECT_EQ(log, (Log{"parent.OnDisable", "child.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesFirst) {
+    Recorder* a = Make("a");
+    Recorder* child = Make("child", &a->GetTransform());
+    Frame();
+    Ref<Recorder> handle(a);
+    Ref<Recorder> childHandle(child);
+    log.clear();
+    Destroy(&a->GetGameObject());
+    EXPECT_TRUE(handle);  // still there for the rest of the frame
+    Frame();
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(log, (Log{"a.Update", "child.Update", "a.LateUpdate", "child.LateUpdate", "a.OnDisable", "child.OnDisable",
+                        "a.OnDestroy", "child.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyAfterADelayWaitsForGameTime) {
+    Recorder* a = Make("a");
+    Ref<GameObject> handle(&a->GetGameObject());
+    Destroy(&a->GetGameObject(), 0.5f);
+    for (int i = 0; i < 29; ++i) Frame();  // 29 frames: 0.483 s
+    EXPECT_TRUE(handle);
+    Frame();
+    Frame();
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, HandlesEmptyOnDestroyAndComponentsCanGoAlone) {
+    Recorder* a = Make("a");
+    GameObject& g = a->GetGameObject();
+    Ref<Recorder> handle(a);
+    Ref<GameObject> object(&g);
+    Destroy(a);
+    Frame();
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(object);
+    EXPECT_EQ(g.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(log.back(), "a.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+    struct Spawner : Component {
+        Log* log;
+        explicit Spawner(Log* l) : log(l) {}
+        void Update() override {
+            if (Time::FrameCount() == 1) GameObject::Create("late")->AddComponent<Recorder>(log, "late");
+        }
+    };
+    GameObject::Create("spawner")->AddComponent<Spawner>(&log);
+    Frame();
+    EXPECT_EQ(log, (Log{"late.Awake", "late.OnEnable"}));  // not started yet, so no LateUpdate
+    log.clear();
+    Frame();
+    EXPECT_EQ(log, (Log{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, OnlyOverridersAreVisited) {
+    struct Quiet : Component {};
+    struct Busy : Component {
+        void Update() override {}
+    };
+    EXPECT_EQ(detail::CallbackMaskOf<Quiet>(), 0);
+    EXPECT_EQ(detail::CallbackMaskOf<Busy>(), 1u << static_cast<unsigned>(Callback::Update));
+    EXPECT_NE(detail::CallbackMaskOf<Recorder>() & (1u << static_cast<unsigned>(Callback::LateUpdate)), 0);
+}
+
+TEST_F(LifecycleTest, FindsByTagAndComponentsUpAndDownTheTree) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", &root->GetTransform());
+    GameObject* leaf = GameObject::Create("leaf", &mid->GetTransform());
+    leaf->tag = "Player";
+    auto* r = leaf->AddComponent<Recorder>();
+    EXPECT_EQ(GameObject::FindWithTag("Player"), leaf);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), r);
+    EXPECT_EQ(root->GetTransform().Find("mid/leaf"), &leaf->GetTransform());
+    EXPECT_EQ(root->GetTransform().GetChild(0), &mid->GetTransform());
+    EXPECT_EQ(root->GetTransform().GetChild(3), nullptr);
+    mid->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
+}
+
+class SceneLoadTest : public LifecycleTest {
+protected:
+    void SetUp() override {
+        engine.RegisterScene(0, "first", [this] {
+            Make("keeper");
+            Make("scenery");
+        });
+        engine.RegisterScene(1, "second", [this] { Make("newcomer"); });
+    }
+};
+
+TEST_F(SceneLoadTest, LoadingHappensAtTheEndOfTheFrameAndOnlySurvivorsRemain) {
+    engine.LoadSceneNow(0);
+    GameObject* keeper = GameObject::Find("keeper");
+    ASSERT_NE(keeper, nullptr);
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> scenery(GameObject::Find("scenery"));
+    Frame();
+    log.clear();
+
+    SceneManager::LoadScene(1);
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+    Frame();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+    EXPECT_FALSE(scenery);
+    EXPECT_EQ(GameObject::Find("keeper"), keeper);
+    EXPECT_NE(GameObject::Find("newcomer"), nullptr);
+    EXPECT_EQ(log, (Log{"keeper.Update", "scenery.Update", "keeper.LateUpdate", "scenery.LateUpdate", "scenery.OnDisable",
+                        "scenery.OnDestroy", "newcomer.Awake", "newcomer.OnEnable"}));
+}
+
+TEST_F(SceneLoadTest, AnUnknownSceneIsIgnored) {
+    engine.LoadSceneNow(0);
+    SceneManager::LoadScene(7);
+    Frame();
+    EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+}
+
+TEST_F(LifecycleTest, TemplatesBuildFreshCopiesAtAPose) {
+    Prefab crate("crate", [this](Transform* parent) {
+        GameObject* g = GameObject::Create("crate", parent);
+        g->AddComponent<Recorder>(&log, "crate");
+        GameObject::Create("lid", &g->GetTransform())->GetTransform().SetLocalPosition({0, 1, 0});
+        return g;
+    });
+    GameObject* holder = GameObject::Create("holder");
+    holder->GetTransform().SetPosition({10, 0, 0});
+    GameObject* a = crate.Instantiate({1, 2, 3}, Quaternion::Euler({0, 90, 0}), &holder->GetTransform());
+    GameObject* b = crate.Instantiate(&holder->GetTransform());
+    ASSERT_NE(a, b);
+    EXPECT_EQ(a->GetTransform().Parent(), &holder->GetTransform());
+    const Vec3 p = a->GetTransform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    EXPECT_NEAR(p.z, 3, 1e-5);
+    EXPECT_NEAR(a->GetTransform().Find("lid")->Position().y, 3, 1e-5);
+    EXPECT_EQ(log, (Log{"crate.Awake", "crate.OnEnable", "crate.Awake", "crate.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, WorldAndLocalPosesFollowTheParent) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({0, 0, 2});
+    parent->GetTransform().SetPosition({1, 0, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    // A quarter turn about +y carries +z onto +x.
+    const Vec3 p = child->GetTransform().Position();
+    EXPECT_NEAR(p.x, 3, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    const Vec3 f = child->GetTransform().Forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+
+    child->GetTransform().SetParent(nullptr, true);
+    const Vec3 kept = child->GetTransform().Position();
+    EXPECT_NEAR(kept.x, 3, 1e-5);
+    EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/EventList.h"
+#include "platform/Time.h"
+
+namespace hl {
+namespace {
+
+constexpr float kDt = 0.1f;
+
+// Counts calls to its operations and records when each happened.
+class Ticker : public Component {
+public:
+    int pings = 0;
+    int pongs = 0;
+    int lastArg = 0;
+    std::vector<float> pingTimes;
+
+    void Ping() {
+        ++pings;
+        pingTimes.push_back(Time::time());
+    }
+    void Pong() { ++pongs; }
+    void Take(int value) { lastArg = value; }
+    void PingAgain() {  // reschedules itself from inside its own call
+        ++pings;
+        if (pings < 3) Invoke("PingAgain", 0.25f);
+    }
+
+    const Operation* FindOperation(std::string_view name) const noexcept override {
+        static constexpr Operation kOps[] = {Op<&Ticker::Ping>("Ping"), Op<&Ticker::Pong>("Pong"), Op<&Ticker::Take>("Take"),
+                                             Op<&Ticker::PingAgain>("PingAgain")};
+        return FindOperationIn(kOps, name);
+    }
+};
+
+class SchedulingTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Ticker* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(kDt);
+    }
+};
+
+TEST_F(SchedulingTest, ADelayedCallRunsOnceWhenItsTimeComes) {
+    ticker->Invoke("Ping", 0.25f);
+    Frames(2);
+    EXPECT_EQ(ticker->pings, 0);
+    Frames(1);
+    EXPECT_EQ(ticker->pings, 1);
+    Frames(10);
+    EXPECT_EQ(ticker->pings, 1);
+    EXPECT_FALSE(ticker->IsInvoking());
+}
+
+TEST_F(SchedulingTest, RepeatingCallsKeepTheirRateUntilCancelledByName) {
+    ticker->InvokeRepeating("Ping", 0.0f, 0.2f);
+    ticker->InvokeRepeating("Pong", 0.0f, 0.2f);
+    Frames(10);  // t = 0.1 .. 1.0: calls due at 0, 0.2, ..., 1.0
+    EXPECT_EQ(ticker->pings, 6);
+    ticker->CancelInvoke("Ping");
+    EXPECT_FALSE(ticker->IsInvoking("Ping"));
+    EXPECT_TRUE(ticker->IsInvoking("Pong"));
+    Frames(10);
+    EXPECT_EQ(ticker->pings, 6);
+    EXPECT_EQ(ticker->pongs, 11);
+    ticker->CancelInvoke();
+    Frames(5);
+    EXPECT_EQ(ticker->pongs, 11);
+}
+
+TEST_F(SchedulingTest, ACallMayScheduleItselfAgain) {
+    ticker->Invoke("PingAgain", 0.0f);
+    Frames(20);
+    EXPECT_EQ(ticker->pings, 3);
+}
+
+TEST_F(SchedulingTest, CallsSurviveDisablingButDieWithTheComponent) {
+    ticker->Invoke("Ping", 0.15f);
+    ticker->GetGameObject().SetActive(false);
+    Frames(2);
+    EXPECT_EQ(ticker->pings, 1);
+    ticker->Invoke("Ping", 0.15f);
+    Destroy(&ticker->GetGameObject());
+    Frames(5);  // must not touch the destroyed component
+    EXPECT_EQ(engine.Invokes().PendingCount(), 0u);
+}
+
+TEST_F(SchedulingTest, AnUnknownOperationIsRefused) {
+    ticker->Invoke("Nope", 0.0f);
+    EXPECT_FALSE(ticker->IsInvoking());
+}
+
+TEST_F(SchedulingTest, MessagesAndEventListsCallByName) {
+    ticker->GetGameObject().SendMessage("Take", 7);
+    EXPECT_EQ(ticker->lastArg, 7);
+    EventList list;
+    list.Bind(ticker, "Take", 3);
+    list.Bind(ticker, "Ping");
+    int listened = 0;
+    list.AddListener([&] { ++listened; });
+    list.Invoke();
+    EXPECT_EQ(ticker->lastArg, 3);
+    EXPECT_EQ(ticker->pings, 1);
+    EXPECT_EQ(listened, 1);
+    Destroy(&ticker->GetGameObject());
+    Frames(1);
+    list.Invoke();  // a dead target is skipped
+    EXPECT_EQ(listened, 2);
+}
+
+// --- timed routines --------------------------------------------------------------------------------
+
+class Runner : public Component {
+public:
+    std::vector<std::string> steps;
+    bool gate = false;
+
+    Routine Seconds(double s) {
+        steps.push_back("begin");
+        co_await WaitForSeconds{s};
+        steps.push_back("after " + std::to_string(Time::FrameCount()));
+    }
+    Routine Frames() {
+        steps.push_back("f" + std::to_string(Time::FrameCount()));
+        co_await NextFrame{};
+        steps.push_back("f" + std::to_string(Time::FrameCount()));
+        co_await NextFrame{};
+        steps.push_back("f" + std::to_string(Time::FrameCount()));
+    }
+    Routine Gate() {
+        co_await WaitUntil{[this] { return gate; }};
+        steps.push_back("open " + std::to_string(Time::FrameCount()));
+    }
+    Routine Inner() {
+        steps.push_back("inner");
+        co_await WaitForSeconds{0.2};
+        steps.push_back("inner done");
+    }
+    Routine Outer() {
+        steps.push_back("outer");
+        co_await Inner();
+        steps.push_back("outer done " + std::to_string(Time::FrameCount()));
+    }
+    Routine Forever() {
+        for (;;) {
+            steps.push_back("tick");
+            co_await NextFrame{};
+        }
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Runner* runner = GameObject::Create("runner")->AddComponent<Runner>();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(kDt);
+    }
+};
+
+TEST_F(RoutineTest, TheFirstStepRunsInsideTheStartingCall) {
+    runner->StartCoroutine(runner->Seconds(1.0));
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(RoutineTest, WaitingAFrameResumesInEachNextFrame) {
+    Frames(1);
+    runner->StartCoroutine(runner->Frames());
+    Frames(3);
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"f1", "f2", "f3"}));
+}
+
+TEST_F(RoutineTest, SecondsAreGameSecondsAndATimeScaleOfZeroHoldsThem) {
+    runner->StartCoroutine(runner->Seconds(0.35));
+    Frames(3);  // t = 0.3
+    EXPECT_EQ(runner->steps.size(), 1u);
+    Time::SetTimeScale(0.0f);
+    Frames(20);
+    EXPECT_EQ(runner->steps.size(), 1u);
+    Time::SetTimeScale(1.0f);
+    Frames(1);  // t = 0.4
+    EXPECT_EQ(runner->steps.back(), "after 24");
+}
+
+TEST_F(RoutineTest, AConditionIsCheckedEachFrame) {
+    runner->StartCoroutine(runner->Gate());
+    Frames(3);
+    EXPECT_TRUE(runner->steps.empty());
+    runner->gate = true;
+    Frames(1);
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"open 4"}));
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectEndsItsRoutinesButDisablingDoesNot) {
+    runner->StartCoroutine(runner->Forever());
+    Frames(2);
+    runner->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(runner->steps.size(), 5u);
+    runner->SetEnabled(true);
+    runner->GetGameObject().SetActive(false);
+    Frames(2);
+    runner->GetGameObject().SetActive(true);
+    Frames(2);
+    EXPECT_EQ(runner->steps.size(), 5u);
+    EXPECT_EQ(engine.Routines().RunningCount(*runner), 0u);
+}
+
+TEST_F(RoutineTest, StoppingOneOrAllAndDestroyingEndThem) {
+    const RoutineId a = runner->StartCoroutine(runner->Forever());
+    runner->StartCoroutine(runner->Forever());
+    EXPECT_EQ(engine.Routines().RunningCount(*runner), 2u);
+    runner->StopCoroutine(a);
+    EXPECT_EQ(engine.Routines().RunningCount(*runner), 1u);
+    runner->StopAllCoroutines();
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    runner->StartCoroutine(runner->Forever());
+    Destroy(&runner->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ANestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
+    runner->StartCoroutine(runner->Outer());
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"outer", "inner"}));
+    Frames(2);  // t = 0.2: the inner wait ends; the outer resumes in the same pass
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"outer", "inner", "inner done", "outer done 2"}));
+}
+
+TEST_F(RoutineTest, ARoutineMayStopItselfMidStep) {
+    struct SelfStopper : Component {
+        int steps = 0;
+        Routine Run() {
+            for (;;) {
+                ++steps;
+                if (steps == 2) StopAllCoroutines();
+                co_await NextFrame{};
+            }
+        }
+    };
+    auto* s = GameObject::Create("s")->AddComponent<SelfStopper>();
+    s->StartCoroutine(s->Run());
+    Frames(5);
+    EXPECT_EQ(s->steps, 2);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveObject) {
+    runner->GetGameObject().SetActive(false);
+    EXPECT_FALSE(runner->StartCoroutine(runner->Forever()));
+    EXPECT_TRUE(runner->steps.empty());
+}
+
+}  // namespace
+}  // namespace hl
