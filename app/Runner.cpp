@@ -141,7 +141,10 @@ int RunHeadless(const RunOptions& options) {
     }
     const long long frames = session.FrameBudget(options, 10.0);
     for (long long i = 0; i < frames && !session.QuitRequested(); ++i) session.Frame(options.dt);
-    session.End();
+    if (!session.End()) {
+        std::fprintf(stderr, "highline: the trace could not be written completely\n");
+        return 1;
+    }
     return 0;
 }
 

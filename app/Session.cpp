@@ -48,7 +48,6 @@ std::string Session::Begin(const RunOptions& options) {
                std::to_string(engine_->SceneCount()) + ")";
     }
     engine_->LoadSceneNow(options.scene);
-    begun_ = true;
     return {};
 }
 
@@ -89,12 +88,12 @@ void Session::Frame(float dt) {
     engine_->Tick(dt);
 }
 
-void Session::End() {
-    if (!begun_) return;
-    begun_ = false;
+bool Session::End() {
+    if (ended_) return true;
+    ended_ = true;
     engine_.reset();
     hl::PlayerPrefs::Close();
-    hl::Trace::Close();
+    return hl::Trace::Close();
 }
 
 bool Session::QuitRequested() const noexcept { return hl::Application::QuitRequested(); }

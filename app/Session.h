@@ -23,7 +23,8 @@ public:
     std::string Begin(const RunOptions& options);
     // Feeds the script actions that are due, then runs one frame.
     void Frame(float dt);
-    void End();
+    // Tears the run down; false when the trace could not be written whole.
+    bool End();
 
     [[nodiscard]] bool QuitRequested() const noexcept;
     // Frames to run for --frames or --seconds, or `defaultSeconds` when neither is given.
@@ -38,7 +39,7 @@ private:
     std::vector<hl::ScriptAction> script_;
     std::size_t nextAction_ = 0;
     double runTime_ = 0.0;  // unscaled time the runner has advanced
-    bool begun_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace app
