@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Spline.h"
+#include "platform/TubeMesh.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace hl {
+namespace {
+
+using DVec3 = glm::dvec3;
+
+// The segment's control points as the handle rule defines them, in double for reference values.
+struct Reference {
+    DVec3 p0, p1, p2, p3;
+    static Reference Of(const SplineNode& a, const SplineNode& b) {
+        return {DVec3(a.Position()), DVec3(a.Direction()), 2.0 * DVec3(b.Position()) - DVec3(b.Direction()),
+                DVec3(b.Position())};
+    }
+    [[nodiscard]] DVec3 Point(double u) const {
+        const double v = 1.0 - u;
+        return v * v * v * p0 + 3.0 * v * v * u * p1 + 3.0 * v * u * u * p2 + u * u * u * p3;
+    }
+};
+
+// A fine polyline through the whole spline: the reference for lengths and distances.
+struct Polyline {
+    std::vector<DVec3> points;
+    std::vector<double> distance;
+    static Polyline Of(const Spline& spline, int stepsPerSegment = 200000) {
+        Polyline line;
+        for (int s = 0; s < spline.SegmentCount(); ++s) {
+            const Reference ref = Reference::Of(spline.Node(s), spline.Node(s + 1));
+            for (int k = s == 0 ? 0 : 1; k <= stepsPerSegment; ++k) {
+                const DVec3 p = ref.Point(static_cast<double>(k) / stepsPerSegment);
+                line.distance.push_back(line.points.empty() ? 0.0 : line.distance.back() + glm::length(p - line.points.back()));
+                line.points.push_back(p);
+            }
+        }
+        return line;
+    }
+    [[nodiscard]] double Length() const { return distance.back(); }
+    [[nodiscard]] DVec3 AtDistance(double d) const {
+        const auto it = std::lower_bound(distance.begin(), distance.end(), d);
+        const std::size_t i = std::clamp<std::size_t>(static_cast<std::size_t>(it - distance.begin()), 1, distance.size() - 1);
+        const double span = distance[i] - distance[i - 1];
+        const double f = span > 0.0 ? (d - distance[i - 1]) / span : 0.0;
+        return points[i - 1] + (points[i] - points[i - 1]) * f;
+    }
+};
+
+struct Shape {
+    const char* name;
+    std::vector<std::pair<Vec3, Vec3>> nodes;  // position, direction
+};
+
+// A slack rope at rest and fully pulled toward its mid point, an S-bend and a three-node chain.
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes = {
+        {"straight handles on the nodes", {{Vec3(0, 10, 0), Vec3(0, 10, 0)}, {Vec3(0, 10, 20), Vec3(0, 10, 20)}}},
+        // Both inner control points at the dip point (0, 8.5, 7): the shape of a rope at interest 1.
+        {"rope pulled to its mid point", {{Vec3(0, 10, 0), Vec3(0, 8.5f, 7)}, {Vec3(0, 10, 20), Vec3(0, 11.5f, 33)}}},
+        {"S-bend", {{Vec3(0, 0, 0), Vec3(6, 0, 2)}, {Vec3(0, 0, 10), Vec3(6, 3, 8)}}},
+        {"three nodes", {{Vec3(0, 0, 0), Vec3(1, 2, 3)}, {Vec3(2, 0, 8), Vec3(4, -1, 10)}, {Vec3(-3, 1, 15), Vec3(-3, 2, 19)}}},
+    };
+    return shapes;
+}
+
+class SplineFixture : public ::testing::Test {
+protected:
+    Spline& Make(const Shape& shape) {
+        GameObject* object = GameObject::Create(shape.name);
+        Spline* spline = object->AddComponent<Spline>();
+        for (const auto& [position, direction] : shape.nodes) spline->AddNode(position, direction);
+        return *spline;
+    }
+    Spline& MakeRope() { return Make(Shapes()[1]); }
+    Engine engine;
+};
+
+TEST_F(SplineFixture, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnteringHandle) {
+    Spline& spline = Make(Shapes()[3]);
+    for (int s = 0; s < spline.SegmentCount(); ++s) {
+        const Reference ref = Reference::Of(spline.Node(s), spline.Node(s + 1));
+        for (float u : {0.0f, 0.2f, 0.5f, 0.9f}) {
+            const Vec3 expected(ref.Point(u));
+            const Vec3 got = spline.GetSample(static_cast<float>(s) + u).location;
+            EXPECT_NEAR(glm::length(got - expected), 0.0f, 1e-4f) << "segment " << s << " u " << u;
+        }
+    }
+    // The entering handle is 2 * position - direction: the curve leaves node 1 along its direction
+    // and arrives along the mirror.
+    const SplineNode& middle = spline.Node(1);
+    EXPECT_EQ(middle.EnteringHandle(), 2.0f * middle.Position() - middle.Direction());
+    const Vec3 leaving = glm::normalize(middle.Direction() - middle.Position());
+    EXPECT_NEAR(glm::dot(spline.GetSample(1.0f).tangent, leaving), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(spline.GetSample(0.9999f).tangent, leaving), 1.0f, 1e-3f);
+}
+
+TEST_F(SplineFixture, CurveTimeIsClampedAndItsIntegerPartPicksTheSegment) {
+    Spline& spline = Make(Shapes()[3]);
+    EXPECT_EQ(spline.GetSample(-1.0f).location, spline.Node(0).Position());
+    EXPECT_NEAR(glm::length(spline.GetSample(1.0f).location - spline.Node(1).Position()), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(spline.GetSample(2.0f).location - spline.Node(2).Position()), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(spline.GetSample(7.5f).location - spline.Node(2).Position()), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(spline.GetSample(1.25f).timeInCurve, 1.25f);
+    EXPECT_FLOAT_EQ(spline.GetSample(std::nanf("")).timeInCurve, 0.0f);
+}
+
+TEST_F(SplineFixture, LengthAndDistanceSamplesMatchAFineIntegration) {
+    double worstLength = 0.0, worstLocation = 0.0, worstDistanceField = 0.0;
+    for (const Shape& shape : Shapes()) {
+        Spline& spline = Make(shape);
+        const Polyline reference = Polyline::Of(spline);
+        const double length = reference.Length();
+        const double lengthError = std::abs(spline.Length() - length) / length;
+        EXPECT_LT(lengthError, 1e-6) << shape.name;
+        worstLength = std::max(worstLength, lengthError);
+        for (int i = 0; i <= 400; ++i) {
+            const double d = length * i / 400.0;
+            const CurveSample sample = spline.GetSampleAtDistance(static_cast<float>(d));
+            const double error = glm::length(DVec3(sample.location) - reference.AtDistance(d)) / length;
+            EXPECT_LT(error, 1e-5) << shape.name << " at distance " << d;
+            worstLocation = std::max(worstLocation, error);
+            // The distance a time sample reports agrees with the distance that found it.
+            const CurveSample byTime = spline.GetSample(sample.timeInCurve);
+            worstDistanceField = std::max(worstDistanceField, std::abs(byTime.distanceInCurve - d) / length);
+        }
+    }
+    EXPECT_LT(worstDistanceField, 1e-4);
+    std::printf("[ arc length ] worst length error %.2e of the length, worst location error %.2e of the length\n",
+                worstLength, worstLocation);
+    RecordProperty("worst_length_error", std::to_string(worstLength));
+    RecordProperty("worst_location_error", std::to_string(worstLocation));
+}
+
+TEST_F(SplineFixture, ANodeChangeRebuildsTheTableAtTheNextQuery) {
+    Spline& spline = Make(Shapes()[0]);
+    EXPECT_NEAR(spline.Length(), 20.0f, 1e-4f);
+    const std::uint64_t before = spline.Version();
+    spline.Node(1).SetPosition(Vec3(0, 10, 30));
+    spline.Node(1).SetDirection(Vec3(0, 10, 30));
+    EXPECT_EQ(spline.Version(), before + 2);
+    EXPECT_NEAR(spline.Length(), 30.0f, 1e-4f);
+    EXPECT_NEAR(spline.GetSampleAtDistance(15.0f).location.z, 15.0f, 1e-3f);
+}
+
+TEST_F(SplineFixture, HandlesOnTheirNodesStillGiveADirectionAtTheEnds) {
+    Spline& spline = Make(Shapes()[0]);  // the derivative vanishes at both ends
+    for (float t : {0.0f, 1.0f}) {
+        const CurveSample s = spline.GetSample(t);
+        EXPECT_NEAR(glm::dot(s.tangent, Vec3(0, 0, 1)), 1.0f, 1e-5f) << t;
+        EXPECT_NEAR(glm::length(s.rotation * Vec3(0, 0, 1) - Vec3(0, 0, 1)), 0.0f, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(spline.GetSampleAtDistance(0.0f).location.z, 0.0f);
+    EXPECT_NEAR(spline.GetSampleAtDistance(1e9f).location.z, 20.0f, 1e-4f);
+}
+
+TEST_F(SplineFixture, FewerThanTwoNodesSampleTheOnlyNodeAndHaveNoLength) {
+    GameObject* object = GameObject::Create("empty");
+    Spline* spline = object->AddComponent<Spline>();
+    EXPECT_EQ(spline->Length(), 0.0f);
+    EXPECT_EQ(spline->GetSampleAtDistance(3.0f).location, Vec3(0.0f));
+    spline->AddNode(Vec3(1, 2, 3), Vec3(1, 2, 4));
+    EXPECT_EQ(spline->GetSampleAtDistance(3.0f).location, Vec3(1, 2, 3));
+    EXPECT_EQ(spline->SegmentCount(), 0);
+}
+
+TEST_F(SplineFixture, ReshapingAndSamplingNeverTouchTheHeap) {
+    Spline& spline = MakeRope();
+    Mesh mesh;
+    TubeMesh::Shape shape;
+    TubeMesh::Generate(spline, shape, mesh);  // sizes the mesh once
+    float sink = 0.0f;
+    test::AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) {
+        spline.Node(0).SetDirection(Vec3(0.01f * i, 8.5f, 7));
+        spline.Node(1).SetDirection(Vec3(-0.01f * i, 11.5f, 33));
+        sink += spline.Length();
+        sink += spline.GetSampleAtDistance(0.3f * i).location.y;
+        sink += spline.GetSample(0.01f * i).location.x;
+        TubeMesh::Generate(spline, shape, mesh);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_TRUE(std::isfinite(sink));
+}
+
+// --- tube mesh ------------------------------------------------------------------------------------
+
+TEST_F(SplineFixture, TheTubeWindsClockwiseFromOutsideWithOutwardNormals) {
+    for (const Shape& shape : Shapes()) {
+        Spline& spline = Make(shape);
+        Mesh mesh;
+        TubeMesh::Shape tube;
+        tube.radius = 0.1f;
+        TubeMesh::Generate(spline, tube, mesh);
+        ASSERT_EQ(mesh.vertices.size(), static_cast<std::size_t>(TubeMesh::VertexCount(tube)));
+        ASSERT_EQ(mesh.indices.size(), static_cast<std::size_t>(TubeMesh::IndexCount(tube)));
+        // Side vertices sit one radius from the curve, their normals pointing away from it.
+        const int ringVerts = tube.sides + 1;
+        for (int r = 0; r < tube.rings; ++r) {
+            const float d = spline.Length() * static_cast<float>(r) / static_cast<float>(tube.rings - 1);
+            const CurveSample centre = spline.GetSampleAtDistance(d);
+            for (int j = 0; j < ringVerts; ++j) {
+                const auto v = static_cast<std::size_t>(r * ringVerts + j);
+                const Vec3 offset = mesh.vertices[v] - centre.location;
+                EXPECT_NEAR(glm::length(offset), tube.radius, 1e-4f);
+                EXPECT_NEAR(glm::dot(mesh.normals[v], offset / tube.radius), 1.0f, 1e-3f);
+                EXPECT_NEAR(glm::dot(mesh.normals[v], centre.tangent), 0.0f, 1e-3f);
+            }
+        }
+        // Every triangle, caps included: (b - a) x (c - a) points the way its vertex normals do,
+        // which in the left-handed world means clockwise seen from outside.
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            const Vec3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+            const Vec3 normals = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
+            EXPECT_GT(glm::dot(face, normals), 0.0f) << shape.name << " triangle " << i / 3;
+        }
+        // The caps face back at the start and forward at the end.
+        const auto startCap = static_cast<std::size_t>(tube.rings * ringVerts);
+        EXPECT_NEAR(glm::dot(mesh.normals[startCap], spline.GetSample(0.0f).tangent), -1.0f, 1e-5f);
+        const auto endCap = startCap + static_cast<std::size_t>(tube.sides) + 2;
+        EXPECT_NEAR(glm::dot(mesh.normals[endCap], spline.GetSample(1e9f).tangent), 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(SplineFixture, TheTubeComponentRebuildsInPlaceLateInAFrameWithANodeChange) {
+    GameObject* object = GameObject::Create("rope");
+    Spline* spline = object->AddComponent<Spline>();
+    spline->AddNode(Vec3(0, 10, 0), Vec3(0, 10, 0));
+    spline->AddNode(Vec3(0, 10, 20), Vec3(0, 10, 20));
+    TubeMesh* tube = object->AddComponent<TubeMesh>();
+    const Mesh& mesh = *tube->GetMesh();
+    ASSERT_FALSE(mesh.vertices.empty());  // built when woken
+    engine.Tick(1.0f / 60.0f);
+    const std::uint64_t version = mesh.Version();
+    const Vec3* storage = mesh.vertices.data();
+
+    engine.Tick(1.0f / 60.0f);
+    EXPECT_EQ(mesh.Version(), version) << "an unchanged spline is not rebuilt";
+
+    spline->Node(0).SetDirection(Vec3(0, 7, 10));
+    spline->Node(1).SetDirection(Vec3(0, 13, 30));
+    test::AllocationCounter counter;
+    engine.Tick(1.0f / 60.0f);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(mesh.Version(), version + 1) << "two node changes in a frame cost one rebuild";
+    EXPECT_EQ(mesh.vertices.data(), storage);
+    // The middle ring now hangs below the straight line.
+    const int middleRing = tube->shape.rings / 2;
+    const Vec3 middle = mesh.vertices[static_cast<std::size_t>(middleRing * (tube->shape.sides + 1))];
+    EXPECT_LT(middle.y, 9.0f);
+}
+
+}  // namespace
+}  // namespace hl
