@@ -4,12 +4,16 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Debug.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/ScreenFader.h"
 #include "platform/Trace.h"
+#include "platform/UiSystem.h"
 
 namespace app {
 
@@ -42,6 +46,11 @@ std::string Session::Begin(const RunOptions& options) {
     hl::Screen::SetSize(options.screenWidth, options.screenHeight);
 
     engine_ = std::make_unique<hl::Engine>();
+    hl::Audio::Install(*engine_);
+    hl::UiSystem::Install(*engine_);
+    hl::ScreenFader::Install(*engine_);
+    // An empty path clears the configuration; a bad file is logged and the defaults serve.
+    hl::Analytics::LoadRemoteConfig(options.remoteConfigFile);
     content::RegisterScenes(*engine_);
     if (!engine_->HasScene(options.scene)) {
         return "there is no scene with build index " + std::to_string(options.scene) + " (there are " +
@@ -92,6 +101,7 @@ bool Session::End() {
     if (ended_) return true;
     ended_ = true;
     engine_.reset();
+    hl::Analytics::Shutdown();
     hl::PlayerPrefs::Close();
     return hl::Trace::Close();
 }

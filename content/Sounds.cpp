@@ -1,0 +1,384 @@
+#include "content/Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace content {
+
+namespace detail {
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kRate = static_cast<float>(kSoundRate);
+
+// A private noise stream, so making sounds never draws from the game's shared generator.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 1u) {}
+    // Uniform in [-1, 1).
+    float Next() noexcept {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// One-pole low-pass; `cutoff` in Hz.
+class LowPass {
+public:
+    explicit LowPass(float cutoff) { SetCutoff(cutoff); }
+    void SetCutoff(float cutoff) noexcept { a_ = 1.0f - std::exp(-kTwoPi * cutoff / kRate); }
+    float Step(float x) noexcept { return y_ += a_ * (x - y_); }
+
+private:
+    float a_ = 0.0f;
+    float y_ = 0.0f;
+};
+
+// Band-pass biquad (constant peak gain); centre in Hz, q the resonance.
+class BandPass {
+public:
+    BandPass(float centre, float q) { Set(centre, q); }
+    void Set(float centre, float q) noexcept {
+        const float w = kTwoPi * std::clamp(centre, 20.0f, kRate * 0.45f) / kRate;
+        const float alpha = std::sin(w) / (2.0f * q);
+        const float a0 = 1.0f + alpha;
+        b0_ = alpha / a0;
+        b2_ = -alpha / a0;
+        a1_ = -2.0f * std::cos(w) / a0;
+        a2_ = (1.0f - alpha) / a0;
+    }
+    float Step(float x) noexcept {
+        const float y = b0_ * x + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    float b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+[[nodiscard]] int Frames(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+[[nodiscard]] float Seconds(int frame) { return static_cast<float>(frame) / kRate; }
+[[nodiscard]] float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+// Attack-decay envelope: linear rise over `attack` seconds, then exponential fall with `decay` (s).
+[[nodiscard]] float Envelope(float t, float attack, float decay) {
+    if (t < 0.0f) return 0.0f;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// A soft bell-like tone: fundamental plus a quieter octave.
+[[nodiscard]] float Tone(float phase) { return std::sin(phase) + 0.3f * std::sin(2.0f * phase); }
+
+// Peak-normalises to `peak` and fades the last few milliseconds so a clip never ends on a step.
+void Finish(std::vector<float>& s, float peak, bool fadeTail = true) {
+    float max = 0.0f;
+    for (float v : s) max = std::max(max, std::abs(v));
+    if (max > 0.0f) {
+        for (float& v : s) v *= peak / max;
+    }
+    if (!fadeTail) return;
+    const int fade = std::min(static_cast<int>(s.size()), Frames(0.004f));
+    for (int i = 0; i < fade; ++i) s[s.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
+}
+
+// Makes a noise-based loop seamless: the last `overlap` seconds are blended into the start and cut.
+void CrossfadeLoop(std::vector<float>& s, float overlap) {
+    const int n = Frames(overlap);
+    if (static_cast<int>(s.size()) <= 2 * n) return;
+    const std::size_t tail = s.size() - static_cast<std::size_t>(n);
+    for (int i = 0; i < n; ++i) {
+        const float w = static_cast<float>(i) / n;  // 0 at the start of the loop: all tail
+        s[static_cast<std::size_t>(i)] = s[static_cast<std::size_t>(i)] * w + s[tail + static_cast<std::size_t>(i)] * (1.0f - w);
+    }
+    s.resize(tail);
+}
+
+// A note added into a buffer: a tone with an envelope, starting at `at` seconds.
+void AddNote(std::vector<float>& s, float at, float note, float length, float gain, float attack = 0.01f) {
+    const int start = Frames(at);
+    const int count = Frames(length);
+    const float freq = Midi(note);
+    for (int i = 0; i < count && start + i < static_cast<int>(s.size()); ++i) {
+        const float t = Seconds(i);
+        const float release = std::clamp((length - t) / 0.03f, 0.0f, 1.0f);
+        s[static_cast<std::size_t>(start + i)] += gain * Tone(kTwoPi * freq * t) * Envelope(t, attack, length * 0.5f) * release;
+    }
+}
+
+// --- effects ---
+
+std::vector<float> Click() {
+    // A tick: a 2.4 kHz ping gone in 25 ms over a tiny noise transient.
+    std::vector<float> s(static_cast<std::size_t>(Frames(0.04f)));
+    Noise noise(11);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        s[i] = std::sin(kTwoPi * 2400.0f * t) * std::exp(-t / 0.006f) + 0.4f * noise.Next() * std::exp(-t / 0.002f);
+    }
+    Finish(s, 0.7f);
+    return s;
+}
+
+std::vector<float> FinishJingle() {
+    // Rising major arpeggio C5 E5 G5 and a held C6: "you made it".
+    std::vector<float> s(static_cast<std::size_t>(Frames(1.0f)));
+    const float notes[] = {72, 76, 79};
+    for (int i = 0; i < 3; ++i) AddNote(s, 0.11f * i, notes[i], 0.2f, 0.8f);
+    AddNote(s, 0.33f, 84, 0.65f, 1.0f);
+    AddNote(s, 0.33f, 79, 0.65f, 0.5f);
+    Finish(s, 0.8f);
+    return s;
+}
+
+std::vector<float> FailSting() {
+    // Three falling square-ish notes and a long sagging low one: the classic "wah wah wah waaah".
+    std::vector<float> s(static_cast<std::size_t>(Frames(1.3f)));
+    const float notes[] = {67, 66, 65};
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const int step = std::min(3, static_cast<int>(t / 0.25f));
+        const float local = t - 0.25f * static_cast<float>(step);
+        float note = step < 3 ? notes[step] : 64.0f - 0.6f * local;  // the last one sags
+        note += 0.15f * std::sin(kTwoPi * 5.0f * t);                // a sad wobble
+        phase += kTwoPi * Midi(note) / kRate;
+        const float length = step < 3 ? 0.22f : 0.55f;
+        const float gate = std::clamp((length - local) / 0.03f, 0.0f, 1.0f) * std::min(1.0f, local / 0.01f);
+        s[i] = std::tanh(2.5f * std::sin(phase)) * gate;
+    }
+    LowPass soften(2500.0f);
+    for (float& v : s) v = soften.Step(v);
+    Finish(s, 0.7f);
+    return s;
+}
+
+std::vector<float> GlassCrash() {
+    // A bright noise burst with a scatter of high, quickly dying pings: shards.
+    std::vector<float> s(static_cast<std::size_t>(Frames(0.7f)));
+    Noise noise(23);
+    BandPass air(5000.0f, 0.8f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        s[i] = air.Step(noise.Next()) * std::exp(-t / 0.09f) * 1.8f;
+    }
+    const float shardFreq[] = {3150, 4420, 5230, 6170, 3790, 7010, 4890, 5660};
+    const float shardAt[] = {0.0f, 0.015f, 0.04f, 0.07f, 0.11f, 0.16f, 0.23f, 0.31f};
+    for (int k = 0; k < 8; ++k) {
+        const int start = Frames(shardAt[k]);
+        for (int i = 0; start + i < static_cast<int>(s.size()); ++i) {
+            const float t = Seconds(i);
+            s[static_cast<std::size_t>(start + i)] += 0.35f * std::sin(kTwoPi * shardFreq[k] * t) * std::exp(-t / 0.05f);
+        }
+    }
+    Finish(s, 0.8f);
+    return s;
+}
+
+std::vector<float> FallingWhoosh() {
+    // Rushing air whose pitch drops as the body falls away, with a faint falling whistle.
+    std::vector<float> s(static_cast<std::size_t>(Frames(1.2f)));
+    Noise noise(37);
+    BandPass rush(1800.0f, 1.5f);
+    float whistle = 0.0f;
+    const float length = Seconds(static_cast<int>(s.size()));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const float u = t / length;
+        rush.Set(1800.0f * std::pow(0.15f, u), 1.5f);
+        whistle += kTwoPi * (1400.0f - 900.0f * u) / kRate;
+        const float swell = std::sin(3.14159265f * std::min(1.0f, u * 1.3f));
+        s[i] = (rush.Step(noise.Next()) * 2.5f + 0.12f * std::sin(whistle)) * swell;
+    }
+    Finish(s, 0.8f);
+    return s;
+}
+
+std::vector<float> WindLoop() {
+    // Low rumbling noise that swells and sighs, with a thin whistle riding the gusts; loops cleanly.
+    const float loop = 3.0f;
+    const float overlap = 0.4f;
+    std::vector<float> s(static_cast<std::size_t>(Frames(loop + overlap)));
+    Noise noise(41);
+    LowPass body(400.0f);
+    BandPass howl(900.0f, 6.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const float gust = 0.6f + 0.4f * std::sin(kTwoPi * t / loop) * std::sin(kTwoPi * 2.0f * t / loop + 1.0f);
+        howl.Set(700.0f + 400.0f * gust, 6.0f);
+        const float n = noise.Next();
+        s[i] = (body.Step(n) * 3.0f + howl.Step(n) * 0.6f * gust) * gust;
+    }
+    CrossfadeLoop(s, overlap);
+    Finish(s, 0.6f, false);
+    return s;
+}
+
+std::vector<float> BoostPick() {
+    // A fast upward glide with a sparkle on top: a power-up.
+    std::vector<float> s(static_cast<std::size_t>(Frames(0.45f)));
+    float phase = 0.0f;
+    float sparkle = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const float glide = std::min(1.0f, t / 0.25f);
+        const float freq = 520.0f * std::pow(2.0f, 1.7f * glide);
+        phase += kTwoPi * freq / kRate;
+        sparkle += kTwoPi * freq * 2.0f / kRate;
+        const float env = std::min(1.0f, t / 0.01f) * std::exp(-std::max(0.0f, t - 0.22f) / 0.08f);
+        s[i] = (std::sin(phase) + 0.3f * std::sin(sparkle) * (0.5f + 0.5f * std::sin(kTwoPi * 30.0f * t))) * env;
+    }
+    Finish(s, 0.7f);
+    return s;
+}
+
+std::vector<float> ZiplineDragLoop() {
+    // The trolley's hiss on the cable with a rolling grind of the pulley wheels; loops cleanly.
+    const float loop = 1.0f;
+    const float overlap = 0.15f;
+    std::vector<float> s(static_cast<std::size_t>(Frames(loop + overlap)));
+    Noise noise(53);
+    BandPass hiss(3200.0f, 2.0f);
+    LowPass grindTone(600.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const float n = noise.Next();
+        const float rattle = 0.5f + 0.5f * std::sin(kTwoPi * 24.0f * t);  // 24 whole cycles a loop
+        const float grind = grindTone.Step(std::tanh(3.0f * std::sin(kTwoPi * 90.0f * t)) * (0.6f + 0.4f * n));
+        s[i] = hiss.Step(n) * 1.4f * (0.8f + 0.2f * rattle) + 0.5f * grind * rattle;
+    }
+    CrossfadeLoop(s, overlap);
+    Finish(s, 0.6f, false);
+    return s;
+}
+
+// A soft step on the rope: a low thump and a short rustle, panned to one side.
+std::vector<float> Footstep(bool left) {
+    const int frames = Frames(0.14f);
+    std::vector<float> mono(static_cast<std::size_t>(frames));
+    Noise noise(left ? 61u : 67u);
+    LowPass rustle(1200.0f);
+    const float thump = left ? 95.0f : 115.0f;
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        mono[i] = std::sin(kTwoPi * thump * t) * Envelope(t, 0.004f, 0.03f) +
+                  0.5f * rustle.Step(noise.Next()) * Envelope(t, 0.002f, 0.02f);
+    }
+    Finish(mono, 0.5f);
+    const float near = 1.0f;
+    const float far = 0.35f;
+    std::vector<float> stereo(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        stereo[2 * i] = mono[i] * (left ? near : far);
+        stereo[2 * i + 1] = mono[i] * (left ? far : near);
+    }
+    return stereo;
+}
+
+// --- music ---
+
+// Chords of a loop, one per bar, as the MIDI notes of a root-position triad.
+struct Bar {
+    float root;
+    bool minor;
+};
+
+std::vector<float> MenuMusic() {
+    // Calm: slow arpeggios over I - vi - IV - V in C at 84 bpm, two beats a chord, about 5.7 s a loop.
+    constexpr float kBeat = 60.0f / 84.0f;
+    constexpr Bar kBars[] = {{60, false}, {57, true}, {65, false}, {67, false}};
+    const float length = 4 * 2 * kBeat;
+    std::vector<float> s(static_cast<std::size_t>(Frames(length)));
+    for (int bar = 0; bar < 4; ++bar) {
+        const float at = bar * 2 * kBeat;
+        const float third = kBars[bar].root + (kBars[bar].minor ? 3.0f : 4.0f);
+        const float chord[] = {kBars[bar].root, third, kBars[bar].root + 7.0f, kBars[bar].root + 12.0f};
+        AddNote(s, at, kBars[bar].root - 12.0f, 2 * kBeat - 0.02f, 0.5f, 0.05f);  // bass
+        for (int k = 0; k < 4; ++k) AddNote(s, at + k * kBeat * 0.5f, chord[k], kBeat * 1.2f, 0.35f, 0.02f);
+    }
+    Finish(s, 0.5f, false);
+    return s;
+}
+
+std::vector<float> GameplayMusic() {
+    // Lively: a bouncing bass, off-beat chord stabs and a ticking hat, vi - IV - I - V in C at 120 bpm.
+    constexpr float kBeat = 0.5f;
+    constexpr Bar kBars[] = {{57, true}, {65, false}, {60, false}, {67, false}};
+    const float length = 4 * 4 * kBeat;
+    std::vector<float> s(static_cast<std::size_t>(Frames(length)));
+    for (int bar = 0; bar < 4; ++bar) {
+        const float at = bar * 4 * kBeat;
+        const float root = kBars[bar].root;
+        const float third = root + (kBars[bar].minor ? 3.0f : 4.0f);
+        for (int beat = 0; beat < 4; ++beat) {
+            const float bt = at + beat * kBeat;
+            AddNote(s, bt, root - 24.0f + (beat % 2 == 1 ? 12.0f : 0.0f), kBeat * 0.8f, 0.6f, 0.005f);
+            AddNote(s, bt + kBeat * 0.5f, root, kBeat * 0.3f, 0.2f, 0.005f);
+            AddNote(s, bt + kBeat * 0.5f, third, kBeat * 0.3f, 0.2f, 0.005f);
+            AddNote(s, bt + kBeat * 0.5f, root + 7.0f, kBeat * 0.3f, 0.2f, 0.005f);
+        }
+    }
+    Noise noise(71);
+    for (int i = 0; i < 16 * 2; ++i) {  // eighth-note hats
+        const int start = Frames(i * kBeat * 0.5f);
+        for (int k = 0; k < Frames(0.03f) && start + k < static_cast<int>(s.size()); ++k) {
+            s[static_cast<std::size_t>(start + k)] += 0.12f * noise.Next() * std::exp(-Seconds(k) / 0.008f);
+        }
+    }
+    Finish(s, 0.5f, false);
+    return s;
+}
+
+}  // namespace detail
+
+std::shared_ptr<const hl::AudioClip> SynthesiseClip(SoundType type) {
+    int channels = 1;
+    std::vector<float> samples;
+    const char* name = "";
+    switch (type) {
+        case SoundType::BtnClick: name = "Click"; samples = detail::Click(); break;
+        case SoundType::Finish: name = "FinishJingle"; samples = detail::FinishJingle(); break;
+        case SoundType::Fail: name = "FailSting"; samples = detail::FailSting(); break;
+        case SoundType::GlassCrash: name = "GlassCrash"; samples = detail::GlassCrash(); break;
+        case SoundType::PlayerFalling: name = "FallingWhoosh"; samples = detail::FallingWhoosh(); break;
+        case SoundType::Wind: name = "WindLoop"; samples = detail::WindLoop(); break;
+        case SoundType::MM: name = "MenuMusic"; samples = detail::MenuMusic(); break;
+        case SoundType::BG: name = "GameplayMusic"; samples = detail::GameplayMusic(); break;
+        case SoundType::BoostPick: name = "BoostPick"; samples = detail::BoostPick(); break;
+        case SoundType::ZiplineDrag: name = "ZiplineDrag"; samples = detail::ZiplineDragLoop(); break;
+        case SoundType::LeftFoot:
+            name = "LeftFootstep";
+            samples = detail::Footstep(true);
+            channels = 2;
+            break;
+        case SoundType::RightFoot:
+            name = "RightFootstep";
+            samples = detail::Footstep(false);
+            channels = 2;
+            break;
+    }
+    return hl::AudioClip::Create(name, channels, kSoundRate, std::move(samples));
+}
+
+std::vector<AudioClips> MakeSoundTable() {
+    std::vector<AudioClips> table;
+    table.reserve(kSoundTypeCount);
+    for (int i = 0; i < kSoundTypeCount; ++i) {
+        const auto type = static_cast<SoundType>(i);
+        table.push_back(AudioClips{type, {SynthesiseClip(type)}});
+    }
+    return table;
+}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/AudioClip.h"
+#include "shell/AudioClips.h"
+#include "shell/SoundType.h"
+
+namespace content {
+
+// The game's sounds, synthesised in code: short, deterministic (the same samples on every run and
+// machine) and each recognisable for what it is. Mono at kSoundRate, except the footsteps, which are
+// stereo and panned to their side.
+inline constexpr int kSoundRate = 22050;  // samples per second
+
+// One clip for a sound type; the same samples every call.
+[[nodiscard]] std::shared_ptr<const hl::AudioClip> SynthesiseClip(SoundType type);
+
+// The sound manager's table: one entry with one clip for every sound type, in type order.
+[[nodiscard]] std::vector<AudioClips> MakeSoundTable();
+
+}  // namespace content

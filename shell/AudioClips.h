@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/AudioClip.h"
+#include "shell/SoundType.h"
+
+// One entry of the sound manager's table: the clips that serve one sound type. Each play picks
+// one of them at random.
+struct AudioClips {
+    SoundType soundType = SoundType::BtnClick;
+    std::vector<std::shared_ptr<const hl::AudioClip>> audioClip;
+};

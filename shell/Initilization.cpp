@@ -1,0 +1,13 @@
+#include "shell/Initilization.h"
+
+#include "platform/Analytics.h"
+
+void Initilization::Awake() {
+    if (singleTone) {
+        hl::Destroy(&GetGameObject());
+        return;
+    }
+    singleTone = this;
+    hl::Analytics::Initialize();
+    hl::DontDestroyOnLoad(&GetGameObject());
+}
