@@ -111,9 +111,9 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const noexcept {
     const Frustum f = UsedFrustum();
     const float ndcX = viewport.x * 2.0f - 1.0f;
     const float ndcY = viewport.y * 2.0f - 1.0f;
-    const float depth = viewport.z;
-    const float halfHeight = orthographic ? f.halfHeight : depth * f.tanHalfFov;
-    const Vec3 local(ndcX * halfHeight * f.aspect, ndcY * halfHeight, depth);
+    const float along = viewport.z;
+    const float halfHeight = orthographic ? f.halfHeight : along * f.tanHalfFov;
+    const Vec3 local(ndcX * halfHeight * f.aspect, ndcY * halfHeight, along);
     const Transform& t = GetTransform();
     return t.Position() + Quaternion::Normalize(t.Rotation()) * local;
 }

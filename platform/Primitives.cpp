@@ -48,27 +48,36 @@ struct Ring {
 
 // A closed surface of revolution about y made of rings of a sphere of kRadius, each ring's sphere
 // centred at its own height (a sphere, or a capsule when two half spheres are pulled apart). The
-// first and last rings are the poles. Each ring repeats its first vertex at the seam for the uvs.
+// first and last rings are the poles: one vertex per segment there, its uv in the segment's middle.
+// The other rings repeat their first vertex at the seam for the uvs.
 void BuildLathe(Mesh& mesh, const std::vector<Ring>& rings, int segments, float bottom, float height) {
-    const auto columns = static_cast<std::uint32_t>(segments + 1);
-    for (const Ring& ring : rings) {
-        for (int j = 0; j <= segments; ++j) {
-            const float u = static_cast<float>(j) / static_cast<float>(segments);
-            const Vec3 n = Direction(ring.theta, u * 2.0f * Mathf::kPi);
-            const Vec3 p = Vec3(0.0f, ring.yOffset, 0.0f) + n * kRadius;
+    const auto last = rings.size() - 1;
+    std::vector<std::uint32_t> ringStart(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        ringStart[i] = static_cast<std::uint32_t>(mesh.vertices.size());
+        const bool pole = i == 0 || i == last;
+        const int count = pole ? segments : segments + 1;
+        for (int j = 0; j < count; ++j) {
+            const float u = (static_cast<float>(j) + (pole ? 0.5f : 0.0f)) / static_cast<float>(segments);
+            const Vec3 n = pole ? Vec3(0.0f, i == 0 ? 1.0f : -1.0f, 0.0f) : Direction(rings[i].theta, u * 2.0f * Mathf::kPi);
+            const Vec3 p = Vec3(0.0f, rings[i].yOffset, 0.0f) + n * kRadius;
             AddVertex(mesh, p, n, Vec2(u, (p.y - bottom) / height));
         }
     }
-    const auto bands = static_cast<std::uint32_t>(rings.size() - 1);
-    for (std::uint32_t i = 0; i < bands; ++i) {
+    for (std::size_t i = 0; i < last; ++i) {
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
             // a b on the upper ring, d c below them; b and c one step further round (toward +x).
-            const std::uint32_t a = i * columns + j, b = a + 1;
-            const std::uint32_t d = (i + 1) * columns + j, c = d + 1;
-            // Clockwise seen from outside is a, c, b and a, d, c; at the poles one of the two
-            // collapses to a line and is left out.
-            if (i > 0) AddTriangle(mesh, a, c, b);          // a == b at the north pole
-            if (i + 1 < bands) AddTriangle(mesh, a, d, c);  // d == c at the south pole
+            // Clockwise seen from outside is a, c, b and a, d, c; at a pole the two upper (or lower)
+            // corners are one vertex and a single triangle remains.
+            const std::uint32_t a = ringStart[i] + j, d = ringStart[i + 1] + j;
+            if (i == 0) {
+                AddTriangle(mesh, a, d, d + 1);
+            } else if (i + 1 == last) {
+                AddTriangle(mesh, a, d, a + 1);
+            } else {
+                AddTriangle(mesh, a, d + 1, a + 1);
+                AddTriangle(mesh, a, d, d + 1);
+            }
         }
     }
 }

@@ -4,18 +4,23 @@
 
 namespace hl {
 
+namespace {
+// NOTE: a NaN setting would otherwise flow through the clamp and blacken the whole scene.
+float Clean(float factor) noexcept { return std::isnan(factor) ? 1.0f : Mathf::Clamp01(factor); }
+}  // namespace
+
 float RenderSettings::FogFactor(FogMode mode, float density, float start, float end, float distance) noexcept {
     const float d = distance > 0.0f ? distance : 0.0f;
     switch (mode) {
         case FogMode::Linear:
             // NOTE: end == start would divide by zero; treat it as a wall of fog at `end`.
             if (end <= start) return d < end ? 1.0f : 0.0f;
-            return Mathf::Clamp01((end - d) / (end - start));
+            return Clean((end - d) / (end - start));
         case FogMode::Exponential:
-            return Mathf::Clamp01(std::exp(-density * d));
+            return Clean(std::exp(-density * d));
         case FogMode::ExponentialSquared: {
             const float x = density * d;
-            return Mathf::Clamp01(std::exp(-x * x));
+            return Clean(std::exp(-x * x));
         }
     }
     return 1.0f;
