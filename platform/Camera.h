@@ -24,8 +24,9 @@ namespace hl {
 // at +1; w equals the camera-space depth (perspective) or 1 (orthographic). These are glm's
 // perspectiveLH_NO and orthoLH_NO. So a renderer on OpenGL uses
 //     gl_Position = Projection * View * Model * vec4(position, 1)
-// with no further flip: depth test GL_LESS against a depth cleared to 1, glViewport at PixelRect(),
-// and glFrontFace(GL_CW) with back faces culled, because meshes wind clockwise seen from outside.
+// with no further flip: depth test GL_LESS against a depth cleared to 1, glViewport at PixelRect()
+// (and glScissor there while clearing, since glClear ignores the viewport), and glFrontFace(GL_CW)
+// with back faces culled, because meshes wind clockwise seen from outside.
 //
 // Coordinates
 // -----------
