@@ -3,12 +3,12 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/EventList.h"
+#include "platform/Graphic.h"
 #include "platform/Object.h"
 #include "platform/PointerEvents.h"
 
 namespace hl {
 
-class Graphic;
 class Image;
 
 // A pressable UI element. A press and release on the same button (the UI system decides what is
