@@ -1,11 +1,13 @@
 #include "shell/GameController.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/Gui.h"
 #include "platform/Routine.h"
 #include "platform/Trace.h"
 #include "platform/Ui.h"
@@ -18,6 +20,11 @@ namespace {
 constexpr float kRunMusicVolume = 0.5f;   // music while a run plays
 constexpr float kFullMusicVolume = 1.0f;  // menu and end screens
 constexpr int kSlacklineLevel = 0;
+// The development level label, GUI pixels from the top left.
+constexpr int kLevelLabelFontSize = 28;
+constexpr float kLevelLabelMargin = 12.0f;
+constexpr float kLevelLabelWidth = 420.0f;
+constexpr float kLevelLabelHeight = 40.0f;
 
 void CancelVibration() { VibrationOld::Cancel(); }
 }  // namespace
@@ -27,6 +34,21 @@ void GameController::Awake() {
 }
 
 void GameController::Start() { Reset(); }
+
+void GameController::OnGUI() {
+    if (!hl::Application::IsDevelopmentBuild()) return;
+    // NOTE: built in a fixed buffer; the GUI pass runs every frame and must not allocate.
+    char text[48];
+    const int level = GameData::LevelId() + 1;
+    const bool forced = LevelNo >= 1 && LevelNo <= static_cast<int>(levels.size());
+    const int length = std::snprintf(text, sizeof text, forced ? "Level %d (LevelNo)" : "Level %d", level);
+    if (length <= 0) return;
+    hl::GuiStyle style;
+    style.fontSize = kLevelLabelFontSize;
+    style.textColor = hl::Color::kYellow;
+    hl::Gui::Label(hl::Rect{kLevelLabelMargin, kLevelLabelMargin, kLevelLabelWidth, kLevelLabelHeight},
+                   std::string_view(text, static_cast<std::size_t>(length)), style);
+}
 
 void GameController::Reset() {
     hl::Application::SetTargetFrameRate(hl::Screen::RefreshRate());

@@ -35,6 +35,8 @@ public:
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
+    // Development builds: a corner label with the level played and whether LevelNo forced it.
+    void OnGUI() override;
 
     // --- the run ---
     // The gameplay scene's start state: main menu, the chosen level idle behind it, its music.

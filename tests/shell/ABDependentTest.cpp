@@ -1,0 +1,53 @@
+#include "shell/ABDependent.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "shell/GameData.h"
+#include "shell/Initilization.h"
+
+namespace {
+
+TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
+    const struct {
+        const char* scenario;
+        bool stays;
+    } cases[] = {{"Manual", true}, {"SlackLine", false}, {"Zipline", false}, {"Other", true}, {"zipline", true}};
+    for (const auto& c : cases) {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Engine engine;
+        GameData::Scenario(c.scenario);
+        hl::GameObject* object = hl::GameObject::Create("HomeButton");
+        object->SetActive(false);
+        object->AddComponent<ABDependent>();
+        object->SetActive(true);
+        EXPECT_EQ(object->ActiveSelf(), c.stays) << c.scenario;
+        // Checked again on every appearance.
+        GameData::Scenario(c.stays ? "Zipline" : "Manual");
+        object->SetActive(false);
+        object->SetActive(true);
+        EXPECT_EQ(object->ActiveSelf(), !c.stays) << c.scenario;
+        hl::PlayerPrefs::Close();
+    }
+}
+
+TEST(InitilizationTest, TheFirstInstanceSurvivesLoadsAndALaterOneRemovesItself) {
+    hl::PlayerPrefs::OpenInMemory();
+    hl::Engine engine;
+    engine.RegisterScene(0, "splash", [] { hl::GameObject::Create("Initilization")->AddComponent<Initilization>(); });
+    engine.LoadSceneNow(0);
+    Initilization* first = Initilization::singleTone;
+    ASSERT_NE(first, nullptr);
+    engine.LoadSceneNow(0);
+    engine.Tick(0.1f);
+    EXPECT_EQ(Initilization::singleTone.Get(), first);
+    std::vector<hl::GameObject*> copies;
+    for (const auto& object : engine.Objects()) {
+        if (object->name == "Initilization") copies.push_back(object.get());
+    }
+    EXPECT_EQ(copies.size(), 1u);
+    hl::PlayerPrefs::Close();
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/UiRect.h"
+#include "platform/UiSystem.h"
+#include "shell/FixedTouchField.h"
+
+namespace {
+
+using hl::Vec2;
+
+// A touch field over the right half of a 1080 x 1920 screen, with a hint object.
+class TouchFieldFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::Screen::SetSize(1080, 1920);
+        hl::UiSystem::Install(engine);
+        hl::Engine::BuildScope scope(engine);
+        hl::GameObject* canvas = hl::GameObject::Create("Canvas");
+        canvas->AddComponent<hl::Canvas>();
+        hint = hl::GameObject::Create("DragHint");
+        element = hl::GameObject::Create("TouchField", &canvas->GetTransform());
+        element->AddComponent<hl::UiRect>()->SetAnchors(Vec2(0.5f, 0.0f), Vec2(1.0f, 1.0f)).sizeDelta = Vec2(0.0f);
+        element->AddComponent<hl::Image>()->color = hl::Color::kClear;
+        field = element->AddComponent<FixedTouchField>();
+        field->helpObj = hint;
+    }
+    void TearDown() override { hl::UiSystem::Uninstall(engine); }
+    void Frame() { engine.Tick(1.0f / 60.0f); }
+
+    hl::Engine engine;
+    hl::GameObject* element = nullptr;
+    hl::GameObject* hint = nullptr;
+    FixedTouchField* field = nullptr;
+};
+
+TEST_F(TouchFieldFixture, AHeldFingerGivesItsMovementEachFrameAndNothingWhileStill) {
+    Frame();
+    EXPECT_FALSE(FixedTouchField::Pressed);
+    EXPECT_TRUE(hint->ActiveSelf());
+
+    hl::Input::FeedPointerDown(0, Vec2(800, 900));
+    Frame();
+    EXPECT_TRUE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f)) << "a press is not a drag";
+    EXPECT_FALSE(hint->ActiveSelf());
+
+    hl::Input::FeedPointerMove(0, Vec2(830, 890));
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(30, -10));
+    hl::Input::FeedPointerMove(0, Vec2(700, 890));
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(-130, 0));
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f)) << "a finger at rest gives no drag";
+}
+
+TEST_F(TouchFieldFixture, ReleasingStopsTheDragAtOnceAndShowsTheHint) {
+    hl::Input::FeedPointerDown(0, Vec2(800, 900));
+    Frame();
+    hl::Input::FeedPointerMove(0, Vec2(850, 900));
+    Frame();
+    ASSERT_EQ(FixedTouchField::TouchDist, Vec2(50, 0));
+    hl::Input::FeedPointerUp(0);
+    Frame();
+    EXPECT_FALSE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+    EXPECT_TRUE(hint->ActiveSelf());
+}
+
+TEST_F(TouchFieldFixture, TheMouseDragsTheSameWay) {
+    hl::Input::FeedPointerDown(hl::Input::kMouse, Vec2(900, 100));
+    Frame();
+    hl::Input::FeedPointerMove(hl::Input::kMouse, Vec2(880, 100));
+    Frame();
+    EXPECT_TRUE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(-20, 0));
+}
+
+TEST_F(TouchFieldFixture, AStaleTouchIndexFallsBackToTheMouseWithoutAJump) {
+    // Finger 0 rests outside the field (left half); finger 1 holds the field as touch number 1.
+    hl::Input::FeedPointerDown(0, Vec2(200, 900));
+    hl::Input::FeedPointerDown(1, Vec2(800, 900));
+    hl::Input::FeedMousePosition(Vec2(10, 10));
+    Frame();
+    hl::Input::FeedPointerMove(1, Vec2(812, 900));
+    Frame();
+    ASSERT_EQ(FixedTouchField::TouchDist, Vec2(12, 0));
+
+    hl::Input::FeedPointerUp(0);  // the touch list shrinks to one: index 1 is no longer valid
+    Frame();
+    Frame();
+    ASSERT_EQ(hl::Input::TouchCount(), 1);
+    EXPECT_TRUE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f)) << "no drag from finger 1 to the mouse";
+    hl::Input::FeedMousePosition(Vec2(25, 10));
+    hl::Input::FeedPointerMove(1, Vec2(900, 900));  // finger 1 is not read any more
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(15, 0)) << "the mouse serves";
+}
+
+TEST_F(TouchFieldFixture, DisablingTheFieldWhileHeldReleasesIt) {
+    hl::Input::FeedPointerDown(0, Vec2(800, 900));
+    Frame();
+    hl::Input::FeedPointerMove(0, Vec2(860, 900));
+    Frame();
+    ASSERT_TRUE(FixedTouchField::Pressed);
+    field->SetEnabled(false);
+    EXPECT_FALSE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+    hl::Input::FeedPointerMove(0, Vec2(900, 900));
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+}
+
+TEST_F(TouchFieldFixture, WithoutAHintNothingIsShownOrHidden) {
+    field->helpObj = nullptr;
+    hint->SetActive(false);
+    hl::Input::FeedPointerDown(0, Vec2(800, 900));
+    Frame();
+    hl::Input::FeedPointerUp(0);
+    Frame();
+    EXPECT_FALSE(hint->ActiveSelf());
+}
+
+TEST_F(TouchFieldFixture, TwoLiveFieldsShareOneDragMeasuredOncePerFrame) {
+    element->AddComponent<FixedTouchField>();
+    hl::Input::FeedPointerDown(0, Vec2(800, 900));
+    Frame();
+    hl::Input::FeedPointerMove(0, Vec2(840, 900));
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(40, 0));
+}
+
+TEST_F(TouchFieldFixture, APressOutsideTheFieldIsNotADrag) {
+    hl::Input::FeedPointerDown(0, Vec2(100, 900));
+    Frame();
+    hl::Input::FeedPointerMove(0, Vec2(300, 900));
+    Frame();
+    EXPECT_FALSE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "shell/LevelProperties.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ScreenFader.h"
+#include "shell/GameData.h"
+#include "tests/shell/ShellScene.h"
+#include "tests/shell/TraceCapture.h"
+
+namespace {
+
+using shelltest::ShellScene;
+constexpr float kTaskDelay = 0.3f;
+
+TEST(LevelPropertiesTest, CompletingTheOnlyTaskCompletesTheLevelAtOnceWithoutAFade) {
+    ShellScene s;
+    s.Load();
+    s.Frames(1);
+    s.controller->StartGame();
+    s.levels[0]->OnCompleteTask();
+    EXPECT_TRUE(ShellScene::Shown(s.controller->LevelCompleteScreen));
+    s.Frames(1);
+    EXPECT_FLOAT_EQ(hl::ScreenFader::Instance()->Opacity(), 0.0f);
+    EXPECT_FALSE(hl::ScreenFader::Instance()->IsFading());
+}
+
+// A two-task level: the second task comes on behind a 1 s fade-out and a 0.5 s pause, starts by
+// itself after its own Delay, and the screen fades back in over 1 s.
+class TwoTaskLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.tasksPerLevel = {2, 1};
+        s.taskDelay = kTaskDelay;
+        s.Load();
+        s.Frames(1);
+        s.controller->StartGame();
+        first = s.tasks[0][0];
+        second = s.tasks[0][1];
+        ASSERT_EQ(first->setupTimes.size(), 1u);
+    }
+    ShellScene s;
+    shelltest::TestAdapter* first = nullptr;
+    shelltest::TestAdapter* second = nullptr;
+};
+
+TEST_F(TwoTaskLevel, TheNextTaskComesOnBehindTheFadeAndStartsAfterItsDelay) {
+    hl::ScreenFader& fader = *hl::ScreenFader::Instance();
+    const float completedAt = hl::Time::time();
+    s.levels[0]->OnCompleteTask();
+    EXPECT_FALSE(ShellScene::Shown(s.controller->LevelCompleteScreen));
+    EXPECT_EQ(s.levels[0]->CurrentTaskIndex(), 1);
+
+    s.Seconds(0.5f);
+    EXPECT_NEAR(fader.Opacity(), 0.5f, 0.06f);
+    s.Seconds(0.55f);  // just past the fade-out
+    EXPECT_FLOAT_EQ(fader.Opacity(), 1.0f);
+    EXPECT_FALSE(second->GetGameObject().ActiveSelf()) << "still in the pause";
+    s.Seconds(0.5f);
+    EXPECT_TRUE(second->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(second->Auto);
+    EXPECT_TRUE(first->GetGameObject().ActiveSelf()) << "the finished task is left active";
+    EXPECT_TRUE(fader.IsFading()) << "fading back in";
+
+    s.Seconds(1.0f);
+    EXPECT_FLOAT_EQ(fader.Opacity(), 0.0f);
+    ASSERT_EQ(second->setupTimes.size(), 1u);
+    // Fade 1 s + pause 0.5 s + the task's own delay, to within a frame or two.
+    EXPECT_NEAR(second->setupTimes[0] - completedAt, 1.0f + 0.5f + kTaskDelay, 3 * ShellScene::kDt);
+    EXPECT_EQ(first->setupTimes.size(), 1u);
+
+    s.levels[0]->OnCompleteTask();
+    EXPECT_TRUE(ShellScene::Shown(s.controller->LevelCompleteScreen)) << "the last task completes the level";
+}
+
+TEST_F(TwoTaskLevel, RestartingATaskPlaysTheSameTaskAgainBehindTheFade) {
+    s.levels[0]->Restarttask();
+    EXPECT_FALSE(first->GetGameObject().ActiveSelf());
+    s.Seconds(1.6f);
+    EXPECT_TRUE(first->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(first->Auto);
+    s.Seconds(kTaskDelay + 0.1f);
+    EXPECT_EQ(first->setupTimes.size(), 2u);
+    EXPECT_TRUE(second->setupTimes.empty());
+    EXPECT_EQ(s.levels[0]->CurrentTaskIndex(), 0);
+}
+
+TEST(LevelPropertiesTest, WithoutAFaderTheNextTaskStillComesOnAfterTheFadeTime) {
+    ShellScene s(/*withFader=*/false);
+    s.tasksPerLevel = {2, 1};
+    s.Load();
+    s.Frames(1);
+    s.controller->StartGame();
+    s.levels[0]->OnCompleteTask();
+    s.Seconds(1.45f);
+    EXPECT_FALSE(s.tasks[0][1]->GetGameObject().ActiveSelf());
+    s.Seconds(0.15f);
+    EXPECT_TRUE(s.tasks[0][1]->GetGameObject().ActiveSelf());
+    s.Frames(2);
+    EXPECT_EQ(s.tasks[0][1]->setupTimes.size(), 1u);
+}
+
+TEST(LevelPropertiesTest, AFadeOutThatIsInterruptedDoesNotStallTheLevel) {
+    ShellScene s;
+    s.tasksPerLevel = {2, 1};
+    s.Load();
+    s.Frames(1);
+    s.controller->StartGame();
+    shelltest::TraceCapture trace;
+    s.levels[0]->OnCompleteTask();
+    s.Seconds(0.5f);
+    hl::ScreenFader::Instance()->FadeIn(0.1f);  // drops the level's callback
+    s.Seconds(1.5f);
+    EXPECT_TRUE(s.tasks[0][1]->GetGameObject().ActiveSelf());
+    bool warned = false;
+    for (const auto& e : trace.Events("log")) {
+        warned = warned || e["text"].get<std::string>().find("did not finish") != std::string::npos;
+    }
+    EXPECT_TRUE(warned);
+}
+
+TEST(LevelPropertiesTest, AnAutomaticTaskStartsItselfAfterItsDelayEachTimeItIsEnabled) {
+    ShellScene s;
+    s.taskDelay = kTaskDelay;
+    s.Load();
+    s.Frames(1);
+    shelltest::TestAdapter& task = *s.tasks[0][0];
+    task.GetGameObject().SetActive(false);
+    task.Auto = true;
+    const float enabledAt = hl::Time::time();
+    task.GetGameObject().SetActive(true);
+    s.Seconds(kTaskDelay + 0.1f);
+    ASSERT_EQ(task.setupTimes.size(), 1u);
+    EXPECT_NEAR(task.setupTimes[0] - enabledAt, kTaskDelay, ShellScene::kDt + 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "shell/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/AudioClip.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "shell/GameData.h"
+#include "shell/SoundInstance.h"
+#include "tests/shell/TraceCapture.h"
+
+namespace {
+
+constexpr float kDt = 0.1f;
+
+std::shared_ptr<const hl::AudioClip> Clip(const std::string& name, float seconds = 2.0f) {
+    constexpr int kRate = 1000;
+    return hl::AudioClip::Create(name, 1, kRate, std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.1f));
+}
+
+// A sound manager with its two sources and a small table.
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Audio::Install(engine);
+        hl::GameObject* object = hl::GameObject::Create("SoundManager");
+        manager = object->AddComponent<SoundManager>();
+        music = hl::GameObject::Create("Music", &object->GetTransform())->AddComponent<hl::AudioSource>();
+        loop = hl::GameObject::Create("Loop", &object->GetTransform())->AddComponent<hl::AudioSource>();
+        manager->_AudioSource = music;
+        manager->_LoopAudioSource = loop;
+        manager->AudioClips = {
+            {SoundType::BtnClick, {click}},
+            {SoundType::BG, {bgFirst}},
+            {SoundType::ZiplineDrag, {dragFirst}},
+            {SoundType::BG, {bgLast}},
+            {SoundType::ZiplineDrag, {dragLast}},
+            {SoundType::Wind, {wind}},
+        };
+    }
+    void TearDown() override { hl::PlayerPrefs::Close(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(kDt);
+    }
+
+    hl::Engine engine;
+    std::shared_ptr<const hl::AudioClip> click = Clip("click", 0.1f), bgFirst = Clip("bgFirst"), bgLast = Clip("bgLast"),
+                                         dragFirst = Clip("dragFirst"), dragLast = Clip("dragLast"), wind = Clip("wind");
+    SoundManager* manager = nullptr;
+    hl::AudioSource* music = nullptr;
+    hl::AudioSource* loop = nullptr;
+};
+
+TEST_F(SoundManagerTest, WithSoundOffNothingStartsAndTheRunningMusicIsLeftAlone) {
+    manager->PlayBGGamePlay(SoundType::BG, 1.0f);
+    manager->PlayLoopSound(SoundType::ZiplineDrag, 0.5f);
+    Frames(3);
+    const float musicTime = music->Time();
+    GameData::SoundVolume(0);
+
+    manager->PlaySound(SoundType::BtnClick, 1.0f);
+    EXPECT_EQ(music->OneShotCount(), 0u);
+    manager->PlayBGGamePlay(SoundType::BG, 0.5f);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FLOAT_EQ(music->Time(), musicTime) << "not restarted";
+    EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+    EXPECT_FALSE(manager->PlayLoopSound(SoundType::ZiplineDrag, 1.0f));
+    EXPECT_FALSE(loop->IsPlaying()) << "the loop stops";
+}
+
+TEST_F(SoundManagerTest, EffectsAndTheLoopTakeTheFirstEntryOfATypeAndMusicTheLast) {
+    manager->PlayBGGamePlay(SoundType::BG, 1.0f);
+    EXPECT_EQ(music->Clip(), bgLast);
+    EXPECT_TRUE(music->Loop());
+    EXPECT_TRUE(manager->PlayLoopSound(SoundType::ZiplineDrag, 0.5f));
+    EXPECT_EQ(loop->Clip(), dragFirst);
+    EXPECT_TRUE(loop->Loop());
+    manager->PlaySound(SoundType::BtnClick, 0.3f);
+    EXPECT_EQ(music->OneShotCount(), 1u) << "one-shots ride on the music source";
+    EXPECT_EQ(music->Clip(), bgLast) << "and leave its track alone";
+}
+
+TEST_F(SoundManagerTest, APlayingLoopOnlyFollowsTheRequestedVolume) {
+    ASSERT_TRUE(manager->PlayLoopSound(SoundType::ZiplineDrag, 0.5f));
+    Frames(5);
+    const float position = loop->Time();
+    ASSERT_GT(position, 0.0f);
+    EXPECT_TRUE(manager->PlayLoopSound(SoundType::Wind, 1.0f));
+    EXPECT_FLOAT_EQ(loop->Volume(), 1.0f);
+    EXPECT_EQ(loop->Clip(), dragFirst) << "another type does not change the clip";
+    EXPECT_FLOAT_EQ(loop->Time(), position) << "nor restart it";
+    manager->StopLoopSound();
+    EXPECT_FALSE(loop->IsPlaying());
+    EXPECT_TRUE(manager->PlayLoopSound(SoundType::Wind, 1.0f));
+    EXPECT_EQ(loop->Clip(), wind) << "a stopped loop starts with the requested type";
+}
+
+TEST_F(SoundManagerTest, MusicRestartsFromTheBeginningAtTheSettingTimesTheVolume) {
+    manager->PlayBGGamePlay(SoundType::BG, 1.0f);
+    Frames(5);
+    ASSERT_GT(music->Time(), 0.0f);
+    manager->PlayBGGamePlay(SoundType::BG, 1.0f);
+    EXPECT_FLOAT_EQ(music->Time(), 0.0f);
+    EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+    GameData::SoundVolume(0.5f);
+    manager->PlayBGGamePlay(SoundType::MM, 0.5f);  // no entry: the track stays, the volume follows
+    EXPECT_EQ(music->Clip(), bgLast);
+    EXPECT_FLOAT_EQ(music->Volume(), 0.25f);
+}
+
+TEST_F(SoundManagerTest, ChangingTheMusicVolumeKeepsTheTrackAndObeysTheSetting) {
+    manager->PlayBGGamePlay(SoundType::BG, 1.0f);
+    Frames(3);
+    const float position = music->Time();
+    manager->ChangeBGGamePlayVol(0.5f);
+    EXPECT_FLOAT_EQ(music->Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(music->Time(), position);
+    GameData::SoundVolume(0);
+    manager->ChangeBGGamePlayVol(1.0f);
+    EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
+    EXPECT_TRUE(music->IsPlaying()) << "silent, not stopped";
+}
+
+TEST_F(SoundManagerTest, RequestsAreTracedWithTheTypeNameAndVolume) {
+    shelltest::TraceCapture trace;
+    manager->PlayBGGamePlay(SoundType::BG, 1.0f);
+    manager->ChangeBGGamePlayVol(0.5f);
+    manager->PlaySound(SoundType::BtnClick, 0.6f);
+    manager->PlayLoopSound(SoundType::ZiplineDrag, 0.5f);
+    manager->PlayLoopSound(SoundType::ZiplineDrag, 1.0f);  // already playing: no line
+    manager->StopLoopSound();
+    std::vector<std::string> lines;
+    for (const auto& e : trace.Events()) {
+        if (e["ev"] == "music" || e["ev"] == "sound") {
+            lines.push_back(e["ev"].get<std::string>() + " " + e["type"].get<std::string>() + " " +
+                            e["action"].get<std::string>() + " " + std::to_string(e["vol"].get<double>()));
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"music BG play 1.000000", "music BG volume 0.500000",
+                                                "sound BtnClick oneshot 0.600000", "sound ZiplineDrag loop 0.500000",
+                                                "sound ZiplineDrag stop 1.000000"}));
+}
+
+TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) {
+    engine.RegisterScene(0, "a", [] {
+        hl::GameObject::Create("Duplicate")->AddComponent<SoundManager>();
+    });
+    engine.LoadSceneNow(0);
+    Frames(1);
+    EXPECT_EQ(SoundManager::instance.Get(), manager);
+    EXPECT_EQ(hl::GameObject::Find("Duplicate"), nullptr);
+    EXPECT_TRUE(manager->GetGameObject().SurvivesSceneLoad());
+}
+
+// SoundInstance: a plain object plays on each appearance, a button on each press.
+class SoundInstanceTest : public SoundManagerTest {};
+
+TEST_F(SoundInstanceTest, APlainObjectPlaysEachTimeItAppears) {
+    hl::GameObject* object = hl::GameObject::Create("Gust");
+    auto* sound = object->AddComponent<SoundInstance>();
+    sound->Sound = SoundType::BtnClick;
+    EXPECT_EQ(music->OneShotCount(), 1u);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(music->OneShotCount(), 2u);
+}
+
+TEST_F(SoundInstanceTest, AButtonPlaysOnEachPressAndNotWhenItAppears) {
+    hl::GameObject* object = hl::GameObject::Create("Button");
+    auto* button = object->AddComponent<hl::Button>();
+    object->AddComponent<SoundInstance>();
+    Frames(1);
+    EXPECT_EQ(music->OneShotCount(), 0u);
+    button->Press();
+    button->Press();
+    EXPECT_EQ(music->OneShotCount(), 2u);
+}
+
+}  // namespace

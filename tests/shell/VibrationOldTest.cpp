@@ -1,0 +1,78 @@
+#include "shell/VibrationOld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Vibration.h"
+#include "shell/GameData.h"
+#include "tests/shell/TraceCapture.h"
+
+namespace {
+
+class VibrationOldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Vibration::SetBackend(nullptr);
+    }
+    void TearDown() override { hl::PlayerPrefs::Close(); }
+
+    hl::Engine engine;  // the recording back end plays requests on the game clock
+};
+
+TEST_F(VibrationOldTest, EachPatternReachesTheDeviceAsAFreshArrayWithItsRepeatIndex) {
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+        std::vector<long long> pattern;
+        int repeat;
+    };
+    const Case cases[] = {
+        {"VibratePattern(1)", [] { VibrationOld::VibratePattern(1); }, {40, 30, 0, 40, 15, 10}, 1},
+        {"VibratePattern(-1)", [] { VibrationOld::VibratePattern(-1); }, {40, 30, 0, 40, 15, 10}, -1},
+        {"BoostVibratePattern(1)", [] { VibrationOld::BoostVibratePattern(1); }, {80, 40, 20, 80, 30, 20}, 1},
+        {"BrakeGlassPattern", [] { VibrationOld::BrakeGlassPattern(); }, {50, 0, 30}, 1},
+    };
+    for (const Case& c : cases) {
+        shelltest::TraceCapture trace;
+        c.request();
+        const auto lines = trace.Events("vibrate");
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0]["pattern"].get<std::vector<long long>>(), c.pattern) << c.what;
+        EXPECT_EQ(lines[0]["repeat"].get<int>(), c.repeat) << c.what;
+    }
+}
+
+TEST_F(VibrationOldTest, WithVibrationOffNothingReachesTheDeviceButCancelStillDoes) {
+    hl::RecordingVibration& device = hl::Vibration::Recording();
+    VibrationOld::VibratePattern(1);
+    ASSERT_TRUE(device.IsRunning(10.0)) << "a repeating pattern runs until cancelled";
+    GameData::Vibration(0);
+
+    const std::size_t requests = device.RequestCount();
+    const std::size_t cancels = device.CancelCount();
+    VibrationOld::Vibrate(500);
+    VibrationOld::VibratePattern(1);
+    VibrationOld::BoostVibratePattern(1);
+    VibrationOld::BrakeGlassPattern();
+    EXPECT_EQ(device.RequestCount(), requests);
+    VibrationOld::Cancel();
+    EXPECT_EQ(device.CancelCount(), cancels + 1);
+    EXPECT_FALSE(device.IsRunning(10.0));
+}
+
+TEST_F(VibrationOldTest, ASingleVibrationPassesItsLengthAndTheDeviceIsAlwaysThere) {
+    shelltest::TraceCapture trace;
+    VibrationOld::Vibrate(300);
+    const auto lines = trace.Events("vibrate");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["ms"].get<long long>(), 300);
+    EXPECT_TRUE(VibrationOld::HasVibrator());
+}
+
+}  // namespace
