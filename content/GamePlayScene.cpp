@@ -14,7 +14,9 @@ namespace {
 
 // The counters' curves: the count eases in and out over its second; the score text pops to 1.3x
 // half way and settles back.
-hl::Curve ScoreCountCurve() { return hl::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f); }
+hl::Curve ScoreCountCurve() {
+    return hl::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+}
 hl::Curve ScorePopCurve() {
     return hl::Curve{{0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.3f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
@@ -23,7 +25,8 @@ hl::Curve ScorePopCurve() {
 void AddEndButtons(hl::Transform* screen, GameController* controller) {
     hl::Button* restart = ui::MakeButton("RestartButton", screen, {0.5f, 0.3f}, {0.0f, 0.0f}, "Play again");
     restart->onClick.Bind(controller, "Restart");
-    hl::Button* home = ui::MakeButton("HomeButton", screen, {0.5f, 0.2f}, {0.0f, 0.0f}, "Home", ui::kQuietButton);
+    hl::Button* home =
+        ui::MakeButton("HomeButton", screen, {0.5f, 0.2f}, {0.0f, 0.0f}, "Home", ui::kQuietButton);
     home->onClick.Bind(controller, "RestartGame");
     // The home button leads to the mode menu, which a remote scenario skips.
     home->GetGameObject().AddComponent<ABDependent>();
@@ -45,11 +48,13 @@ void BuildGamePlayScene() {
 
     // Main menu: the level idles behind it.
     hl::GameObject* mainMenu = ui::MakeScreen("MainMenuScreen", root);
-    ui::MakeLabel("Title", &mainMenu->GetTransform(), {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "HIGHLINE", 140, true);
-    hl::Button* play = ui::MakeButton("PlayButton", &mainMenu->GetTransform(), {0.5f, 0.3f}, {0.0f, 0.0f}, "Play");
+    ui::MakeLabel("Title", &mainMenu->GetTransform(), {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f},
+                  "HIGHLINE", 140, true);
+    hl::Button* play =
+        ui::MakeButton("PlayButton", &mainMenu->GetTransform(), {0.5f, 0.3f}, {0.0f, 0.0f}, "Play");
     play->onClick.Bind(controller, "StartGame");
-    hl::Button* settings = ui::MakeButton("SettingsButton", &mainMenu->GetTransform(), {1.0f, 1.0f}, {-40.0f, -40.0f},
-                                          "Settings", ui::kQuietButton, {300.0f, 110.0f});
+    hl::Button* settings = ui::MakeButton("SettingsButton", &mainMenu->GetTransform(), {1.0f, 1.0f},
+                                          {-40.0f, -40.0f}, "Settings", ui::kQuietButton, {300.0f, 110.0f});
     settings->onClick.Bind(controller, "SettingsBtn", true);
 
     // In the run: the play area stays free for the finger.
@@ -62,18 +67,21 @@ void BuildGamePlayScene() {
     AddEndButtons(&complete->GetTransform(), controller);
 
     hl::GameObject* fail = ui::MakeScreen("LevelFailScreen", root, ui::kBackdrop);
-    ui::MakeLabel("FailText", &fail->GetTransform(), {0.5f, 0.75f}, {0.0f, 0.0f}, {900.0f, 220.0f}, "Level failed", 100, true);
-    hl::GameObject* scorePanel = ui::MakePanel("ScorePanle", &fail->GetTransform(), {0.5f, 0.55f}, {0.0f, 0.0f},
-                                               {700.0f, 260.0f});
-    ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 0.75f}, {0.0f, 0.0f}, {700.0f, 100.0f}, "Score", 56);
-    ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.35f}, {0.0f, 0.0f}, {700.0f, 140.0f}, "0", 96, true);
+    ui::MakeLabel("FailText", &fail->GetTransform(), {0.5f, 0.75f}, {0.0f, 0.0f}, {900.0f, 220.0f},
+                  "Level failed", 100, true);
+    hl::GameObject* scorePanel =
+        ui::MakePanel("ScorePanle", &fail->GetTransform(), {0.5f, 0.55f}, {0.0f, 0.0f}, {700.0f, 260.0f});
+    ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 0.75f}, {0.0f, 0.0f}, {700.0f, 100.0f},
+                  "Score", 56);
+    ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.35f}, {0.0f, 0.0f}, {700.0f, 140.0f},
+                  "0", 96, true);
     AddEndButtons(&fail->GetTransform(), controller);
 
     hl::GameObject* settingsScreen = ui::MakeScreen("SettingsScreen", root, ui::kBackdrop);
-    ui::MakeLabel("SettingsTitle", &settingsScreen->GetTransform(), {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f},
-                  "Settings", 100, true);
-    hl::Button* back = ui::MakeButton("SettingsBackButton", &settingsScreen->GetTransform(), {0.5f, 0.2f}, {0.0f, 0.0f},
-                                      "Back", ui::kQuietButton);
+    ui::MakeLabel("SettingsTitle", &settingsScreen->GetTransform(), {0.5f, 0.8f}, {0.0f, 0.0f},
+                  {900.0f, 200.0f}, "Settings", 100, true);
+    hl::Button* back = ui::MakeButton("SettingsBackButton", &settingsScreen->GetTransform(), {0.5f, 0.2f},
+                                      {0.0f, 0.0f}, "Back", ui::kQuietButton);
     back->onClick.Bind(controller, "SettingsBtn", false);
 
     controller->MainMenuScreen = mainMenu;

@@ -67,9 +67,15 @@ private:
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-[[nodiscard]] int Frames(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-[[nodiscard]] float Seconds(int frame) { return static_cast<float>(frame) / kRate; }
-[[nodiscard]] float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+[[nodiscard]] int Frames(float seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
+[[nodiscard]] float Seconds(int frame) {
+    return static_cast<float>(frame) / kRate;
+}
+[[nodiscard]] float Midi(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 // Attack-decay envelope: linear rise over `attack` seconds, then exponential fall with `decay` (s).
 [[nodiscard]] float Envelope(float t, float attack, float decay) {
@@ -79,7 +85,9 @@ private:
 }
 
 // A soft bell-like tone: fundamental plus a quieter octave.
-[[nodiscard]] float Tone(float phase) { return std::sin(phase) + 0.3f * std::sin(2.0f * phase); }
+[[nodiscard]] float Tone(float phase) {
+    return std::sin(phase) + 0.3f * std::sin(2.0f * phase);
+}
 
 // Peak-normalises to `peak` and fades the last few milliseconds so a clip never ends on a step.
 void Finish(std::vector<float>& s, float peak, bool fadeTail = true) {
@@ -90,7 +98,8 @@ void Finish(std::vector<float>& s, float peak, bool fadeTail = true) {
     }
     if (!fadeTail) return;
     const int fade = std::min(static_cast<int>(s.size()), Frames(0.004f));
-    for (int i = 0; i < fade; ++i) s[s.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
+    for (int i = 0; i < fade; ++i)
+        s[s.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
 }
 
 // Makes a noise-based loop seamless: the last `overlap` seconds are blended into the start and cut.
@@ -100,7 +109,8 @@ void CrossfadeLoop(std::vector<float>& s, float overlap) {
     const std::size_t tail = s.size() - static_cast<std::size_t>(n);
     for (int i = 0; i < n; ++i) {
         const float w = static_cast<float>(i) / n;  // 0 at the start of the loop: all tail
-        s[static_cast<std::size_t>(i)] = s[static_cast<std::size_t>(i)] * w + s[tail + static_cast<std::size_t>(i)] * (1.0f - w);
+        s[static_cast<std::size_t>(i)] =
+            s[static_cast<std::size_t>(i)] * w + s[tail + static_cast<std::size_t>(i)] * (1.0f - w);
     }
     s.resize(tail);
 }
@@ -113,7 +123,8 @@ void AddNote(std::vector<float>& s, float at, float note, float length, float ga
     for (int i = 0; i < count && start + i < static_cast<int>(s.size()); ++i) {
         const float t = Seconds(i);
         const float release = std::clamp((length - t) / 0.03f, 0.0f, 1.0f);
-        s[static_cast<std::size_t>(start + i)] += gain * Tone(kTwoPi * freq * t) * Envelope(t, attack, length * 0.5f) * release;
+        s[static_cast<std::size_t>(start + i)] +=
+            gain * Tone(kTwoPi * freq * t) * Envelope(t, attack, length * 0.5f) * release;
     }
 }
 
@@ -125,7 +136,8 @@ std::vector<float> Click() {
     Noise noise(11);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = Seconds(static_cast<int>(i));
-        s[i] = std::sin(kTwoPi * 2400.0f * t) * std::exp(-t / 0.006f) + 0.4f * noise.Next() * std::exp(-t / 0.002f);
+        s[i] = std::sin(kTwoPi * 2400.0f * t) * std::exp(-t / 0.006f) +
+               0.4f * noise.Next() * std::exp(-t / 0.002f);
     }
     Finish(s, 0.7f);
     return s;
@@ -152,7 +164,7 @@ std::vector<float> FailSting() {
         const int step = std::min(3, static_cast<int>(t / 0.25f));
         const float local = t - 0.25f * static_cast<float>(step);
         float note = step < 3 ? notes[step] : 64.0f - 0.6f * local;  // the last one sags
-        note += 0.15f * std::sin(kTwoPi * 5.0f * t);                // a sad wobble
+        note += 0.15f * std::sin(kTwoPi * 5.0f * t);                 // a sad wobble
         phase += kTwoPi * Midi(note) / kRate;
         const float length = step < 3 ? 0.22f : 0.55f;
         const float gate = std::clamp((length - local) / 0.03f, 0.0f, 1.0f) * std::min(1.0f, local / 0.01f);
@@ -179,7 +191,8 @@ std::vector<float> GlassCrash() {
         const int start = Frames(shardAt[k]);
         for (int i = 0; start + i < static_cast<int>(s.size()); ++i) {
             const float t = Seconds(i);
-            s[static_cast<std::size_t>(start + i)] += 0.35f * std::sin(kTwoPi * shardFreq[k] * t) * std::exp(-t / 0.05f);
+            s[static_cast<std::size_t>(start + i)] +=
+                0.35f * std::sin(kTwoPi * shardFreq[k] * t) * std::exp(-t / 0.05f);
         }
     }
     Finish(s, 0.8f);
@@ -215,7 +228,8 @@ std::vector<float> WindLoop() {
     BandPass howl(900.0f, 6.0f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = Seconds(static_cast<int>(i));
-        const float gust = 0.6f + 0.4f * std::sin(kTwoPi * t / loop) * std::sin(kTwoPi * 2.0f * t / loop + 1.0f);
+        const float gust =
+            0.6f + 0.4f * std::sin(kTwoPi * t / loop) * std::sin(kTwoPi * 2.0f * t / loop + 1.0f);
         howl.Set(700.0f + 400.0f * gust, 6.0f);
         const float n = noise.Next();
         s[i] = (body.Step(n) * 3.0f + howl.Step(n) * 0.6f * gust) * gust;
@@ -237,7 +251,8 @@ std::vector<float> BoostPick() {
         phase += kTwoPi * freq / kRate;
         sparkle += kTwoPi * freq * 2.0f / kRate;
         const float env = std::min(1.0f, t / 0.01f) * std::exp(-std::max(0.0f, t - 0.22f) / 0.08f);
-        s[i] = (std::sin(phase) + 0.3f * std::sin(sparkle) * (0.5f + 0.5f * std::sin(kTwoPi * 30.0f * t))) * env;
+        s[i] =
+            (std::sin(phase) + 0.3f * std::sin(sparkle) * (0.5f + 0.5f * std::sin(kTwoPi * 30.0f * t))) * env;
     }
     Finish(s, 0.7f);
     return s;
@@ -255,7 +270,8 @@ std::vector<float> ZiplineDragLoop() {
         const float t = Seconds(static_cast<int>(i));
         const float n = noise.Next();
         const float rattle = 0.5f + 0.5f * std::sin(kTwoPi * 24.0f * t);  // 24 whole cycles a loop
-        const float grind = grindTone.Step(std::tanh(3.0f * std::sin(kTwoPi * 90.0f * t)) * (0.6f + 0.4f * n));
+        const float grind =
+            grindTone.Step(std::tanh(3.0f * std::sin(kTwoPi * 90.0f * t)) * (0.6f + 0.4f * n));
         s[i] = hiss.Step(n) * 1.4f * (0.8f + 0.2f * rattle) + 0.5f * grind * rattle;
     }
     CrossfadeLoop(s, overlap);
@@ -347,16 +363,46 @@ std::shared_ptr<const hl::AudioClip> SynthesiseClip(SoundType type) {
     std::vector<float> samples;
     const char* name = "";
     switch (type) {
-        case SoundType::BtnClick: name = "Click"; samples = detail::Click(); break;
-        case SoundType::Finish: name = "FinishJingle"; samples = detail::FinishJingle(); break;
-        case SoundType::Fail: name = "FailSting"; samples = detail::FailSting(); break;
-        case SoundType::GlassCrash: name = "GlassCrash"; samples = detail::GlassCrash(); break;
-        case SoundType::PlayerFalling: name = "FallingWhoosh"; samples = detail::FallingWhoosh(); break;
-        case SoundType::Wind: name = "WindLoop"; samples = detail::WindLoop(); break;
-        case SoundType::MM: name = "MenuMusic"; samples = detail::MenuMusic(); break;
-        case SoundType::BG: name = "GameplayMusic"; samples = detail::GameplayMusic(); break;
-        case SoundType::BoostPick: name = "BoostPick"; samples = detail::BoostPick(); break;
-        case SoundType::ZiplineDrag: name = "ZiplineDrag"; samples = detail::ZiplineDragLoop(); break;
+        case SoundType::BtnClick:
+            name = "Click";
+            samples = detail::Click();
+            break;
+        case SoundType::Finish:
+            name = "FinishJingle";
+            samples = detail::FinishJingle();
+            break;
+        case SoundType::Fail:
+            name = "FailSting";
+            samples = detail::FailSting();
+            break;
+        case SoundType::GlassCrash:
+            name = "GlassCrash";
+            samples = detail::GlassCrash();
+            break;
+        case SoundType::PlayerFalling:
+            name = "FallingWhoosh";
+            samples = detail::FallingWhoosh();
+            break;
+        case SoundType::Wind:
+            name = "WindLoop";
+            samples = detail::WindLoop();
+            break;
+        case SoundType::MM:
+            name = "MenuMusic";
+            samples = detail::MenuMusic();
+            break;
+        case SoundType::BG:
+            name = "GameplayMusic";
+            samples = detail::GameplayMusic();
+            break;
+        case SoundType::BoostPick:
+            name = "BoostPick";
+            samples = detail::BoostPick();
+            break;
+        case SoundType::ZiplineDrag:
+            name = "ZiplineDrag";
+            samples = detail::ZiplineDragLoop();
+            break;
         case SoundType::LeftFoot:
             name = "LeftFootstep";
             samples = detail::Footstep(true);

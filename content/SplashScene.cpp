@@ -44,8 +44,8 @@ void BuildSplashScene() {
     hl::Transform* ppRoot = &pp->GetTransform();
     ui::MakeLabel("TermsText", ppRoot, {0.5f, 0.75f}, {0.0f, 0.0f}, {820.0f, 400.0f},
                   "Welcome!\nPlease read and accept our\nterms of use to play.", 52);
-    hl::Button* terms = ui::MakeButton("PrivacyPolicyButton", ppRoot, {0.5f, 0.38f}, {0.0f, 0.0f}, "Terms of use",
-                                       ui::kQuietButton);
+    hl::Button* terms = ui::MakeButton("PrivacyPolicyButton", ppRoot, {0.5f, 0.38f}, {0.0f, 0.0f},
+                                       "Terms of use", ui::kQuietButton);
     terms->onClick.Bind(splash, "PrivacyPolicy");
     hl::Button* accept = ui::MakeButton("AcceptButton", ppRoot, {0.5f, 0.16f}, {0.0f, 0.0f}, "Accept");
     accept->onClick.Bind(splash, "Accept");

@@ -25,7 +25,8 @@ inline constexpr float kButtonClickVolume = 0.6f;
 // A root canvas on the 1080 x 1920 portrait reference layout.
 hl::GameObject* MakeCanvas(const std::string& name, int sortOrder = 0);
 // A full-size image over its parent: a screen or a backdrop.
-hl::GameObject* MakeScreen(const std::string& name, hl::Transform* parent, hl::Color color = hl::Color::kClear);
+hl::GameObject* MakeScreen(const std::string& name, hl::Transform* parent,
+                           hl::Color color = hl::Color::kClear);
 // A fixed-size image placed by an anchor of its parent (0..1 each way) and an offset in canvas units.
 hl::GameObject* MakePanel(const std::string& name, hl::Transform* parent, hl::Vec2 anchor, hl::Vec2 position,
                           hl::Vec2 size, hl::Color color = kPanel);

@@ -26,14 +26,18 @@ constexpr float kLevelLabelMargin = 12.0f;
 constexpr float kLevelLabelWidth = 420.0f;
 constexpr float kLevelLabelHeight = 40.0f;
 
-void CancelVibration() { VibrationOld::Cancel(); }
+void CancelVibration() {
+    VibrationOld::Cancel();
+}
 }  // namespace
 
 void GameController::Awake() {
     if (!instance) instance = this;
 }
 
-void GameController::Start() { Reset(); }
+void GameController::Start() {
+    Reset();
+}
 
 void GameController::OnGUI() {
     if (!hl::Application::IsDevelopmentBuild()) return;
@@ -125,7 +129,8 @@ void GameController::OnFail() {
     if (SoundManager* sound = SoundManager::instance) sound->StopLoopSound();
     StartCoroutine(Delay(CancelVibration, kCancelVibrationDelay));
     const int score = GameData::Score();
-    hl::Analytics::ProgressionEvent(hl::ProgressionStatus::Fail, ProgressionName(), std::to_string(score), score);
+    hl::Analytics::ProgressionEvent(hl::ProgressionStatus::Fail, ProgressionName(), std::to_string(score),
+                                    score);
 }
 
 void GameController::RestartGame() {

@@ -14,7 +14,9 @@ void LevelProperties::Awake() {
     }
 }
 
-void LevelProperties::Start() { CurrentTask = 0; }
+void LevelProperties::Start() {
+    CurrentTask = 0;
+}
 
 Adapter* LevelProperties::Current() const noexcept {
     if (CurrentTask < 0 || CurrentTask >= static_cast<int>(Tasks.size())) return nullptr;
@@ -26,7 +28,8 @@ void LevelProperties::ActivateTask(bool isAuto) {
     hl::Trace::Event("gc").Str("by", "LevelProperties");
     Adapter* task = Current();
     if (task == nullptr) {
-        hl::Debug::LogWarning("LevelProperties \"" + GetGameObject().name + "\": no task " + std::to_string(CurrentTask));
+        hl::Debug::LogWarning("LevelProperties \"" + GetGameObject().name + "\": no task " +
+                              std::to_string(CurrentTask));
         return;
     }
     task->Auto = isAuto;
@@ -61,7 +64,8 @@ void LevelProperties::FadeToCurrentTask() {
     const std::uint64_t fade = ++fadeSerial_;
     pendingFade_ = fade;
     if (hl::ScreenFader* fader = hl::ScreenFader::Instance()) {
-        fader->FadeOut(kFadeSeconds, [this, fade] { BeginSwitch(fade); }, this);
+        fader->FadeOut(
+            kFadeSeconds, [this, fade] { BeginSwitch(fade); }, this);
     }
     // Without a fader this is the plain wait of the fade's length; with one it is the fallback.
     StartCoroutine(FadeWatchdog(fade));

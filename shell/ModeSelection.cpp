@@ -22,7 +22,8 @@ void ModeSelection::NextScene(int LevelId) {
     // A mode outside the levels would leave the gameplay scene without a level; it is refused and
     // the stored level stays as it was.
     if (LevelId < 1 || LevelId > kModeCount) {
-        hl::Debug::LogWarning("ModeSelection: no mode " + std::to_string(LevelId) + "; the stored level is kept");
+        hl::Debug::LogWarning("ModeSelection: no mode " + std::to_string(LevelId) +
+                              "; the stored level is kept");
         return;
     }
     GameData::LevelId(LevelId - 1);
@@ -34,7 +35,9 @@ void ModeSelection::MoveToNext() {
     Invoke("delay", kLoadDelay);
 }
 
-void ModeSelection::delay() { hl::SceneManager::LoadScene(hl::SceneManager::ActiveSceneIndex() + 1); }
+void ModeSelection::delay() {
+    hl::SceneManager::LoadScene(hl::SceneManager::ActiveSceneIndex() + 1);
+}
 
 const hl::Operation* ModeSelection::FindOperation(std::string_view name) const noexcept {
     static constexpr hl::Operation kOps[] = {

@@ -23,7 +23,7 @@ public:
     // --- scene data ---
     hl::Ref<hl::AudioSource> _AudioSource;      // the music; also carries every one-shot effect
     hl::Ref<hl::AudioSource> _LoopAudioSource;  // the one looping effect
-    std::vector<::AudioClips> AudioClips;        // the sound table; the first entry of a type wins for effects
+    std::vector<::AudioClips> AudioClips;       // the sound table; the first entry of a type wins for effects
 
     // The first woken sound manager; a later duplicate destroys its own object.
     static inline hl::Ref<SoundManager> instance;

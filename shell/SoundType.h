@@ -23,9 +23,9 @@ inline constexpr int kSoundTypeCount = 12;
 
 // The enumerator's name ("BtnClick"), as the trace writes it; "?" for a value outside the enumeration.
 [[nodiscard]] constexpr std::string_view SoundTypeName(SoundType type) noexcept {
-    constexpr std::string_view kNames[kSoundTypeCount] = {"BtnClick", "Finish", "Fail", "GlassCrash",
-                                                          "PlayerFalling", "Wind", "MM", "BG",
-                                                          "BoostPick", "ZiplineDrag", "LeftFoot", "RightFoot"};
+    constexpr std::string_view kNames[kSoundTypeCount] = {
+        "BtnClick", "Finish", "Fail",      "GlassCrash",  "PlayerFalling", "Wind",
+        "MM",       "BG",     "BoostPick", "ZiplineDrag", "LeftFoot",      "RightFoot"};
     const auto index = static_cast<std::int32_t>(type);
     return index >= 0 && index < kSoundTypeCount ? kNames[index] : std::string_view("?");
 }

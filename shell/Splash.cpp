@@ -12,10 +12,14 @@ constexpr const char* kManual = "Manual";
 constexpr int kModeMenuScene = 1;
 constexpr int kGamePlayScene = 2;
 
-void ReadScenario() { GameData::Scenario(hl::Analytics::RemoteConfig(kScenarioKey, kManual)); }
+void ReadScenario() {
+    GameData::Scenario(hl::Analytics::RemoteConfig(kScenarioKey, kManual));
+}
 }  // namespace
 
-void Splash::Start() { Begin(); }
+void Splash::Start() {
+    Begin();
+}
 
 void Splash::Begin() {
     ReadScenario();
@@ -34,7 +38,9 @@ void Splash::Accept() {
     Begin();
 }
 
-void Splash::PrivacyPolicy() { TermsPage::Open(); }
+void Splash::PrivacyPolicy() {
+    TermsPage::Open();
+}
 
 void Splash::Delay() {
     ReadScenario();

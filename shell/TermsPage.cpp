@@ -2,4 +2,6 @@
 
 #include "platform/Url.h"
 
-void TermsPage::Open() { hl::Url::Open(kUrl); }
+void TermsPage::Open() {
+    hl::Url::Open(kUrl);
+}

@@ -5,7 +5,9 @@
 #include "platform/Vibration.h"
 #include "shell/GameData.h"
 
-bool VibrationOld::Allowed() { return GameData::Vibration() != 0.0f; }
+bool VibrationOld::Allowed() {
+    return GameData::Vibration() != 0.0f;
+}
 
 void VibrationOld::Vibrate(long long milliseconds) {
     if (!Allowed()) return;
@@ -33,4 +35,6 @@ void VibrationOld::BrakeGlassPattern() {
     Vibrate(pattern, kBrakeGlassRepeat);
 }
 
-void VibrationOld::Cancel() { hl::Vibration::Cancel(); }
+void VibrationOld::Cancel() {
+    hl::Vibration::Cancel();
+}

@@ -41,9 +41,11 @@ protected:
         dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1)" + extraInts + "}}");
     }
 
-    std::vector<json> Run(double seconds, const std::string& script = "", std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--headless", "--seconds", std::to_string(seconds), "--prefs", dir.File("prefs.json"),
-                                         "--trace", dir.File("trace.jsonl")};
+    std::vector<json> Run(double seconds, const std::string& script = "",
+                          std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {
+            "--headless",           "--seconds", std::to_string(seconds), "--prefs",
+            dir.File("prefs.json"), "--trace",   dir.File("trace.jsonl")};
         if (!script.empty()) {
             args.push_back("--script");
             args.push_back(dir.Write("run.script", script));
@@ -63,7 +65,8 @@ private:
 };
 
 // The first line of an event (with the given field value, when asked), or null.
-json First(const std::vector<json>& trace, const std::string& ev, const std::string& key = "", const json& value = {}) {
+json First(const std::vector<json>& trace, const std::string& ev, const std::string& key = "",
+           const json& value = {}) {
     for (const json& e : trace) {
         if (e["ev"] == ev && (key.empty() || (e.contains(key) && e[key] == value))) return e;
     }
@@ -84,7 +87,8 @@ std::vector<std::string> Steps(const std::vector<json>& trace) {
     std::vector<std::string> steps;
     for (const json& e : trace) {
         const std::string ev = e["ev"];
-        if (ev == "show" || ev == "hide" || ev == "click") steps.push_back(ev + " " + e["obj"].get<std::string>());
+        if (ev == "show" || ev == "hide" || ev == "click")
+            steps.push_back(ev + " " + e["obj"].get<std::string>());
         if (ev == "scene") steps.push_back("scene " + std::to_string(e["index"].get<int>()));
         if (ev == "music") steps.push_back("music " + e["type"].get<std::string>());
         if (ev == "url") steps.push_back("url " + e["url"].get<std::string>());
@@ -111,8 +115,9 @@ TEST_F(ShellFlow, AFirstLaunchAsksForTheTermsAndRoutesFiveSecondsAfterTheyAreAcc
     EXPECT_EQ(Scenes(trace), (std::vector<int>{0, 1}));
     EXPECT_EQ(Prefs()["ints"]["PP"], 1) << "the acceptance is kept";
 
-    const std::vector<std::string> expected = {"scene 0", "show PP", "hide Loading", "click AcceptButton", "hide PP",
-                                               "show Loading", "scene 1",      "music MM",           "hide LoadingObj"};
+    const std::vector<std::string> expected = {
+        "scene 0",      "show PP", "hide Loading", "click AcceptButton", "hide PP",
+        "show Loading", "scene 1", "music MM",     "hide LoadingObj"};
     EXPECT_EQ(Steps(trace), expected);
 }
 
@@ -135,7 +140,8 @@ TEST_F(ShellFlow, ARemoteScenarioSkipsTheModeMenuAndOpensItsLevel) {
     } cases[] = {{"SlackLine", 1, 0}, {"Zipline", 0, 1}};
     for (const auto& c : cases) {
         AcceptedBefore(R"(,"LevelId":)" + std::to_string(c.storedBefore));
-        const std::string config = dir.Write("remote.json", std::string(R"({"Senario":")") + c.scenario + "\"}");
+        const std::string config =
+            dir.Write("remote.json", std::string(R"({"Senario":")") + c.scenario + "\"}");
         const auto trace = Run(6.0, "", {"--remote-config", config});
         EXPECT_EQ(Scenes(trace), (std::vector<int>{0, 2})) << c.scenario;
         EXPECT_FALSE(First(trace, "show", "obj", "MainMenuScreen").is_null()) << c.scenario;
@@ -181,17 +187,22 @@ TEST_F(ShellFlow, TheSettingsButtonSwapsTheSettingsScreenForTheMainMenuAndBack) 
     // Straight into the gameplay scene through a remote scenario, analytics started by the splash.
     AcceptedBefore();
     const std::string config = dir.Write("remote.json", R"({"Senario":"SlackLine"})");
-    const auto trace = Run(8.0, "6.0 click SettingsButton\n7.0 click SettingsBackButton\n", {"--remote-config", config});
+    const auto trace =
+        Run(8.0, "6.0 click SettingsButton\n7.0 click SettingsBackButton\n", {"--remote-config", config});
     std::vector<std::string> steps;
     for (const std::string& step : Steps(trace)) {
-        if (step.find("Setting") != std::string::npos || step.find("MainMenu") != std::string::npos) steps.push_back(step);
+        if (step.find("Setting") != std::string::npos || step.find("MainMenu") != std::string::npos)
+            steps.push_back(step);
     }
-    const std::vector<std::string> expected = {"show MainMenuScreen",  "hide SettingsScreen",          "click SettingsButton",
-                                               "show SettingsScreen",  "hide MainMenuScreen",          "analytics Setting_btn_click",
-                                               "click SettingsBackButton", "hide SettingsScreen",       "show MainMenuScreen",
-                                               "analytics Setting_btn_click"};
+    const std::vector<std::string> expected = {"show MainMenuScreen",      "hide SettingsScreen",
+                                               "click SettingsButton",     "show SettingsScreen",
+                                               "hide MainMenuScreen",      "analytics Setting_btn_click",
+                                               "click SettingsBackButton", "hide SettingsScreen",
+                                               "show MainMenuScreen",      "analytics Setting_btn_click"};
     EXPECT_EQ(steps, expected);
-    EXPECT_GE(std::count_if(trace.begin(), trace.end(), [](const json& e) { return e["ev"] == "vibrate_cancel"; }), 2);
+    EXPECT_GE(
+        std::count_if(trace.begin(), trace.end(), [](const json& e) { return e["ev"] == "vibrate_cancel"; }),
+        2);
 }
 
 TEST_F(ShellFlow, TheTermsLinkOpensTheTermsPage) {
@@ -207,15 +218,29 @@ TEST_F(ShellFlow, TheFirstLaunchScriptReachesTheGameplayMainMenu) {
     const std::string script = ReadFile(std::string(HIGHLINE_SOURCE_DIR) + "/tests/e2e/first_launch.script");
     ASSERT_FALSE(script.empty());
     const auto result = RunHighline({"--headless", "--fresh", "--seconds", "12", "--script",
-                                     std::string(HIGHLINE_SOURCE_DIR) + "/tests/e2e/first_launch.script", "--trace",
-                                     dir.File("trace.jsonl")});
+                                     std::string(HIGHLINE_SOURCE_DIR) + "/tests/e2e/first_launch.script",
+                                     "--trace", dir.File("trace.jsonl")});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const auto trace = ReadTrace(dir.File("trace.jsonl"));
-    const std::vector<std::string> expected = {
-        "scene 0", "show PP", "hide Loading", "click AcceptButton", "hide PP", "show Loading",
-        "scene 1", "music MM", "hide LoadingObj", "click SlackLineButton", "analytics SlackLine_Btn_click",
-        "show LoadingObj", "scene 2", "show MainMenuScreen", "hide GamePlayScreen", "hide LevelCompleteScreen",
-        "hide LevelFailScreen", "hide SettingsScreen", "music BG"};
+    const std::vector<std::string> expected = {"scene 0",
+                                               "show PP",
+                                               "hide Loading",
+                                               "click AcceptButton",
+                                               "hide PP",
+                                               "show Loading",
+                                               "scene 1",
+                                               "music MM",
+                                               "hide LoadingObj",
+                                               "click SlackLineButton",
+                                               "analytics SlackLine_Btn_click",
+                                               "show LoadingObj",
+                                               "scene 2",
+                                               "show MainMenuScreen",
+                                               "hide GamePlayScreen",
+                                               "hide LevelCompleteScreen",
+                                               "hide LevelFailScreen",
+                                               "hide SettingsScreen",
+                                               "music BG"};
     EXPECT_EQ(Steps(trace), expected);
 }
 

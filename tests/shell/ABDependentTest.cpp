@@ -13,7 +13,8 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
     const struct {
         const char* scenario;
         bool stays;
-    } cases[] = {{"Manual", true}, {"SlackLine", false}, {"Zipline", false}, {"Other", true}, {"zipline", true}};
+    } cases[] = {
+        {"Manual", true}, {"SlackLine", false}, {"Zipline", false}, {"Other", true}, {"zipline", true}};
     for (const auto& c : cases) {
         hl::PlayerPrefs::OpenInMemory();
         hl::Engine engine;
@@ -35,7 +36,8 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
 TEST(InitilizationTest, TheFirstInstanceSurvivesLoadsAndALaterOneRemovesItself) {
     hl::PlayerPrefs::OpenInMemory();
     hl::Engine engine;
-    engine.RegisterScene(0, "splash", [] { hl::GameObject::Create("Initilization")->AddComponent<Initilization>(); });
+    engine.RegisterScene(0, "splash",
+                         [] { hl::GameObject::Create("Initilization")->AddComponent<Initilization>(); });
     engine.LoadSceneNow(0);
     Initilization* first = Initilization::singleTone;
     ASSERT_NE(first, nullptr);

@@ -90,7 +90,8 @@ TEST_F(GameControllerTest, StartingARunStartsTheTaskLowersTheMusicAndReportsTheL
         EXPECT_TRUE(ShellScene::Shown(s.controller->GamePlayScreen));
         EXPECT_EQ(s.tasks[static_cast<std::size_t>(c.levelId)][0]->setupTimes.size(), 1u) << c.name;
         EXPECT_FLOAT_EQ(s.music->Volume(), 0.5f);
-        EXPECT_EQ(AnalyticsLines(trace), std::vector<std::string>{std::string("progression Start ") + c.name});
+        EXPECT_EQ(AnalyticsLines(trace),
+                  std::vector<std::string>{std::string("progression Start ") + c.name});
     }
 }
 
@@ -194,7 +195,8 @@ TEST_F(GameControllerTest, TheSettingsButtonSwapsTheSettingsScreenAndTheMainMenu
     EXPECT_FALSE(ShellScene::Shown(s.controller->SettingsScreen));
     EXPECT_TRUE(ShellScene::Shown(s.controller->MainMenuScreen));
     EXPECT_EQ(trace.Events("vibrate_cancel").size(), 2u);
-    EXPECT_EQ(AnalyticsLines(trace), (std::vector<std::string>{"design Setting_btn_click", "design Setting_btn_click"}));
+    EXPECT_EQ(AnalyticsLines(trace),
+              (std::vector<std::string>{"design Setting_btn_click", "design Setting_btn_click"}));
 }
 
 TEST_F(GameControllerTest, GarbageIsCollectedEveryFiftySecondsCountedAfreshOnEachReload) {
@@ -268,7 +270,7 @@ TEST_F(GameControllerTest, TheDelayRoutineCallsBackOnceAndDiesWithItsObject) {
     EXPECT_EQ(calls, 1);
 
     hl::GameObject* holder = s.levels[0]->GetGameObject().ActiveSelf() ? &s.levels[0]->GetGameObject()
-                                                                        : &s.levels[1]->GetGameObject();
+                                                                       : &s.levels[1]->GetGameObject();
     holder->GetComponent<LevelProperties>()->StartCoroutine(GameController::Delay([&] { ++calls; }, 0.5f));
     holder->SetActive(false);
     s.Seconds(1.0f);

@@ -79,7 +79,9 @@ public:
     }
     void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
-    [[nodiscard]] static bool Shown(const hl::Ref<hl::GameObject>& object) { return object && object->ActiveSelf(); }
+    [[nodiscard]] static bool Shown(const hl::Ref<hl::GameObject>& object) {
+        return object && object->ActiveSelf();
+    }
 
     hl::Engine engine;
 
@@ -113,7 +115,8 @@ private:
             hl::GameObject* miniGame = hl::GameObject::Create("MiniGame" + std::to_string(l));
             miniGame->SetActive(false);
             miniGames.push_back(miniGame);
-            auto* level = hl::GameObject::Create("Level" + std::to_string(l))->AddComponent<LevelProperties>();
+            auto* level =
+                hl::GameObject::Create("Level" + std::to_string(l))->AddComponent<LevelProperties>();
             tasks.emplace_back();
             for (int t = 0; t < tasksPerLevel[l]; ++t) {
                 auto* task = hl::GameObject::Create("Task" + std::to_string(l) + std::to_string(t),

@@ -21,7 +21,8 @@ constexpr float kDt = 0.1f;
 
 std::shared_ptr<const hl::AudioClip> Clip(const std::string& name, float seconds = 2.0f) {
     constexpr int kRate = 1000;
-    return hl::AudioClip::Create(name, 1, kRate, std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.1f));
+    return hl::AudioClip::Create(name, 1, kRate,
+                                 std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.1f));
 }
 
 // A sound manager with its two sources and a small table.
@@ -37,12 +38,9 @@ protected:
         manager->_AudioSource = music;
         manager->_LoopAudioSource = loop;
         manager->AudioClips = {
-            {SoundType::BtnClick, {click}},
-            {SoundType::BG, {bgFirst}},
-            {SoundType::ZiplineDrag, {dragFirst}},
-            {SoundType::BG, {bgLast}},
-            {SoundType::ZiplineDrag, {dragLast}},
-            {SoundType::Wind, {wind}},
+            {SoundType::BtnClick, {click}},        {SoundType::BG, {bgFirst}},
+            {SoundType::ZiplineDrag, {dragFirst}}, {SoundType::BG, {bgLast}},
+            {SoundType::ZiplineDrag, {dragLast}},  {SoundType::Wind, {wind}},
         };
     }
     void TearDown() override { hl::PlayerPrefs::Close(); }
@@ -51,8 +49,9 @@ protected:
     }
 
     hl::Engine engine;
-    std::shared_ptr<const hl::AudioClip> click = Clip("click", 0.1f), bgFirst = Clip("bgFirst"), bgLast = Clip("bgLast"),
-                                         dragFirst = Clip("dragFirst"), dragLast = Clip("dragLast"), wind = Clip("wind");
+    std::shared_ptr<const hl::AudioClip> click = Clip("click", 0.1f), bgFirst = Clip("bgFirst"),
+                                         bgLast = Clip("bgLast"), dragFirst = Clip("dragFirst"),
+                                         dragLast = Clip("dragLast"), wind = Clip("wind");
     SoundManager* manager = nullptr;
     hl::AudioSource* music = nullptr;
     hl::AudioSource* loop = nullptr;
@@ -143,15 +142,14 @@ TEST_F(SoundManagerTest, RequestsAreTracedWithTheTypeNameAndVolume) {
                             e["action"].get<std::string>() + " " + std::to_string(e["vol"].get<double>()));
         }
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"music BG play 1.000000", "music BG volume 0.500000",
-                                                "sound BtnClick oneshot 0.600000", "sound ZiplineDrag loop 0.500000",
-                                                "sound ZiplineDrag stop 1.000000"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"music BG play 1.000000", "music BG volume 0.500000",
+                                        "sound BtnClick oneshot 0.600000", "sound ZiplineDrag loop 0.500000",
+                                        "sound ZiplineDrag stop 1.000000"}));
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) {
-    engine.RegisterScene(0, "a", [] {
-        hl::GameObject::Create("Duplicate")->AddComponent<SoundManager>();
-    });
+    engine.RegisterScene(0, "a", [] { hl::GameObject::Create("Duplicate")->AddComponent<SoundManager>(); });
     engine.LoadSceneNow(0);
     Frames(1);
     EXPECT_EQ(SoundManager::instance.Get(), manager);
