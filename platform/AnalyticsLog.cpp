@@ -1,0 +1,174 @@
+#include "platform/AnalyticsLog.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <vector>
+
+#include "platform/Debug.h"
+
+namespace hl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Same rounding as the trace, so times read the same in both: 0.1 + 0.2 is written 0.3.
+double Rounded(double value) noexcept {
+    constexpr double kLimit = 9.0e9;
+    constexpr double kScale = 1.0e6;
+    if (!std::isfinite(value) || std::fabs(value) >= kLimit) return value;
+    return std::round(value * kScale) / kScale;
+}
+
+std::string NewSessionId() {
+    std::uint64_t bits = 0;
+    try {
+        std::random_device device;
+        bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+        // No entropy source: the clock and the process still tell runs apart.
+    }
+    bits ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    bits ^= static_cast<std::uint64_t>(::getpid()) << 48;
+    // SplitMix64 finaliser, so ids from close clocks still look unrelated.
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+    bits ^= bits >> 31;
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string id(16, '0');
+    for (int i = 15; i >= 0; --i, bits >>= 4) id[static_cast<std::size_t>(i)] = kHex[bits & 0xF];
+    return id;
+}
+
+}  // namespace
+
+AnalyticsLog::~AnalyticsLog() {
+    CloseFile();
+}
+
+fs::path AnalyticsLog::DefaultPath() {
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return fs::path(xdg) / "highline" / "analytics.jsonl";
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] == '/') {
+        home = env;
+    } else {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) return {};
+    return fs::path(home) / ".local" / "state" / "highline" / "analytics.jsonl";
+}
+
+void AnalyticsLog::SetFile(fs::path file) {
+    file_ = std::move(file);
+    useDefault_ = false;
+    if (running_) OpenFileNow();
+}
+
+void AnalyticsLog::UseDefaultFile() {
+    file_.clear();
+    useDefault_ = true;
+    if (running_) OpenFileNow();
+}
+
+void AnalyticsLog::Begin() {
+    if (running_) return;
+    running_ = true;
+    reported_ = false;
+    session_ = NewSessionId();
+    OpenFileNow();
+}
+
+void AnalyticsLog::End() {
+    CloseFile();
+    running_ = false;
+}
+
+void AnalyticsLog::CloseFile() noexcept {
+    if (stream_ != nullptr) {
+        if (std::fclose(stream_) != 0 && !reported_) {
+            reported_ = true;
+            Debug::LogWarning("analytics: closing " + openPath_.string() +
+                              " failed: " + std::strerror(errno));
+        }
+        stream_ = nullptr;
+    }
+    openPath_.clear();
+}
+
+void AnalyticsLog::OpenFileNow() {
+    CloseFile();
+    const fs::path path = useDefault_ ? DefaultPath() : file_;
+    if (path.empty()) {
+        if (useDefault_ && !reported_) {
+            reported_ = true;
+            Debug::LogWarning("analytics: no home folder is known; events are not saved");
+        }
+        return;
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+#if defined(__linux__)
+    constexpr const char* kMode = "ae";  // append; close on exec, so an opened browser does not inherit it
+#else
+    constexpr const char* kMode = "a";
+#endif
+    stream_ = std::fopen(path.c_str(), kMode);
+    if (stream_ == nullptr) {
+        if (!reported_) {
+            reported_ = true;
+            Debug::LogWarning("analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
+                              "); events are not saved");
+        }
+        return;
+    }
+    openPath_ = path;
+}
+
+void AnalyticsLog::Send(const AnalyticsEvent& event) {
+    if (stream_ == nullptr) return;
+    nlohmann::ordered_json line;
+    line["t"] = Rounded(event.time);
+    line["session"] = session_;
+    if (event.kind == AnalyticsEvent::Kind::Progression) {
+        line["kind"] = "progression";
+        line["status"] = std::string(ToString(event.status));
+        auto names = nlohmann::ordered_json::array({event.name1});
+        if (!event.name2.empty()) names.push_back(event.name2);
+        line["names"] = std::move(names);
+        if (event.score) line["score"] = *event.score;
+    } else {
+        line["kind"] = "design";
+        line["id"] = event.id;
+        if (event.value) line["value"] = Rounded(static_cast<double>(*event.value));
+    }
+    // Text the game passes may hold bytes that are not UTF-8; they are written as U+FFFD.
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+    // Flushed at once: a crash loses no event already sent.
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() || std::fflush(stream_) != 0) {
+        if (!reported_) {
+            reported_ = true;
+            Debug::LogWarning("analytics: writing " + openPath_.string() + " failed (" +
+                              std::strerror(errno) + "); later events may be lost");
+        }
+    }
+}
+
+}  // namespace hl

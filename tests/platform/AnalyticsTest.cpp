@@ -1,0 +1,200 @@
+#include "platform/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "tests/platform/TraceFile.h"
+
+namespace hl {
+namespace {
+
+using nlohmann::json;
+
+constexpr float kDt = 0.25f;
+
+std::vector<json> ReadJsonLines(const std::filesystem::path& file) {
+    std::vector<json> out;
+    for (const std::string& line : test::ReadLines(file)) out.push_back(json::parse(line));
+    return out;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+// The service back at its start state, writing to a scratch file; the trace in a file.
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Analytics::Shutdown();
+        Analytics::SetLogFile(log);
+    }
+    void TearDown() override { Analytics::Shutdown(); }
+
+    test::ScratchDir dir;
+    test::TraceFile trace{dir};
+    std::filesystem::path log = dir / "state" / "analytics.jsonl";
+    Engine engine;
+};
+
+TEST_F(AnalyticsTest, EventsSentBeforeInitialisationWaitAndGoOutInOrderAfterIt) {
+    engine.Tick(kDt);
+    Analytics::DesignEvent("SlackLine_Btn_click");
+    engine.Tick(kDt);
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "SlackLine");
+    EXPECT_EQ(Analytics::WaitingCount(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(log));
+
+    engine.Tick(kDt);
+    Analytics::Initialize();
+    EXPECT_TRUE(Analytics::IsInitialized());
+    EXPECT_EQ(Analytics::WaitingCount(), 0u);
+    engine.Tick(kDt);
+    Analytics::ProgressionEvent(ProgressionStatus::Fail, "Zipline", "120", 120);
+    Analytics::DesignEvent("Slack Tutorial Comp 1", 2.5f);
+
+    const std::vector<json> lines = ReadJsonLines(log);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string session = lines[0]["session"];
+    EXPECT_EQ(session.size(), 16u);
+    EXPECT_EQ(session.find_first_not_of("0123456789abcdef"), std::string::npos);
+    for (const json& line : lines) EXPECT_EQ(line["session"], session);
+    // Each line carries the game time the event was sent at, not the time it went out.
+    EXPECT_EQ(lines[0], json::parse(R"({"t":0.25,"session":")" + session +
+                                    R"(","kind":"design","id":"SlackLine_Btn_click"})"));
+    EXPECT_EQ(lines[1], json::parse(R"({"t":0.5,"session":")" + session +
+                                    R"(","kind":"progression","status":"Start","names":["SlackLine"]})"));
+    EXPECT_EQ(
+        lines[2],
+        json::parse(R"({"t":1,"session":")" + session +
+                    R"(","kind":"progression","status":"Fail","names":["Zipline","120"],"score":120})"));
+    EXPECT_EQ(lines[3]["value"], 2.5);
+
+    const std::vector<json> traced = trace.Events("analytics");
+    ASSERT_EQ(traced.size(), 4u);
+    EXPECT_EQ(
+        traced[0],
+        json::parse(R"({"frame":3,"t":0.75,"ev":"analytics","kind":"design","id":"SlackLine_Btn_click"})"));
+    EXPECT_EQ(traced[1],
+              json::parse(R"({"frame":3,"t":0.75,"ev":"analytics","kind":"progression","status":"Start",
+                                         "names":["SlackLine"]})"));
+    EXPECT_EQ(traced[2],
+              json::parse(R"({"frame":4,"t":1,"ev":"analytics","kind":"progression","status":"Fail",
+                                         "names":["Zipline","120"],"score":120})"));
+    EXPECT_EQ(traced[3]["id"], "Slack Tutorial Comp 1");
+    EXPECT_EQ(traced[3]["value"], 2.5);
+    // The session id is drawn afresh each run, so it must stay out of the trace.
+    for (const std::string& line : test::ReadLines(dir / "trace.jsonl"))
+        EXPECT_EQ(line.find(session), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, EachSessionAppendsUnderANewId) {
+    Analytics::Initialize();
+    Analytics::Initialize();  // a second call changes nothing
+    Analytics::DesignEvent("Setting_btn_click");
+    Analytics::Shutdown();
+    Analytics::SetLogFile(log);
+    Analytics::Initialize();
+    Analytics::DesignEvent("Restart_btn_click");
+
+    const std::vector<json> lines = ReadJsonLines(log);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["id"], "Setting_btn_click");
+    EXPECT_EQ(lines[1]["id"], "Restart_btn_click");
+    EXPECT_NE(lines[0]["session"], lines[1]["session"]);
+}
+
+TEST_F(AnalyticsTest, ALogFileThatCannotBeOpenedIsReportedOnceAndTheGameGoesOn) {
+    WriteFile(dir / "plain", "not a folder");
+    Analytics::SetLogFile(dir / "plain" / "analytics.jsonl");
+    Analytics::Initialize();
+    Analytics::DesignEvent("A");
+    Analytics::DesignEvent("B");
+    EXPECT_EQ(trace.Events("analytics").size(), 2u);
+    EXPECT_EQ(trace.Events("log").size(), 1u);
+}
+
+TEST_F(AnalyticsTest, NothingIsWrittenWhenTheLogFileIsDisabled) {
+    Analytics::DisableLogFile();
+    Analytics::Initialize();
+    Analytics::DesignEvent("A");
+    EXPECT_TRUE(Analytics::LocalLog().OpenFile().empty());
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(trace.Events("analytics").size(), 1u);
+    EXPECT_TRUE(trace.Events("log").empty());
+}
+
+TEST_F(AnalyticsTest, TheDefaultFileFollowsXdgStateHome) {
+    const char* old = std::getenv("XDG_STATE_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_STATE_HOME", (dir / "xdg").c_str(), 1);
+    EXPECT_EQ(AnalyticsLog::DefaultPath(), dir / "xdg" / "highline" / "analytics.jsonl");
+    Analytics::LocalLog().UseDefaultFile();
+    Analytics::Initialize();
+    Analytics::DesignEvent("A");
+    EXPECT_EQ(ReadJsonLines(dir / "xdg" / "highline" / "analytics.jsonl").size(), 1u);
+
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored
+    EXPECT_EQ(AnalyticsLog::DefaultPath().filename(), "analytics.jsonl");
+    EXPECT_NE(AnalyticsLog::DefaultPath().string().find("/.local/state/highline/"), std::string::npos);
+    if (old != nullptr) {
+        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_STATE_HOME");
+    }
+}
+
+TEST_F(AnalyticsTest, TextThatIsNotUtf8StillGivesReadableLines) {
+    Analytics::Initialize();
+    Analytics::DesignEvent("bad \xff byte");
+    const std::vector<json> lines = ReadJsonLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["id"], "bad \xEF\xBF\xBD byte");
+    EXPECT_EQ(trace.Events("analytics").at(0)["id"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(AnalyticsTest, EventsWithoutANameAreRefused) {
+    Analytics::Initialize();
+    Analytics::DesignEvent("");
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "");
+    EXPECT_TRUE(test::ReadLines(log).empty());
+    EXPECT_EQ(trace.Events("log").size(), 2u);
+}
+
+TEST_F(AnalyticsTest, RemoteConfigurationComesFromAGoodFileAndDefaultsOtherwise) {
+    WriteFile(dir / "good.json", R"({"Senario":"SlackLine","Count":3,"Empty":""})");
+    WriteFile(dir / "broken.json", R"({"Senario":"Zip)");
+    WriteFile(dir / "array.json", R"(["Senario"])");
+    struct Case {
+        std::string name;
+        std::filesystem::path file;
+        std::string senario;
+        std::size_t logLines;
+    };
+    const std::vector<Case> cases{
+        {"good", dir / "good.json", "SlackLine", 1},  // one line for the number under "Count"
+        {"no file named", {}, "Manual", 0},           {"missing", dir / "missing.json", "Manual", 1},
+        {"broken", dir / "broken.json", "Manual", 1}, {"not an object", dir / "array.json", "Manual", 1},
+        {"a folder", dir.Path(), "Manual", 1},
+    };
+    std::size_t logs = 0;
+    for (const Case& c : cases) {
+        (void)Analytics::LoadRemoteConfig(c.file);
+        EXPECT_EQ(Analytics::RemoteConfig("Senario", "Manual"), c.senario) << c.name;
+        EXPECT_EQ(Analytics::RemoteConfig("Count", "7"), "7") << c.name;
+        logs += c.logLines;
+    }
+    EXPECT_EQ(trace.Events("log").size(), logs);
+
+    ASSERT_TRUE(Analytics::LoadRemoteConfig(dir / "good.json"));
+    EXPECT_EQ(Analytics::RemoteConfig("Empty", "x"), "");  // an empty string is a value, not a miss
+    EXPECT_EQ(Analytics::RemoteConfig("Unknown", "Manual"), "Manual");
+}
+
+}  // namespace
+}  // namespace hl
