@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DesktopRunner.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -11,13 +13,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "highline: %s\n", parsed.error.c_str());
         return 2;
     }
-    if (parsed.options.help) {
+    const app::RunOptions& options = parsed.options;
+    if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
-    if (!parsed.options.screenshotFile.empty()) {
-        std::fprintf(stderr, "highline: --screenshot needs the desktop renderer, which this build does not have yet\n");
+    const bool screenshot = !options.screenshotFile.empty();
+    if (screenshot && options.headless) {
+        std::fputs("highline: --screenshot draws with OpenGL and cannot be combined with --headless\n", stderr);
         return 2;
     }
-    return app::RunHeadless(parsed.options);
+    if (!options.headless && app::DesktopRunner::DisplayAvailable()) {
+        app::DesktopRunner desktop(options);
+        if (const std::optional<int> code = desktop.Run()) return *code;
+        std::fputs("highline: no window could be opened; running headless instead\n", stderr);
+    } else if (screenshot) {
+        std::fputs("highline: --screenshot needs a display (DISPLAY or WAYLAND_DISPLAY); without one, run it under "
+                   "xvfb-run with LIBGL_ALWAYS_SOFTWARE=1\n",
+                   stderr);
+        return 2;
+    }
+    return app::RunHeadless(options);
 }

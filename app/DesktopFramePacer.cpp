@@ -1,0 +1,98 @@
+#include "app/DesktopFramePacer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace app {
+
+namespace {
+constexpr int kUnknownRefreshHz = 60;
+}  // namespace
+
+PacingPlan DesktopFramePacer::Choose(int targetFps, int refreshHz, bool vsyncBlocks) noexcept {
+    const int refresh = refreshHz > 0 ? refreshHz : kUnknownRefreshHz;
+    int interval = 0;
+    if (targetFps <= 0) {
+        interval = 1;
+    } else {
+        for (int n = 1; n <= kMaxSwapInterval; ++n) {
+            if (std::abs(refresh - n * targetFps) <= 1) {
+                interval = n;
+                break;
+            }
+        }
+    }
+    if (interval > 0 && vsyncBlocks) return {interval, 0.0};
+    if (interval > 0) return {0, static_cast<double>(interval) / refresh};
+    return {0, 1.0 / targetFps};
+}
+
+void DesktopFramePacer::Replan() noexcept {
+    const PacingPlan next = Choose(targetFps_, refreshHz_, vsyncBlocks_);
+    if (planned_ && next == plan_) return;
+    if (next.limiterPeriod != plan_.limiterPeriod) limiterArmed_ = false;
+    if (next.swapInterval != plan_.swapInterval) probeCount_ = 0;
+    plan_ = next;
+    planned_ = true;
+}
+
+void DesktopFramePacer::VsyncUnavailable() noexcept {
+    vsyncBlocks_ = false;
+    Replan();
+}
+
+void DesktopFramePacer::ObserveVsyncFrame(double seconds) noexcept {
+    if (!vsyncBlocks_ || plan_.swapInterval <= 0) return;
+    probe_[probeCount_++] = seconds;
+    if (probeCount_ < probe_.size()) return;
+    probeCount_ = 0;
+    std::array<double, kVsyncProbeFrames> sorted = probe_;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const int refresh = refreshHz_ > 0 ? refreshHz_ : kUnknownRefreshHz;
+    const double expected = static_cast<double>(plan_.swapInterval) / refresh;
+    if (median < expected * kVsyncIneffectiveRatio) {
+        vsyncBlocks_ = false;
+        Replan();
+    }
+}
+
+double DesktopFramePacer::BeginFrame(int targetFps, int refreshHz) noexcept {
+    const Clock::time_point now = Clock::now();
+    double dt = 0.0;
+    if (started_) {
+        dt = std::chrono::duration<double>(now - previousStart_).count();
+        // The period just measured belongs to the plan that paced it.
+        if (plan_.swapInterval > 0) ObserveVsyncFrame(dt);
+    } else {
+        const int refresh = refreshHz > 0 ? refreshHz : kUnknownRefreshHz;
+        dt = 1.0 / (targetFps > 0 ? targetFps : refresh);
+        started_ = true;
+    }
+    previousStart_ = now;
+    frameStart_ = now;
+    if (!planned_ || targetFps != targetFps_ || refreshHz != refreshHz_) {
+        targetFps_ = targetFps;
+        refreshHz_ = refreshHz;
+        Replan();
+    }
+    return std::clamp(dt, kMinFrameTime, kMaxFrameTime);
+}
+
+void DesktopFramePacer::EndFrame() noexcept {
+    const Clock::time_point now = Clock::now();
+    lastBusy_ = std::chrono::duration<double>(now - frameStart_).count();
+    if (plan_.limiterPeriod <= 0.0) return;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(plan_.limiterPeriod));
+    if (!limiterArmed_) {
+        deadline_ = frameStart_ + period;
+        limiterArmed_ = true;
+    }
+    // More than a frame behind: start counting again from now rather than rushing to catch up.
+    if (deadline_ + period < now) deadline_ = now;
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+    deadline_ += period;
+}
+
+}  // namespace app

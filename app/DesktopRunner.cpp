@@ -1,0 +1,267 @@
+#include "app/DesktopRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/DesktopAudio.h"
+#include "app/DesktopFramePacer.h"
+#include "app/DesktopInput.h"
+#include "app/DesktopLog.h"
+#include "app/DesktopRenderer.h"
+#include "app/DesktopVibration.h"
+#include "app/DesktopWindow.h"
+#include "app/GlFramebuffer.h"
+#include "app/Session.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Debug.h"
+#include "platform/Url.h"
+#include "platform/Vibration.h"
+
+namespace app {
+
+namespace {
+
+constexpr Uint32 kMinimizedWaitMs = 100;  // a minimised window ticks at about 10 Hz and draws nothing
+constexpr std::size_t kFrameStatsCapacity = 1u << 15;
+constexpr std::size_t kFrameStatsWarmUp = 30;  // first frames load and compile; they are not counted
+
+// Undoes what the window run installed into the engine's facades, whichever way the run ends. It
+// must outlive the session and die before the back ends it unsets.
+struct FacadeReset {
+    FacadeReset() = default;
+    FacadeReset(const FacadeReset&) = delete;
+    FacadeReset& operator=(const FacadeReset&) = delete;
+    ~FacadeReset() {
+        hl::Audio::SetBackend(nullptr);
+        hl::Vibration::SetBackend(nullptr);
+        hl::Url::SetOpener(nullptr);
+        hl::Debug::SetEcho(false);
+    }
+};
+
+// Median and 95th percentile of the busy part of each frame, for --development runs.
+void ReportFrameTimes(std::vector<double>& times) {
+    if (times.size() <= kFrameStatsWarmUp) return;
+    std::vector<double> counted(times.begin() + static_cast<std::ptrdiff_t>(kFrameStatsWarmUp), times.end());
+    std::sort(counted.begin(), counted.end());
+    const double median = counted[counted.size() / 2];
+    const double p95 = counted[std::min(counted.size() - 1, counted.size() * 95 / 100)];
+    DesktopLog("frame time over " + std::to_string(counted.size()) + " frames (events, game, drawing and swap; not the " +
+               "limiter's sleep): median " + std::to_string(median * 1000.0) + " ms, 95th percentile " +
+               std::to_string(p95 * 1000.0) + " ms");
+}
+
+}  // namespace
+
+bool DesktopRunner::DisplayAvailable() noexcept {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+std::optional<int> DesktopRunner::Run() {
+    if (!options_.screenshotFile.empty()) return RunScreenshot();
+    return RunWindow();
+}
+
+std::optional<int> DesktopRunner::RunScreenshot() {
+    const int width = options_.screenGiven ? options_.screenWidth : DesktopWindow::kDefaultWidth;
+    const int height = options_.screenGiven ? options_.screenHeight : DesktopWindow::kDefaultHeight;
+    DesktopWindow::Config config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    config.fitToDisplay = false;
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(config, error);
+    if (!window) {
+        DesktopLog(error + " (a screenshot needs OpenGL 3.3; LIBGL_ALWAYS_SOFTWARE=1 uses Mesa's software renderer)");
+        return 2;
+    }
+    DesktopRenderer renderer;
+    GlFramebuffer target;
+    if (error = renderer.Init(*window, height); error.empty()) error = target.Create(width, height, DesktopWindow::kMultisamples);
+    if (!error.empty()) {
+        DesktopLog(error);
+        return 2;
+    }
+
+    RunOptions run = options_;
+    run.screenWidth = width;
+    run.screenHeight = height;
+    run.screenGiven = true;
+    hl::Screen::SetRefreshRate(window->RefreshRate());
+    Session session;
+    if (error = session.Begin(run); !error.empty()) {
+        DesktopLog(error);
+        return 2;
+    }
+    // The fixed frame time keeps a screenshot the same from run to run; only the last frame is drawn.
+    const long long frames = Session::FrameBudget(options_, 10.0);
+    bool interrupted = false;
+    for (long long i = 0; i < frames && !session.QuitRequested() && !interrupted; ++i) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) interrupted = interrupted || event.type == SDL_QUIT;
+        session.Frame(options_.dt);
+    }
+    if (interrupted) {
+        session.End();
+        DesktopLog("interrupted: no screenshot written");
+        return 1;
+    }
+    target.Bind();
+    renderer.Render(width, height, static_cast<std::uint64_t>(std::max(0LL, frames)));
+    std::vector<std::uint8_t> pixels;
+    target.ReadRgba(pixels);
+    const bool traceOk = session.End();
+    if (error = WritePng(options_.screenshotFile, width, height, pixels); !error.empty()) {
+        DesktopLog(error);
+        return 1;
+    }
+    if (!traceOk) {
+        DesktopLog("the trace could not be written completely");
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<int> DesktopRunner::RunWindow() {
+    DesktopWindow::Config config;
+    if (options_.screenGiven) {
+        config.width = options_.screenWidth;
+        config.height = options_.screenHeight;
+    }
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(config, error);
+    if (!window) {
+        DesktopLog(error);
+        return std::nullopt;
+    }
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    window->DrawableSize(drawableWidth, drawableHeight);
+    window->WindowSize(windowWidth, windowHeight);
+    DesktopRenderer renderer;
+    if (error = renderer.Init(*window, drawableHeight); !error.empty()) {
+        DesktopLog(error);
+        return std::nullopt;
+    }
+
+    DesktopInput input;
+    input.SetGeometry(windowWidth, windowHeight, drawableWidth, drawableHeight);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        DesktopLog(std::string("no game controllers (") + SDL_GetError() + "): vibration is only traced");
+    }
+    DesktopVibration vibration;
+    DesktopAudio audio;
+    FacadeReset reset;
+    if (std::string why; audio.Open(why)) {
+        hl::Audio::SetBackend(&audio);
+    } else {
+        DesktopLog(why);
+    }
+    // The engine has already refused anything but http and https; SDL asks the desktop, no shell.
+    hl::Url::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    hl::Debug::SetEcho(true);
+
+    int refreshHz = window->RefreshRate();
+    hl::Screen::SetRefreshRate(refreshHz);
+    RunOptions run = options_;
+    run.screenWidth = drawableWidth;
+    run.screenHeight = drawableHeight;
+    run.screenGiven = true;
+    Session session;
+    if (error = session.Begin(run); !error.empty()) {
+        DesktopLog(error);
+        return 2;
+    }
+
+    DesktopFramePacer pacer;
+    int appliedInterval = -1;
+    std::vector<double> frameTimes;
+    if (options_.development) frameTimes.reserve(kFrameStatsCapacity);
+    bool running = true;
+    for (std::uint64_t frame = 0; running; ++frame) {
+        const double dt = pacer.BeginFrame(hl::Application::TargetFrameRate(), refreshHz);
+        if (pacer.Plan().swapInterval != appliedInterval) {
+            appliedInterval = pacer.Plan().swapInterval;
+            if (!window->SetSwapInterval(appliedInterval) && appliedInterval > 0) {
+                pacer.VsyncUnavailable();
+                window->SetSwapInterval(0);
+                appliedInterval = 0;
+            }
+        }
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            renderer.ProcessEvent(event);
+            switch (event.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    switch (event.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            window->DrawableSize(drawableWidth, drawableHeight);
+                            window->WindowSize(windowWidth, windowHeight);
+                            input.SetGeometry(windowWidth, windowHeight, drawableWidth, drawableHeight);
+                            hl::Screen::SetSize(drawableWidth, drawableHeight);
+                            break;
+                        case SDL_WINDOWEVENT_MOVED:
+                        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                            refreshHz = window->RefreshRate();
+                            hl::Screen::SetRefreshRate(refreshHz);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
+                        default: break;
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (event.key.keysym.sym == SDLK_F11) {  // the window's own key
+                        if (event.key.repeat == 0) window->ToggleFullscreen();
+                        break;
+                    }
+                    input.Handle(event);
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    vibration.HandleEvent(event);
+                    // Rumble while a pad can; otherwise the engine's recording back end keeps the requests.
+                    hl::Vibration::SetBackend(vibration.RumbleControllers() > 0 ? &vibration : nullptr);
+                    break;
+                default:
+                    if (event.type != SDL_KEYUP || event.key.keysym.sym != SDLK_F11) input.Handle(event);
+                    break;
+            }
+        }
+        if (!running) break;
+
+        session.Frame(static_cast<float>(dt));
+        audio.Update();
+        if (session.QuitRequested()) running = false;
+        if (options_.frames >= 0 && static_cast<long long>(frame) + 1 >= options_.frames) running = false;
+        if (options_.seconds >= 0 && session.RunTime() >= options_.seconds) running = false;
+
+        if (window->Minimized()) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(kMinimizedWaitMs));
+        } else {
+            renderer.Render(drawableWidth, drawableHeight, frame);
+            window->Swap();
+        }
+        pacer.EndFrame();
+        if (options_.development && frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(pacer.LastBusyTime());
+    }
+    const bool traceOk = session.End();
+    if (options_.development) ReportFrameTimes(frameTimes);
+    if (!traceOk) {
+        DesktopLog("the trace could not be written completely");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

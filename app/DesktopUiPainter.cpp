@@ -1,0 +1,216 @@
+#include "app/DesktopUiPainter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#if __has_include(<imgui_impl_sdl2.h>)
+#include <imgui_impl_sdl2.h>
+#else
+#include <imgui_impl_sdl.h>
+#endif
+
+#include "app/DesktopLog.h"
+#include "app/DesktopSprites.h"
+#include "platform/GameObject.h"
+#include "platform/Gui.h"
+#include "platform/Image.h"
+#include "platform/ScreenFader.h"
+#include "platform/Text.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kReferenceScreenHeight = 960.0f;  // the baked sizes are for this height
+
+ImU32 ToImColor(const hl::Color& c) noexcept { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+bool Readable(const char* path) noexcept {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+DesktopUiPainter::~DesktopUiPainter() {
+    if (glBackend_) ImGui_ImplOpenGL3_Shutdown();
+    if (sdlBackend_) ImGui_ImplSDL2_Shutdown();
+    if (initialised_) ImGui::DestroyContext();
+}
+
+std::string DesktopUiPainter::Init(SDL_Window* window, SDL_GLContext context, int screenHeight) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    initialised_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the player's working directory
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+
+    const float scale = std::max(1.0f, static_cast<float>(screenHeight) / kReferenceScreenHeight);
+    const bool haveRegular = Readable(kRegularFont);
+    const bool haveBold = Readable(kBoldFont);
+    if (!haveRegular) DesktopLog(std::string("no font at ") + kRegularFont + ": texts use ImGui's small built-in font");
+    for (std::size_t i = 0; i < kBakedSizes.size(); ++i) {
+        sizes_[i] = kBakedSizes[i] * scale;
+        ImFontConfig config;
+        // Large glyphs gain nothing from horizontal oversampling but atlas space.
+        config.OversampleH = sizes_[i] < 32.0f ? 2 : 1;
+        config.OversampleV = 1;
+        const ImWchar* ranges = io.Fonts->GetGlyphRangesDefault();  // Basic Latin and Latin-1
+        regular_[i] = haveRegular ? io.Fonts->AddFontFromFileTTF(kRegularFont, sizes_[i], &config, ranges) : nullptr;
+        bold_[i] = haveBold ? io.Fonts->AddFontFromFileTTF(kBoldFont, sizes_[i], &config, ranges) : nullptr;
+    }
+    if (regular_[0] == nullptr) {
+        ImFont* fallback = io.Fonts->AddFontDefault();
+        regular_.fill(fallback);
+        sizes_.fill(fallback->FontSize);
+    }
+    for (std::size_t i = 0; i < kBakedSizes.size(); ++i) {
+        if (bold_[i] == nullptr) bold_[i] = regular_[i];
+    }
+
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return "cannot start ImGui's SDL2 back end";
+    sdlBackend_ = true;
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "cannot start ImGui's OpenGL3 back end";
+    glBackend_ = true;
+    elements_.reserve(256);
+    return {};
+}
+
+void DesktopUiPainter::ProcessEvent(const SDL_Event& event) {
+    if (sdlBackend_) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+ImFont* DesktopUiPainter::FontFor(float sizePixels, bool bold) const noexcept {
+    const auto& fonts = bold ? bold_ : regular_;
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+        // Drawing a baked font smaller keeps it sharp; larger blurs it.
+        if (sizes_[i] >= sizePixels * 0.98f) return fonts[i];
+    }
+    return fonts.back();
+}
+
+void DesktopUiPainter::DrawText(ImDrawList& list, std::string_view text, float sizePixels, bool bold,
+                                const hl::Rect& r, hl::TextAnchor alignment, const hl::Color& color) {
+    if (text.empty() || !(sizePixels > 0.0f) || color.a <= 0.0f) return;
+    ImFont* font = FontFor(sizePixels, bold);
+    const ImU32 col = ToImColor(color);
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const float lineHeight = sizePixels;
+    const float blockHeight = lineHeight * static_cast<float>(lines);
+    float y = r.y;
+    switch (hl::VerticalIndex(alignment)) {
+        case 0: break;
+        case 1: y = r.y + (r.height - blockHeight) * 0.5f; break;
+        default: y = r.y + r.height - blockHeight; break;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const char* b = text.data() + start;
+        const char* e = text.data() + end;
+        const float width = font->CalcTextSizeA(sizePixels, FLT_MAX, 0.0f, b, e).x;
+        float x = r.x;
+        switch (hl::HorizontalIndex(alignment)) {
+            case 0: break;
+            case 1: x = r.x + (r.width - width) * 0.5f; break;
+            default: x = r.x + r.width - width; break;
+        }
+        // Whole pixels keep the glyphs crisp.
+        list.AddText(font, sizePixels, ImVec2(std::floor(x), std::floor(y)), col, b, e);
+        y += lineHeight;
+        start = end + 1;
+    }
+}
+
+void DesktopUiPainter::DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& r) {
+    const hl::Color color = image.DrawColor();
+    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+    const ImU32 col = ToImColor(color);
+    const ImVec2 min(r.x, r.y);
+    const ImVec2 max(r.x + r.width, r.y + r.height);
+    bool known = true;
+    if (image.type == hl::Image::Type::Simple) {
+        known = DesktopSprites::Draw(list, image.sprite, min, max, col);
+    } else {
+        const float f = image.FillAmount();
+        switch (image.fillMethod) {
+            case hl::Image::FillMethod::Horizontal:
+                list.PushClipRect(min, ImVec2(min.x + r.width * f, max.y), true);
+                known = DesktopSprites::Draw(list, image.sprite, min, max, col);
+                list.PopClipRect();
+                break;
+            case hl::Image::FillMethod::Vertical:
+                list.PushClipRect(ImVec2(min.x, max.y - r.height * f), max, true);
+                known = DesktopSprites::Draw(list, image.sprite, min, max, col);
+                list.PopClipRect();
+                break;
+            case hl::Image::FillMethod::Radial:
+                known = DesktopSprites::Known(image.sprite);
+                DesktopSprites::DrawRadial(list, image.sprite, min, max, col, f);
+                break;
+        }
+    }
+    if (!known && reportedSprites_.insert(image.sprite).second) {
+        DesktopLog("no procedural sprite called \"" + image.sprite + "\" (on " + image.GetGameObject().name +
+                   "): drawn as a rounded panel");
+    }
+}
+
+void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
+    hl::UiSystem::Instance().CollectElements(elements_);
+    for (const hl::UiElement& element : elements_) {
+        // Screen rectangles have their origin at the bottom left; ImGui's at the top left.
+        const hl::Rect& s = element.screenRect;
+        const hl::Rect r{s.x, screenHeight - s.YMax(), s.width, s.height};
+        for (const auto& component : element.object->Components()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            if (const auto* image = dynamic_cast<const hl::Image*>(component.get())) {
+                DrawImage(list, *image, r);
+            } else if (const auto* text = dynamic_cast<const hl::Text*>(component.get())) {
+                DrawText(list, text->text, static_cast<float>(text->fontSize) * element.pixelsPerUnit.y, text->bold, r,
+                         text->alignment, text->DrawColor());
+            }
+        }
+    }
+}
+
+void DesktopUiPainter::Render(int width, int height) {
+    if (!glBackend_) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // One ImGui unit per drawable pixel; the mouse follows into the same space.
+    if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f && io.MousePos.x > -FLT_MAX) {
+        io.MousePos.x *= static_cast<float>(width) / io.DisplaySize.x;
+        io.MousePos.y *= static_cast<float>(height) / io.DisplaySize.y;
+    }
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    ImGui::NewFrame();
+
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    DrawCanvases(list, static_cast<float>(height));
+    for (const hl::GuiLabel& label : hl::Gui::Labels()) {
+        const float size = static_cast<float>(label.style.fontSize > 0 ? label.style.fontSize : hl::GuiStyle::kDefaultFontSize);
+        DrawText(list, label.text, size, false, label.rect, label.style.alignment, label.style.textColor);
+    }
+    const hl::ScreenFader* fader = hl::ScreenFader::Instance();
+    const hl::Color overlay = fader != nullptr ? fader->OverlayColor() : hl::Color::kClear;
+    if (overlay.a > 0.0f) {
+        list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(static_cast<float>(width), static_cast<float>(height)), ToImColor(overlay));
+    }
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace app

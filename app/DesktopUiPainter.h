@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Color.h"
+#include "platform/Rect.h"
+#include "platform/TextAnchor.h"
+#include "platform/UiSystem.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace hl {
+class Image;
+}
+
+namespace app {
+
+// Draws the 2D layers over the scene with Dear ImGui's draw lists, in this order:
+//   1. the UI canvases (UiSystem's elements in drawing order: images with their procedural
+//      sprites and fills, texts in DejaVu Sans), each graphic in its DrawColor, so a held button
+//      shows its pressed tint;
+//   2. the immediate-mode GUI labels of the frame (Gui::Labels);
+//   3. the screen fader's overlay colour over everything.
+// ImGui's coordinates are set to drawable pixels (origin top left), one unit per pixel, whatever
+// the window's DPI scale. The painter owns the ImGui context and its SDL2 and OpenGL3 back ends.
+class DesktopUiPainter {
+public:
+    // Font sizes baked into the atlas, in pixels at a 960-pixel-high screen; text of any size is
+    // drawn from the nearest baked size at or above it (or the largest).
+    static constexpr std::array<float, 3> kBakedSizes = {20.0f, 40.0f, 80.0f};
+    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    DesktopUiPainter() = default;
+    ~DesktopUiPainter();
+    DesktopUiPainter(const DesktopUiPainter&) = delete;
+    DesktopUiPainter& operator=(const DesktopUiPainter&) = delete;
+
+    // `screenHeight` sizes the font atlas (bigger screens get bigger baked sizes). Empty on success.
+    [[nodiscard]] std::string Init(SDL_Window* window, SDL_GLContext context, int screenHeight);
+    void ProcessEvent(const SDL_Event& event);
+    // Draws the three layers into the bound framebuffer of `width` x `height` pixels.
+    void Render(int width, int height);
+
+    // Aligned text in a rectangle given in ImGui coordinates; exposed for tests and overlays.
+    void DrawText(ImDrawList& list, std::string_view text, float sizePixels, bool bold, const hl::Rect& topLeftRect,
+                  hl::TextAnchor alignment, const hl::Color& color);
+
+private:
+    [[nodiscard]] ImFont* FontFor(float sizePixels, bool bold) const noexcept;
+    void DrawCanvases(ImDrawList& list, float screenHeight);
+    void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect);
+
+    bool initialised_ = false;
+    bool sdlBackend_ = false;
+    bool glBackend_ = false;
+    std::array<ImFont*, kBakedSizes.size()> regular_{};
+    std::array<ImFont*, kBakedSizes.size()> bold_{};
+    std::array<float, kBakedSizes.size()> sizes_{};
+    std::vector<hl::UiElement> elements_;
+    std::unordered_set<std::string> reportedSprites_;
+};
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#include "app/DesktopWindow.h"
+
+#include <algorithm>
+
+#include "app/GlApi.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kDisplayMargin = 64;  // pixels kept free above and below a window fitted to the display
+
+void SetContextAttributes(int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::string& error) {
+    // Touches reach the game as fingers; SDL's copies of them as mouse clicks would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    std::unique_ptr<DesktopWindow> self(new DesktopWindow());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    self->videoStarted_ = true;
+
+    int width = std::max(1, config.width);
+    int height = std::max(1, config.height);
+    SDL_Rect usable{};
+    if (config.fitToDisplay && !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 2 * kDisplayMargin) {
+        const double scale = std::min({1.0, static_cast<double>(usable.h - kDisplayMargin) / height,
+                                       static_cast<double>(usable.w) / width});
+        width = std::max(1, static_cast<int>(width * scale));
+        height = std::max(1, static_cast<int>(height * scale));
+    }
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Multisampling where the driver offers it; a plain window otherwise.
+    for (int samples : {kMultisamples, 0}) {
+        SetContextAttributes(config.hidden ? 0 : samples);
+        self->window_ = SDL_CreateWindow("Highline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (self->window_ == nullptr) continue;
+        self->context_ = SDL_GL_CreateContext(self->window_);
+        if (self->context_ != nullptr) break;
+        SDL_DestroyWindow(self->window_);
+        self->window_ = nullptr;
+    }
+    if (self->window_ == nullptr || self->context_ == nullptr) {
+        error = std::string("cannot open an OpenGL 3.3 core window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(self->window_, 90, 160);
+    if (SDL_GL_MakeCurrent(self->window_, self->context_) != 0) {
+        error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (std::string missing = gl::Load(); !missing.empty()) {
+        error = "the OpenGL driver lacks " + missing;
+        return nullptr;
+    }
+    return self;
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopWindow::WindowSize(int& width, int& height) const noexcept { SDL_GetWindowSize(window_, &width, &height); }
+
+void DesktopWindow::DrawableSize(int& width, int& height) const noexcept {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+int DesktopWindow::RefreshRate() const noexcept {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool DesktopWindow::Minimized() const noexcept { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void DesktopWindow::ToggleFullscreen() noexcept {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool DesktopWindow::SetSwapInterval(int interval) noexcept { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+}  // namespace app

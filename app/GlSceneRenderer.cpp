@@ -1,0 +1,447 @@
+#include "app/GlSceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/GlApi.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RenderSettings.h"
+#include "platform/Transform.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint64_t kSweepEveryFrames = 120;  // how often copies of freed meshes are let go
+
+// The fog factor of RenderSettings::FogFactor, per fragment. Mode 0 is "no fog".
+constexpr const char* kFogGlsl = R"(
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+float FogFactor(float depth) {
+    float d = max(depth, 0.0);
+    if (uFogMode == 1) {
+        float start = uFogParams.y, end = uFogParams.z;
+        if (end <= start) return d < end ? 1.0 : 0.0;
+        return clamp((end - d) / (end - start), 0.0, 1.0);
+    }
+    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+    if (uFogMode == 3) {
+        float x = uFogParams.x * d;
+        return clamp(exp(-x * x), 0.0, 1.0);
+    }
+    return 1.0;
+}
+)";
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+    vDepth = view.z;  // camera space is left-handed: depth is +z
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uProjection * view;
+}
+)";
+
+constexpr const char* kMeshFragmentHead = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in float vDepth;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform float uAlpha;
+uniform int uFlipNormals;  // double-sided: light the back face with the normal turned to the viewer
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightRadiance[4];
+out vec4 fragColor;
+)";
+
+constexpr const char* kMeshFragmentBody = R"(
+void main() {
+    vec3 base = uColor.rgb * vColor.rgb;
+    vec3 rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        if (uFlipNormals != 0 && !gl_FrontFacing) n = -n;
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) light += uLightRadiance[i] * max(0.0, dot(n, -uLightDir[i]));
+        rgb = base * light + uEmission;
+    } else {
+        rgb = base + uEmission;
+    }
+    fragColor = vec4(mix(uFogColor, rgb, FogFactor(vDepth)), uAlpha);
+}
+)";
+
+// A triangle covering the screen; each pixel finds its view direction from the inverse matrices.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform int uGradient;
+out vec4 fragColor;
+void main() {
+    if (uGradient == 0) { fragColor = vec4(uTop, 1.0); return; }
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    fragColor = vec4(mix(uHorizon, uTop, clamp(direction.y, 0.0, 1.0)), 1.0);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(#version 330 core
+in vec3 aPosition;
+in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vec4 view = uView * vec4(aPosition, 1.0);
+    vDepth = view.z;
+    vColor = aColor;
+    gl_Position = uProjection * view;
+}
+)";
+
+constexpr const char* kParticleFragmentHead = R"(#version 330 core
+in vec4 vColor;
+in float vDepth;
+out vec4 fragColor;
+)";
+
+constexpr const char* kParticleFragmentBody = R"(
+void main() { fragColor = vec4(mix(uFogColor, vColor.rgb, FogFactor(vDepth)), vColor.a); }
+)";
+
+int FogModeNumber(hl::FogMode mode) noexcept {
+    switch (mode) {
+        case hl::FogMode::Linear: return 1;
+        case hl::FogMode::Exponential: return 2;
+        case hl::FogMode::ExponentialSquared: return 3;
+    }
+    return 0;  // a mode outside the three draws no fog
+}
+
+void Uniform(int location, const hl::Color& c) noexcept {
+    const float rgb[3] = {c.r, c.g, c.b};
+    gl::Uniform3fv(location, 1, rgb);
+}
+
+void Uniform(int location, const hl::Mat4& m) noexcept { gl::UniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+
+}  // namespace
+
+GlSceneRenderer::~GlSceneRenderer() {
+    if (gl::DeleteVertexArrays == nullptr) return;
+    if (emptyVao_ != 0) gl::DeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_ != 0) gl::DeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_ != 0) gl::DeleteBuffers(1, &particleVbo_);
+    if (particleIbo_ != 0) gl::DeleteBuffers(1, &particleIbo_);
+}
+
+std::string GlSceneRenderer::Init() {
+    const std::string meshFragment = std::string(kMeshFragmentHead) + kFogGlsl + kMeshFragmentBody;
+    if (std::string e = meshProgram_.Build("mesh", kMeshVertex, meshFragment.c_str(),
+                                           {{kAttribPosition, "aPosition"}, {kAttribNormal, "aNormal"}, {kAttribColor, "aColor"}});
+        !e.empty()) {
+        return e;
+    }
+    if (std::string e = skyProgram_.Build("sky", kSkyVertex, kSkyFragment, {}); !e.empty()) return e;
+    const std::string particleFragment = std::string(kParticleFragmentHead) + kFogGlsl + kParticleFragmentBody;
+    if (std::string e = particleProgram_.Build("particle", kParticleVertex, particleFragment.c_str(),
+                                               {{kAttribPosition, "aPosition"}, {kAttribColor, "aColor"}});
+        !e.empty()) {
+        return e;
+    }
+    const GlProgram& m = meshProgram_;
+    mesh_ = {m.Uniform("uModel"),        m.Uniform("uView"),          m.Uniform("uProjection"),
+             m.Uniform("uNormalMatrix"), m.Uniform("uColor"),         m.Uniform("uEmission"),
+             m.Uniform("uLit"),          m.Uniform("uAlpha"),         m.Uniform("uAmbient"),
+             m.Uniform("uLightCount"),   m.Uniform("uLightDir"),      m.Uniform("uLightRadiance"),
+             m.Uniform("uFogMode"),      m.Uniform("uFogColor"),      m.Uniform("uFogParams"),
+             m.Uniform("uFlipNormals")};
+    sky_ = {skyProgram_.Uniform("uInverseViewProjection"), skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"),
+            skyProgram_.Uniform("uGradient")};
+    const GlProgram& p = particleProgram_;
+    particle_ = {p.Uniform("uView"), p.Uniform("uProjection"), p.Uniform("uFogMode"), p.Uniform("uFogColor"),
+                 p.Uniform("uFogParams")};
+
+    gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenVertexArrays(1, &particleVao_);
+    gl::GenBuffers(1, &particleVbo_);
+    gl::GenBuffers(1, &particleIbo_);
+    gl::BindVertexArray(particleVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    gl::EnableVertexAttribArray(kAttribPosition);
+    gl::VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl::EnableVertexAttribArray(kAttribColor);
+    gl::VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
+    gl::BindVertexArray(0);
+
+    opaque_.reserve(256);
+    transparent_.reserve(64);
+    cameras_.reserve(8);
+    return {};
+}
+
+void GlSceneRenderer::SetFogUniforms(int modeLocation, int colorLocation, int paramsLocation, bool receiveFog) const {
+    using hl::RenderSettings;
+    gl::Uniform1i(modeLocation, receiveFog && RenderSettings::Fog() ? FogModeNumber(RenderSettings::GetFogMode()) : 0);
+    Uniform(colorLocation, RenderSettings::FogColor());
+    const float params[3] = {RenderSettings::FogDensity(), RenderSettings::FogStartDistance(),
+                             RenderSettings::FogEndDistance()};
+    gl::Uniform3fv(paramsLocation, 1, params);
+}
+
+void GlSceneRenderer::Render(int width, int height, std::uint64_t frame) {
+    drawCalls_ = 0;
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, width, height);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::DepthMask(GL_TRUE);
+    // Parts of the screen no camera covers stay black rather than showing an older frame.
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    cameras_.assign(hl::Camera::AllCameras().begin(), hl::Camera::AllCameras().end());
+    // Stable: cameras of equal depth draw in the order they were enabled.
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const hl::Camera* a, const hl::Camera* b) { return a->depth < b->depth; });
+    for (const hl::Camera* camera : cameras_) RenderCamera(*camera, width, height, frame);
+
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, width, height);
+    gl::DepthMask(GL_TRUE);
+    gl::BindVertexArray(0);
+    gl::UseProgram(0);
+    if (frame >= lastSweepFrame_ + kSweepEveryFrames) {
+        meshes_.Sweep();
+        lastSweepFrame_ = frame;
+    }
+}
+
+void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame) {
+    const hl::Camera::ViewportRect r = camera.PixelRect();
+    const int x = static_cast<int>(std::lround(r.x));
+    const int y = static_cast<int>(std::lround(r.y));
+    const int w = std::clamp(static_cast<int>(std::lround(r.width)), 1, width);
+    const int h = std::clamp(static_cast<int>(std::lround(r.height)), 1, height);
+    gl::Viewport(x, y, w, h);
+    gl::Scissor(x, y, w, h);
+    gl::Enable(GL_SCISSOR_TEST);
+
+    gl::DepthMask(GL_TRUE);
+    switch (camera.clearMode) {
+        case hl::Camera::ClearMode::Sky:
+            gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            DrawSky(camera);
+            break;
+        case hl::Camera::ClearMode::SolidColor: {
+            const hl::Color& c = camera.backgroundColor;
+            gl::ClearColor(c.r, c.g, c.b, 1.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        }
+        case hl::Camera::ClearMode::DepthOnly: gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case hl::Camera::ClearMode::Nothing: break;
+    }
+
+    // Gather what this camera sees, split by opacity.
+    opaque_.clear();
+    transparent_.clear();
+    const hl::Mat4 view = camera.ViewMatrix();
+    for (const hl::MeshRenderer* renderer : hl::MeshRenderer::All()) {
+        const hl::MeshFilter* filter = renderer->Filter();
+        if (filter == nullptr || !filter->mesh) continue;
+        const GlMeshCache::GpuMesh* gpu = meshes_.Get(filter->mesh, frame);
+        if (gpu == nullptr) continue;
+        const hl::Mat4& model = renderer->GetTransform().LocalToWorldMatrix();
+        const float depth = (view * (model * hl::Vec4(gpu->localCenter, 1.0f))).z;
+        (renderer->material.transparent ? transparent_ : opaque_).push_back({renderer, gpu, model, depth});
+    }
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::Disable(GL_BLEND);
+    DrawMeshes(camera, false);
+
+    gl::Enable(GL_BLEND);
+    gl::BlendEquation(GL_FUNC_ADD);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    DrawMeshes(camera, true);
+    DrawParticles(camera);
+
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_DEPTH_TEST);
+}
+
+void GlSceneRenderer::DrawSky(const hl::Camera& camera) {
+    using hl::RenderSettings;
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    skyProgram_.Use();
+    Uniform(sky_.inverseViewProjection, glm::inverse(camera.ViewProjectionMatrix()));
+    Uniform(sky_.top, RenderSettings::SkyColor());
+    Uniform(sky_.horizon, RenderSettings::SkyHorizonColor());
+    gl::Uniform1i(sky_.gradient, RenderSettings::GetSkyMode() == hl::SkyMode::Gradient ? 1 : 0);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
+    const std::vector<DrawItem>& items = transparent ? transparent_ : opaque_;
+    if (items.empty()) return;
+    meshProgram_.Use();
+    Uniform(mesh_.view, camera.ViewMatrix());
+    Uniform(mesh_.projection, camera.ProjectionMatrix());
+    Uniform(mesh_.ambient, hl::RenderSettings::AmbientLight());
+    int lightCount = 0;
+    float directions[kMaxLights * 3] = {};
+    float radiances[kMaxLights * 3] = {};
+    for (const hl::Light* light : hl::Light::All()) {
+        if (lightCount == kMaxLights) break;
+        const hl::Vec3 d = light->Direction();
+        const hl::Color c = light->Radiance();
+        float* dir = directions + lightCount * 3;
+        float* rad = radiances + lightCount * 3;
+        dir[0] = d.x, dir[1] = d.y, dir[2] = d.z;
+        rad[0] = c.r, rad[1] = c.g, rad[2] = c.b;
+        ++lightCount;
+    }
+    gl::Uniform1i(mesh_.lightCount, lightCount);
+    if (lightCount > 0) {
+        gl::Uniform3fv(mesh_.lightDir, lightCount, directions);
+        gl::Uniform3fv(mesh_.lightRadiance, lightCount, radiances);
+    }
+
+    for (const DrawItem& item : items) {
+        const hl::Material& material = item.renderer->material;
+        const glm::mat3 linear(item.model);
+        // A mirroring transform turns clockwise triangles anticlockwise on screen.
+        const bool mirrored = glm::determinant(linear) < 0.0f;
+        if (material.doubleSided) {
+            gl::Disable(GL_CULL_FACE);
+        } else {
+            gl::Enable(GL_CULL_FACE);
+            gl::CullFace(GL_BACK);
+        }
+        gl::FrontFace(mirrored ? GL_CCW : GL_CW);
+        const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+        Uniform(mesh_.model, item.model);
+        gl::UniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const float color[4] = {material.color.r, material.color.g, material.color.b, material.color.a};
+        gl::Uniform4fv(mesh_.color, 1, color);
+        Uniform(mesh_.emission, material.emission);
+        gl::Uniform1i(mesh_.lit, material.lit ? 1 : 0);
+        gl::Uniform1f(mesh_.alpha, material.Alpha());
+        gl::Uniform1i(mesh_.flipNormals, material.doubleSided ? 1 : 0);
+        SetFogUniforms(mesh_.fogMode, mesh_.fogColor, mesh_.fogParams, material.receiveFog);
+        gl::BindVertexArray(item.gpu->vao);
+        gl::DrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    gl::BindVertexArray(0);
+}
+
+void GlSceneRenderer::EnsureQuadIndices(std::size_t quads) {
+    if (quads <= particleIboQuads_) return;
+    std::size_t capacity = std::max<std::size_t>(particleIboQuads_ * 2, 256);
+    while (capacity < quads) capacity *= 2;
+    quadIndices_.resize(capacity * 6);
+    for (std::size_t q = 0; q < capacity; ++q) {
+        const auto base = static_cast<std::uint32_t>(q * 4);
+        std::uint32_t* i = quadIndices_.data() + q * 6;
+        i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
+    }
+    gl::BindVertexArray(particleVao_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(std::uint32_t)),
+                   quadIndices_.data(), GL_STATIC_DRAW);
+    particleIboQuads_ = capacity;
+}
+
+void GlSceneRenderer::DrawParticles(const hl::Camera& camera) {
+    particleVertices_.clear();
+    const hl::Transform& eye = camera.GetTransform();
+    const hl::Vec3 right = eye.Right();
+    const hl::Vec3 up = eye.Up();
+    for (const hl::ParticleSystem* system : hl::ParticleSystem::All()) {
+        if (system->ParticleCount() == 0) continue;
+        const hl::Mat4 toWorld = system->SimulationToWorld();
+        for (const hl::Particle& p : system->Particles()) {
+            const hl::Vec3 centre(toWorld * hl::Vec4(p.position, 1.0f));
+            const float half = p.size * 0.5f;
+            const float angle = p.rotation * hl::Mathf::kDeg2Rad;
+            const float c = std::cos(angle), s = std::sin(angle);
+            // Rotated counter-clockwise on screen about the view axis.
+            const hl::Vec3 r = (right * c + up * s) * half;
+            const hl::Vec3 u = (up * c - right * s) * half;
+            const hl::Color& k = p.color;
+            for (const hl::Vec3& corner : {centre - r - u, centre + r - u, centre + r + u, centre - r + u}) {
+                particleVertices_.push_back({corner.x, corner.y, corner.z, k.r, k.g, k.b, k.a});
+            }
+        }
+    }
+    if (particleVertices_.empty()) return;
+    const std::size_t quads = particleVertices_.size() / 4;
+    gl::BindVertexArray(particleVao_);
+    EnsureQuadIndices(quads);
+    gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const std::size_t bytes = particleVertices_.size() * sizeof(ParticleVertex);
+    if (bytes > particleVboBytes_) {
+        particleVboBytes_ = std::max(bytes, particleVboBytes_ * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+
+    particleProgram_.Use();
+    Uniform(particle_.view, camera.ViewMatrix());
+    Uniform(particle_.projection, camera.ProjectionMatrix());
+    SetFogUniforms(particle_.fogMode, particle_.fogColor, particle_.fogParams, true);
+    gl::Disable(GL_CULL_FACE);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    gl::BindVertexArray(0);
+}
+
+}  // namespace app

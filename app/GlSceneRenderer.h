@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/GlMeshCache.h"
+#include "app/GlProgram.h"
+#include "platform/Camera.h"
+#include "platform/Math.h"
+
+namespace hl {
+class MeshRenderer;
+}
+
+namespace app {
+
+// Draws the 3D scene with OpenGL 3.3 core, into whatever framebuffer is bound:
+//   for each enabled camera in ascending depth: clear its rect as its clear mode says (the sky is
+//   a gradient drawn per pixel), then opaque meshes, then transparent meshes far to near without
+//   depth writes, then particles as camera-facing quads.
+// Shading follows platform/Material.h (ambient plus every directional light, emission, per-pixel fog
+// from the fragment's camera-space depth with RenderSettings' three formulas).
+//
+// Matrices come straight from Camera (see Camera.h): the left-handed world goes to GL clip space
+// through Camera::ProjectionMatrix alone, and meshes wound clockwise from outside are front faces
+// with glFrontFace(GL_CW). A mirroring model matrix (negative determinant) swaps the winding.
+class GlSceneRenderer {
+public:
+    static constexpr int kMaxLights = 4;  // more lights than this are ignored, in enabling order
+
+    GlSceneRenderer() = default;
+    ~GlSceneRenderer();
+    GlSceneRenderer(const GlSceneRenderer&) = delete;
+    GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
+
+    // Compiles the programs; an empty string on success.
+    [[nodiscard]] std::string Init();
+    // Draws every camera into the bound framebuffer of `width` x `height` pixels (the screen size).
+    // `frame` tags mesh use for the cache.
+    void Render(int width, int height, std::uint64_t frame);
+
+    [[nodiscard]] const GlMeshCache& Meshes() const noexcept { return meshes_; }
+    // Draw calls of the last Render (meshes and particle batches).
+    [[nodiscard]] int LastDrawCalls() const noexcept { return drawCalls_; }
+
+private:
+    struct DrawItem {
+        const hl::MeshRenderer* renderer;
+        const GlMeshCache::GpuMesh* gpu;
+        hl::Mat4 model;
+        float depth;  // camera-space depth of the bounds centre, for sorting transparent meshes
+    };
+    struct ParticleVertex {
+        float x, y, z;
+        float r, g, b, a;
+    };
+
+    void RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame);
+    void DrawSky(const hl::Camera& camera);
+    void DrawMeshes(const hl::Camera& camera, bool transparent);
+    void DrawParticles(const hl::Camera& camera);
+    void SetFogUniforms(int modeLocation, int colorLocation, int paramsLocation, bool receiveFog) const;
+    void EnsureQuadIndices(std::size_t quads);
+
+    GlProgram meshProgram_;
+    GlProgram skyProgram_;
+    GlProgram particleProgram_;
+    struct MeshUniforms {
+        int model, view, projection, normalMatrix, color, emission, lit, alpha, ambient, lightCount, lightDir,
+            lightRadiance, fogMode, fogColor, fogParams, flipNormals;
+    } mesh_{};
+    struct SkyUniforms {
+        int inverseViewProjection, top, horizon, gradient;
+    } sky_{};
+    struct ParticleUniforms {
+        int view, projection, fogMode, fogColor, fogParams;
+    } particle_{};
+
+    GlMeshCache meshes_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<const hl::Camera*> cameras_;
+    std::vector<ParticleVertex> particleVertices_;
+    std::vector<std::uint32_t> quadIndices_;
+    unsigned emptyVao_ = 0;  // the sky's full-screen triangle needs no vertex data, but GL wants a VAO
+    unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+    std::size_t particleVboBytes_ = 0;
+    std::size_t particleIboQuads_ = 0;
+    std::uint64_t lastSweepFrame_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace app
