@@ -1,0 +1,115 @@
+#include "camera/CameraControll.h"
+
+#include "camera/SlacklineFollow.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "slackline/DynamicRope.h"
+
+using hl::Mathf;
+using hl::Quaternion;
+
+void CameraControll::Awake() {
+    Instance = this;
+    desireAngle = Quaternion::Identity();
+}
+
+void CameraControll::Start() { SetOrignal(); }
+
+void CameraControll::LateUpdate() {
+    if (canWork) MoveSlackLineCam();
+}
+
+const hl::Operation* CameraControll::FindOperation(std::string_view name) const noexcept {
+    static constexpr hl::Operation kOps[] = {hl::Op<&CameraControll::RestToOrignal>("RestToOrignal")};
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
+}
+
+// --- default pose ------------------------------------------------------------------------------------
+
+void CameraControll::SetOrignal() {
+    OrignalPosition = GetTransform().Position();
+    orignalRotation = GetTransform().Rotation();
+}
+
+void CameraControll::RestToOrignal() { UpdateData(OrignalPosition, orignalRotation, false); }
+
+// --- fixed-pose transition ---------------------------------------------------------------------------
+
+void CameraControll::SetInit() {
+    InitPosition = GetTransform().Position();
+    InitAngle = GetTransform().Rotation();
+}
+
+void CameraControll::UpdateData(const hl::Vec3& pos, const hl::Quat& rotation, bool _setasDefault) {
+    t = 0.0f;
+    desirePosition = pos;
+    desireAngle = rotation;
+    SetInit();
+    if (_setasDefault) {
+        OrignalPosition = desirePosition;
+        orignalRotation = desireAngle;
+    }
+    StopAllCoroutines();
+    if (GetGameObject().ActiveInHierarchy()) StartCoroutine(MoveCamera());
+}
+
+hl::Routine CameraControll::MoveCamera() {
+    while (t < 1.0f) {
+        t += hl::Time::DeltaTime() * speed;
+        hl::Transform& rig = GetTransform();
+        rig.SetPosition(Mathf::Lerp(InitPosition, desirePosition, anim.Evaluate(t)));
+        // The rotation blends linearly in t, not along the easing curve.
+        rig.SetRotation(Quaternion::Lerp(InitAngle, desireAngle, t));
+        co_await hl::NextFrame{};
+    }
+}
+
+// --- follow transition -------------------------------------------------------------------------------
+
+void CameraControll::UpdateWalkingCam(const hl::Vec3& pos, const hl::Quat& Rot, bool canInit) {
+    if (canInit) Init();
+    t = 0.0f;
+    InitPosition = GetTransform().Position();
+    desirePosition = pos;
+    InitAnglePos = GetTransform().Rotation();
+    desireAnglePos = Rot;
+    StopAllCoroutines();
+    if (camTarget) StartCoroutine(FollowCamera());
+}
+
+hl::Routine CameraControll::FollowCamera() {
+    t = 0.0f;
+    while (t < 1.0f) {
+        const hl::Transform* target = camTarget.Get();
+        if (target == nullptr) co_return;  // the zone's target went away: stay where we are
+        t += hl::Time::DeltaTime() * speed;
+        const float blend = anim.Evaluate(t);
+        // The target pose is read every step, so a moving target is tracked during the glide.
+        positionOffset = Mathf::Lerp(InitPosition, target->Position() + desirePosition, blend);
+        AngleOffset = Quaternion::Lerp(InitAnglePos, target->Rotation() * desireAnglePos, blend);
+        GetTransform().SetPositionAndRotation(positionOffset, AngleOffset);
+        co_await hl::NextFrame{};
+    }
+    for (;;) {
+        const hl::Transform* target = camTarget.Get();
+        if (!canFollow || target == nullptr) co_return;
+        GetTransform().SetPositionAndRotation(target->Position() + desirePosition, target->Rotation() * desireAnglePos);
+        co_await hl::NextFrame{};
+    }
+}
+
+// --- slackline follow --------------------------------------------------------------------------------
+
+void CameraControll::Init() { camera::detail::InitSlacklineFollow(*this); }
+
+void CameraControll::SetupSlacklineCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint,
+                                       DynamicRope* _currentRope) {
+    _midPoint = _ropeMidPoint;
+    currentRope = _currentRope;
+    targetObj = _walkingPlayer;
+    Init();
+    camera::detail::StartSlacklineFollow(*this);
+}
+
+void CameraControll::MoveSlackLineCam() { camera::detail::StepSlacklineFollow(*this); }

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include "camera/CameraControll.h"
+#include "camera/CameraController.h"
+#include "platform/Engine.h"
+#include "platform/Spline.h"
+#include "platform/Time.h"
+#include "slackline/DynamicRope.h"
+
+namespace {
+
+using hl::Curve;
+using hl::GameObject;
+using hl::Quat;
+using hl::Quaternion;
+using hl::Transform;
+using hl::Vec3;
+
+constexpr float kDt = 1.0f / 50.0f;
+
+void ExpectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
+    EXPECT_NEAR(glm::length(got - want), 0.0f, tolerance) << "got (" << got.x << ", " << got.y << ", " << got.z
+                                                           << ") want (" << want.x << ", " << want.y << ", " << want.z << ")";
+}
+void ExpectNear(const Quat& got, const Quat& want, float degrees = 0.01f) {
+    EXPECT_LT(Quaternion::Angle(got, want), degrees);
+}
+
+// Moves its object at a steady velocity in the per-frame updates, before the routines step.
+class Mover : public hl::Component {
+public:
+    Vec3 velocity{0.0f};
+    void Update() override { GetTransform().Translate(velocity * hl::Time::DeltaTime(), hl::Space::World); }
+};
+
+// A rig with its camera child, an easing curve that is clearly not linear, and a walker on a rope.
+class CameraFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            hl::Engine::BuildScope scope(engine);
+            rig = GameObject::Create("CameraRig");
+            rig->GetTransform().SetPosition(Vec3(2, 5, -6));
+            rig->GetTransform().SetEulerAngles(Vec3(0, 15, 0));
+            cam = &GameObject::Create("Camera", &rig->GetTransform())->GetTransform();
+            cam->SetLocalEulerAngles(Vec3(5, -10, 0));
+            control = rig->AddComponent<CameraControll>();
+            control->anim = Curve{{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.2f, 1.0f, 1.0f}, {1.0f, 1.0f, 2.0f, 0.0f}};
+            control->angleLimit = hl::Vec2(10, 40);
+            control->xAngleBehave = Curve::Linear(0, 0, 1, 1);
+
+            GameObject* ropeObject = GameObject::Create("Rope");
+            auto* spline = ropeObject->AddComponent<hl::Spline>();
+            spline->AddNode(Vec3(0, 10, 0), Vec3(0, 10, 0));
+            spline->AddNode(Vec3(0, 10, 20), Vec3(0, 10, 20));
+            rope = ropeObject->AddComponent<DynamicRope>();
+            walker = GameObject::Create("Walker");
+            walkerMover = walker->AddComponent<Mover>();
+            midPoint = &GameObject::Create("MidPoint", &walker->GetTransform())->GetTransform();
+            midPoint->SetLocalPosition(Vec3(0, 1, 4));
+        }
+        engine.Tick(kDt);  // first frame: the default pose is captured
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(kDt);
+    }
+    [[nodiscard]] Transform& Rig() const { return rig->GetTransform(); }
+
+    hl::Engine engine;
+    GameObject* rig = nullptr;
+    Transform* cam = nullptr;
+    CameraControll* control = nullptr;
+    DynamicRope* rope = nullptr;
+    GameObject* walker = nullptr;
+    Mover* walkerMover = nullptr;
+    Transform* midPoint = nullptr;
+};
+
+// --- fixed-pose transitions ------------------------------------------------------------------------
+
+TEST_F(CameraFixture, AFixedPoseTransitionEasesThePositionAndBlendsTheRotationLinearlyOverOneOverSpeed) {
+    for (float speed : {1.0f, 2.0f}) {
+        SCOPED_TRACE(speed);
+        control->speed = speed;
+        const Vec3 fromPos = Rig().Position();
+        const Quat fromRot = Rig().Rotation();
+        const Vec3 toPos = fromPos + Vec3(10, -4, 20);
+        const Quat toRot = Quaternion::Euler(30, 90, 0) * fromRot;
+        control->UpdateData(toPos, toRot, false);  // first step inside the call
+        const int steps = static_cast<int>(0.5f / (kDt * speed));  // about half way
+        Frames(steps - 1);
+        const float t = control->t;
+        ASSERT_NEAR(t, 0.5f, 0.03f);
+        EXPECT_NEAR(t, static_cast<float>(steps) * kDt * speed, 1e-4f) << "t grows by speed per second";
+        ExpectNear(Rig().Position(), fromPos + (toPos - fromPos) * control->anim.Evaluate(t), 1e-3f);
+        EXPECT_LT(control->anim.Evaluate(t), 0.3f) << "the position is eased, well behind t";
+        ExpectNear(Rig().Rotation(), Quaternion::Lerp(fromRot, toRot, t));  // t itself
+        Frames(steps + 1);
+        EXPECT_GE(control->t, 1.0f - 1e-5f);
+        ExpectNear(Rig().Position(), toPos);
+        ExpectNear(Rig().Rotation(), toRot);
+        Frames(2);
+        EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
+    }
+}
+
+TEST_F(CameraFixture, AFixedPoseTransitionOnAnInactiveRigOnlyRecordsItsTargets) {
+    rig->SetActive(false);
+    const Vec3 before = Rig().Position();
+    control->UpdateData(Vec3(50, 50, 50), Quaternion::Identity(), true);
+    EXPECT_EQ(control->desirePosition, Vec3(50, 50, 50));
+    EXPECT_EQ(control->OrignalPosition, Vec3(50, 50, 50));
+    EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
+    rig->SetActive(true);
+    Frames(80);
+    ExpectNear(Rig().Position(), before);
+}
+
+TEST_F(CameraFixture, RestToOrignalReturnsToTheLatestDefaultPose) {
+    const Vec3 sceneStart = Rig().Position();
+    EXPECT_EQ(control->OrignalPosition, sceneStart) << "captured on the first frame";
+    control->UpdateData(Vec3(1, 2, 3), Quaternion::Euler(0, 45, 0), true);
+    Frames(60);
+    control->UpdateData(Vec3(9, 9, 9), Quaternion::Identity(), false);
+    Frames(60);
+    control->RestToOrignal();
+    Frames(60);
+    ExpectNear(Rig().Position(), Vec3(1, 2, 3));
+    ExpectNear(Rig().Rotation(), Quaternion::Euler(0, 45, 0));
+    EXPECT_TRUE(control->CallOperation("RestToOrignal"));  // callable by name from event lists
+}
+
+// --- follow transitions ----------------------------------------------------------------------------
+
+TEST_F(CameraFixture, AFollowTransitionTracksAMovingTargetAndStaysGluedWhileCanFollow) {
+    GameObject* target = GameObject::Create("Zone target");
+    target->GetTransform().SetPositionAndRotation(Vec3(0, 3, 10), Quaternion::Euler(0, 90, 0));
+    target->AddComponent<Mover>()->velocity = Vec3(0, 0, 4);
+    control->camTarget = &target->GetTransform();
+    control->canFollow = true;
+    const Vec3 offset(0, 1, -2);
+    const Quat turn = Quaternion::Euler(10, 0, 0);
+    const Vec3 start = Rig().Position();
+    const Quat startRot = Rig().Rotation();
+    control->UpdateWalkingCam(offset, turn, false);
+
+    Frames(24);  // t = 0.5: the blend reads the target where it is now
+    ASSERT_NEAR(control->t, 0.5f, 1e-4f);
+    const Vec3 goal = target->GetTransform().Position() + offset;
+    ExpectNear(Rig().Position(), start + (goal - start) * 0.2f, 2e-3f);
+    ExpectNear(control->positionOffset, Rig().Position());
+    ExpectNear(Rig().Rotation(), Quaternion::Lerp(startRot, target->GetTransform().Rotation() * turn, 0.2f), 0.05f);
+
+    Frames(40);  // glued
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        ExpectNear(Rig().Position(), target->GetTransform().Position() + offset);
+        ExpectNear(Rig().Rotation(), target->GetTransform().Rotation() * turn);
+    }
+
+    control->canFollow = false;  // the routine ends at its next step
+    Frames(1);
+    const Vec3 left = Rig().Position();
+    Frames(10);
+    ExpectNear(Rig().Position(), left);
+    EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
+}
+
+TEST_F(CameraFixture, WithoutCanFollowTheFollowTransitionEndsOnTheTarget) {
+    GameObject* target = GameObject::Create("Zone target");
+    target->GetTransform().SetPosition(Vec3(4, 4, 4));
+    control->camTarget = &target->GetTransform();
+    control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), false);
+    Frames(52);
+    ExpectNear(Rig().Position(), Vec3(4, 4, 4));
+    EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
+}
+
+TEST_F(CameraFixture, AFollowWithoutATargetStopsTheRunningTransitionAndMovesNothing) {
+    control->UpdateData(Vec3(20, 0, 0), Quaternion::Identity(), false);
+    Frames(10);
+    const Vec3 stoppedAt = Rig().Position();
+    control->UpdateWalkingCam(Vec3(1, 1, 1), Quaternion::Identity(), false);
+    EXPECT_EQ(control->desirePosition, Vec3(1, 1, 1));
+    EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
+    Frames(30);
+    ExpectNear(Rig().Position(), stoppedAt);
+}
+
+TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
+    GameObject* target = GameObject::Create("Zone target");
+    control->camTarget = &target->GetTransform();
+    control->canFollow = true;
+    control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), false);
+    Frames(5);
+    control->UpdateData(Vec3(-5, 0, 0), Quaternion::Identity(), false);
+    EXPECT_EQ(engine.Routines().RunningCount(*control), 1u);
+    Frames(60);
+    ExpectNear(Rig().Position(), Vec3(-5, 0, 0));
+}
+
+// --- slackline follow -------------------------------------------------------------------------------
+
+TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
+    walker->GetTransform().SetPosition(Vec3(0, 10, 1));
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    EXPECT_TRUE(control->canWork);
+    EXPECT_FALSE(control->RotateCamera);
+    EXPECT_EQ(control->_cam.Get(), cam);
+    ExpectNear(control->offset, Vec3(2, 5, -7));
+    const Vec3 euler = Rig().EulerAngles();
+    EXPECT_NEAR(euler.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(euler.y, 15.0f, 1e-3f);
+    ExpectNear(cam->LocalRotation(), Quaternion::Identity());
+}
+
+TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    struct Case {
+        float progress;
+        float pitch;
+    };
+    // Pitch = lerp(angleLimit.x, angleLimit.y, xAngleBehave(progress)), the blend clamped.
+    const Case cases[] = {{0.0f, 10.0f}, {0.5f, 25.0f}, {1.0f, 40.0f}, {1.3f, 40.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        rope->distanceCovered = c.progress;
+        walker->GetTransform().SetPosition(Vec3(-3, 12, 20 * c.progress));
+        Frames(1);
+        ExpectNear(Rig().Position(), Vec3(2, 5, -6 + 20 * c.progress));  // only z follows
+        const Vec3 euler = Rig().EulerAngles();
+        EXPECT_NEAR(euler.x, c.pitch, 1e-3f);
+        EXPECT_NEAR(euler.y, 15.0f, 1e-3f);
+    }
+}
+
+TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->UpdateData(Vec3(100, 100, 100), Quaternion::Identity(), false);
+    Frames(20);
+    ExpectNear(Rig().Position(), Vec3(2, 5, -6));
+    // A zone that takes the camera away ends the follow first.
+    GameObject* target = GameObject::Create("Zone target");
+    target->GetTransform().SetPosition(Vec3(7, 7, 7));
+    control->camTarget = &target->GetTransform();
+    control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), true);
+    EXPECT_FALSE(control->canWork);
+    Frames(60);
+    ExpectNear(Rig().Position(), Vec3(7, 7, 7));
+}
+
+TEST_F(CameraFixture, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
+    GameObject* target = GameObject::Create("Zone target");
+    control->camTarget = &target->GetTransform();
+    control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), true);
+    EXPECT_FALSE(control->canWork);
+    EXPECT_EQ(control->offset, Vec3(0));
+    EXPECT_EQ(control->_cam.Get(), cam);
+}
+
+TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPointAim) {
+    walker->GetTransform().SetPosition(Vec3(0, 10, 0));
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->midPointOffset = Vec3(1.5f, 0, 0);
+    Frames(1);
+    const Quat start = cam->Rotation();
+
+    // One frame of each aim from the same start: the factor is the fraction of the turn per frame.
+    const Vec3 rigPos = Rig().Position();
+    const Quat atMid = Quaternion::LookRotation(midPoint->Position() + control->midPointOffset - rigPos);
+    control->RotateCamera = true;
+    Frames(1);
+    ExpectNear(cam->Rotation(), Quaternion::Slerp(start, atMid, kDt));
+    const float midTurn = Quaternion::Angle(start, cam->Rotation());
+
+    cam->SetRotation(start);
+    control->IsJumping = true;  // takes precedence over RotateCamera
+    const Quat atWalker = Quaternion::LookRotation(walker->GetTransform().Position() - rigPos);
+    Frames(1);
+    ExpectNear(cam->Rotation(), Quaternion::Lerp(start, atWalker, 3.0f * kDt));
+    const float jumpFraction = Quaternion::Angle(start, cam->Rotation()) / Quaternion::Angle(start, atWalker);
+    const float midFraction = midTurn / Quaternion::Angle(start, atMid);
+    // NOTE: a normalised lerp turns a little less than its factor over a wide angle.
+    EXPECT_NEAR(jumpFraction / midFraction, 3.0f, 0.15f);
+
+    // After the jump it eases back toward the mid point.
+    Frames(200);
+    control->IsJumping = false;
+    const float before = Quaternion::Angle(cam->Rotation(), atMid);
+    Frames(100);
+    EXPECT_LT(Quaternion::Angle(cam->Rotation(), atMid), before * 0.3f);
+}
+
+TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    cam->SetLocalRotation(Quaternion::Euler(0, 40, 0));
+    Frames(1);
+    ExpectNear(cam->LocalRotation(), Quaternion::Slerp(Quaternion::Euler(0, 40, 0), Quaternion::Identity(), kDt));
+    Frames(400);
+    EXPECT_LT(Quaternion::Angle(cam->LocalRotation(), Quaternion::Identity()), 0.5f);
+}
+
+TEST_F(CameraFixture, TheLastGameplayCameraWokenIsTheInstance) {
+    EXPECT_EQ(CameraControll::Instance.Get(), control);
+    auto* second = GameObject::Create("Second rig")->AddComponent<CameraControll>();
+    EXPECT_EQ(CameraControll::Instance.Get(), second);
+    EXPECT_EQ(second->desireAngle, Quaternion::Identity());
+}
+
+// --- the stand-alone rope camera --------------------------------------------------------------------
+
+TEST_F(CameraFixture, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
+    CameraController::Instance = nullptr;
+    GameObject* other = GameObject::Create("Rope camera");
+    other->GetTransform().SetPosition(Vec3(1, 6, -4));
+    Transform* otherCam = &GameObject::Create("Camera", &other->GetTransform())->GetTransform();
+    auto* follow = other->AddComponent<CameraController>();
+    follow->angleLimit = hl::Vec2(20, 30);
+    follow->xAngleBehave = Curve::Constant(0, 1, 1);
+    auto* later = GameObject::Create("Another")->AddComponent<CameraController>();
+    EXPECT_EQ(CameraController::Instance.Get(), follow);
+    EXPECT_NE(CameraController::Instance.Get(), later);
+
+    walkerMover->velocity = Vec3(0, 0, 2);
+    Frames(20);
+    ExpectNear(other->GetTransform().Position(), Vec3(1, 6, -4));  // never set up, never moved
+
+    follow->SetupCam(&walker->GetTransform(), midPoint, rope);
+    EXPECT_EQ(follow->_cam.Get(), otherCam);
+    const float walkerZ = walker->GetTransform().Position().z;
+    Frames(10);
+    EXPECT_NEAR(other->GetTransform().Position().z, -4 + (walker->GetTransform().Position().z - walkerZ), 1e-4f);
+    EXPECT_NEAR(other->GetTransform().EulerAngles().x, 30.0f, 1e-3f);
+}
+
+}  // namespace
