@@ -46,6 +46,8 @@ options:
   --fresh               start from an empty preference store (with --prefs: empties that file;
                         without: keeps the store in memory and leaves the player's file alone)
   --remote-config FILE  JSON object of remote configuration strings
+  --analytics-log FILE  append analytics events to FILE (default: the player's own log under
+                        $XDG_STATE_HOME/highline, or none with --fresh or --prefs)
   --script FILE         input script (see below)
   --trace FILE          write the trace to FILE ("-" for standard output)
   --screen WxH          screen size in pixels (headless default 1080x1920)
@@ -110,6 +112,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.prefsFile) || o.prefsFile.empty()) return fail("--prefs needs a file");
         } else if (flag == "--remote-config") {
             if (!value(o.remoteConfigFile) || o.remoteConfigFile.empty()) return fail("--remote-config needs a file");
+        } else if (flag == "--analytics-log") {
+            if (!value(o.analyticsLogFile) || o.analyticsLogFile.empty()) return fail("--analytics-log needs a file");
         } else if (flag == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (flag == "--trace") {

@@ -17,6 +17,7 @@ struct RunOptions {
     std::string prefsFile;  // empty: the player's own store
     bool fresh = false;
     std::string remoteConfigFile;
+    std::string analyticsLogFile;  // empty: the player's own log, or none for --fresh/--prefs runs
     std::string scriptFile;
     std::string traceFile;  // "-" for standard output
     int screenWidth = 1080;

@@ -51,6 +51,12 @@ std::string Session::Begin(const RunOptions& options) {
     hl::ScreenFader::Install(*engine_);
     // An empty path clears the configuration; a bad file is logged and the defaults serve.
     hl::Analytics::LoadRemoteConfig(options.remoteConfigFile);
+    // A sandboxed run (its own or a fresh preference store) keeps away from the player's event log.
+    if (!options.analyticsLogFile.empty()) {
+        hl::Analytics::SetLogFile(options.analyticsLogFile);
+    } else if (options.fresh || !options.prefsFile.empty()) {
+        hl::Analytics::DisableLogFile();
+    }
     content::RegisterScenes(*engine_);
     if (!engine_->HasScene(options.scene)) {
         return "there is no scene with build index " + std::to_string(options.scene) + " (there are " +

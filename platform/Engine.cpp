@@ -81,6 +81,7 @@ Engine::Engine() {
     }
     current_ = this;
     Time::s_ = Time::State{};
+    Trace::SetClock(0, 0.0);
     Input::Reset();
     Application::ClearQuit();
     objects_.reserve(256);
@@ -120,14 +121,14 @@ void Engine::Tick(float realDeltaTime) {
     Trace::SetClock(t.frameCount, t.time);
 
     Input::BeginFrame();
-    for (EngineSystem* s : systems_) s->OnFrameStart();
+    ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
 
     fixedAccumulator_ += t.deltaTime;
     for (int step = 0; fixedAccumulator_ >= t.fixedDeltaTime && step < kMaxFixedStepsPerFrame; ++step) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.inFixedStep = true;
         lists_[static_cast<std::size_t>(Callback::FixedUpdate)].Run(Callback::FixedUpdate);
-        for (EngineSystem* s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+        ForEachSystem([&t](EngineSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
     // A frame too long for the step budget drops the rest rather than spiralling.
@@ -137,9 +138,9 @@ void Engine::Tick(float realDeltaTime) {
     lists_[static_cast<std::size_t>(Callback::Update)].Run(Callback::Update);
     invokes_.RunDue(t.time);
     routines_.Step(t.frameCount, t.time, t.unscaledTime);
-    for (EngineSystem* s : systems_) s->OnAnimate();
+    ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
     lists_[static_cast<std::size_t>(Callback::LateUpdate)].Run(Callback::LateUpdate);
-    for (EngineSystem* s : systems_) s->OnBeforeGui();
+    ForEachSystem([](EngineSystem& s) { s.OnBeforeGui(); });
     lists_[static_cast<std::size_t>(Callback::OnGUI)].Run(Callback::OnGUI);
 
     RunDestroys();
@@ -148,7 +149,8 @@ void Engine::Tick(float realDeltaTime) {
         requestedScene_ = -1;
         LoadSceneNow(index);
     }
-    for (EngineSystem* s : systems_) s->OnEndOfFrame();
+    ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
+    std::erase(systems_, nullptr);
     PlayerPrefs::FlushIfDirty();
 }
 
@@ -358,7 +360,7 @@ void Engine::LoadScene(int index) {
 }
 
 void Engine::Unload() {
-    for (EngineSystem* s : systems_) s->OnSceneUnloading();
+    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
     // Roots in creation order; survivors (and their children) stay.
     std::vector<Ref<GameObject>> roots;
     for (const auto& g : objects_) {
@@ -384,7 +386,10 @@ void Engine::AddSystem(EngineSystem* system) {
     if (system != nullptr && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) noexcept { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) noexcept {
+    // Emptied in place so a pass that is walking the list keeps its place; compacted after the frame.
+    std::replace(systems_.begin(), systems_.end(), system, static_cast<EngineSystem*>(nullptr));
+}
 
 // --- templates ---------------------------------------------------------------------------------------
 

@@ -140,6 +140,14 @@ private:
     void DestroySubtree(GameObject& object);
     void ReleaseComponent(Component& c) noexcept;
     void Unload();
+    // Systems added during a pass join at the next one; removed ones are skipped at once.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        const std::size_t count = systems_.size();
+        for (std::size_t i = 0; i < count && i < systems_.size(); ++i) {
+            if (systems_[i] != nullptr) f(*systems_[i]);
+        }
+    }
 
     static inline Engine* current_ = nullptr;
 
