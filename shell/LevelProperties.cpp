@@ -60,9 +60,19 @@ void LevelProperties::Restarttask() {
     FadeToCurrentTask();
 }
 
+void LevelProperties::OnDisable() {
+    // The switch dies with the level's routines; the screen must not stay dark behind it (the
+    // fader outlives scene loads).
+    if (!darkened_) return;
+    darkened_ = false;
+    pendingFade_ = 0;
+    if (hl::ScreenFader* fader = hl::ScreenFader::Instance()) fader->FadeIn(kFadeSeconds);
+}
+
 void LevelProperties::FadeToCurrentTask() {
     const std::uint64_t fade = ++fadeSerial_;
     pendingFade_ = fade;
+    darkened_ = true;
     if (hl::ScreenFader* fader = hl::ScreenFader::Instance()) {
         fader->FadeOut(
             kFadeSeconds, [this, fade] { BeginSwitch(fade); }, this);
@@ -94,6 +104,7 @@ void LevelProperties::BeginSwitch(std::uint64_t fade) {
 hl::Routine LevelProperties::SwitchTask() {
     co_await hl::WaitForSeconds{kPauseSeconds};
     ActivateTask(true);
+    darkened_ = false;
     if (hl::ScreenFader* fader = hl::ScreenFader::Instance()) fader->FadeIn(kFadeSeconds);
 }
 

@@ -20,6 +20,8 @@ public:
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
+    // A level switched off in the middle of a task switch gives the screen back.
+    void OnDisable() override;
 
     // --- tasks ---
     // Switches the current task on; with isAuto it starts by itself after its own Delay.
@@ -47,4 +49,5 @@ private:
     int CurrentTask = 0;  // never goes back; Restarttask keeps it
     std::uint64_t fadeSerial_ = 0;
     std::uint64_t pendingFade_ = 0;  // the fade whose switch has not started yet; 0 none
+    bool darkened_ = false;          // from a fade-out until its fade-in is asked for
 };

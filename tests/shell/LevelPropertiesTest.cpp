@@ -84,6 +84,16 @@ TEST_F(TwoTaskLevel, RestartingATaskPlaysTheSameTaskAgainBehindTheFade) {
     EXPECT_EQ(s.levels[0]->CurrentTaskIndex(), 0);
 }
 
+TEST_F(TwoTaskLevel, ALevelSwitchedOffInTheMiddleOfTheSwitchGivesTheScreenBack) {
+    s.levels[0]->OnCompleteTask();
+    s.Seconds(1.2f);  // dark, in the pause
+    ASSERT_FLOAT_EQ(hl::ScreenFader::Instance()->Opacity(), 1.0f);
+    s.controller->Restart();
+    s.Seconds(1.1f);
+    EXPECT_FLOAT_EQ(hl::ScreenFader::Instance()->Opacity(), 0.0f);
+    EXPECT_TRUE(ShellScene::Shown(s.controller->MainMenuScreen));
+}
+
 TEST(LevelPropertiesTest, WithoutAFaderTheNextTaskStillComesOnAfterTheFadeTime) {
     ShellScene s(/*withFader=*/false);
     s.tasksPerLevel = {2, 1};
