@@ -9,6 +9,7 @@
 #include "platform/Debug.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/RenderSettings.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -83,6 +84,7 @@ Engine::Engine() {
     Time::s_ = Time::State{};
     Trace::SetClock(0, 0.0);
     Input::Reset();
+    RenderSettings::Reset();  // fog and sky belong to a run, not to the process
     Application::ClearQuit();
     objects_.reserve(256);
     startQueue_.reserve(256);
