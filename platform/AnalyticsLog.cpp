@@ -1,6 +1,5 @@
 #include "platform/AnalyticsLog.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/Debug.h"
+#include "platform/UserPaths.h"
 
 namespace hl {
 
@@ -55,24 +55,8 @@ AnalyticsLog::~AnalyticsLog() {
 }
 
 fs::path AnalyticsLog::DefaultPath() {
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return fs::path(xdg) / "highline" / "analytics.jsonl";
-    }
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] == '/') {
-        home = env;
-    } else {
-        std::vector<char> buffer(16384);
-        passwd entry{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-            found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-            home = found->pw_dir;
-        }
-    }
-    if (home.empty()) return {};
-    return fs::path(home) / ".local" / "state" / "highline" / "analytics.jsonl";
+    const fs::path folder = UserPaths::StateDir();
+    return folder.empty() ? fs::path{} : folder / "analytics.jsonl";
 }
 
 void AnalyticsLog::SetFile(fs::path file) {

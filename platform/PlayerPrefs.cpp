@@ -1,7 +1,6 @@
 #include "platform/PlayerPrefs.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "platform/Debug.h"
+#include "platform/UserPaths.h"
 
 namespace hl {
 
@@ -448,24 +448,8 @@ void PlayerPrefs::Close() noexcept {
 }
 
 fs::path PlayerPrefs::DefaultPath() {
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return fs::path(xdg) / "highline" / "prefs.json";
-    }
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] == '/') {
-        home = env;
-    } else {
-        std::vector<char> buffer(16384);
-        passwd entry{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-            found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-            home = found->pw_dir;
-        }
-    }
-    if (home.empty()) return {};
-    return fs::path(home) / ".local" / "share" / "highline" / "prefs.json";
+    const fs::path folder = UserPaths::DataDir();
+    return folder.empty() ? fs::path{} : folder / "prefs.json";
 }
 
 fs::path PlayerPrefs::File() {
