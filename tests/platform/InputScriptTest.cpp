@@ -1,6 +1,7 @@
 #include "platform/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -182,7 +183,8 @@ protected:
         std::filesystem::remove(path_, ignored);
     }
     void WriteScript(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-    std::string path_ = ::testing::TempDir() + "highline_input_script_test.txt";
+    // One file per test process: ctest runs the tests of this suite side by side.
+    std::string path_ = ::testing::TempDir() + "highline_input_script_test_" + std::to_string(::getpid()) + ".txt";
 };
 
 TEST_F(InputScriptFileTest, LoadsAScriptFromAFile) {

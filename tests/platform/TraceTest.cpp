@@ -1,6 +1,7 @@
 #include "platform/Trace.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -360,7 +361,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    std::string path_ = ::testing::TempDir() + "highline_trace_test.jsonl";
+    // One file per test process: ctest runs the tests of this suite side by side.
+    std::string path_ = ::testing::TempDir() + "highline_trace_test_" + std::to_string(::getpid()) + ".jsonl";
 };
 
 TEST_F(TraceFileTest, OpeningAPathReplacesTheFileAndCloseLeavesCompleteLines) {
