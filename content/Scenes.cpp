@@ -2,6 +2,7 @@
 
 #include "content/GamePlayScene.h"
 #include "content/ModeSelectionScene.h"
+#include "content/RopeLabScene.h"
 #include "content/SplashScene.h"
 #include "platform/Engine.h"
 
@@ -11,6 +12,7 @@ void RegisterScenes(hl::Engine& engine) {
     engine.RegisterScene(0, "Splash", BuildSplashScene);
     engine.RegisterScene(1, "ModeSelection", BuildModeSelectionScene);
     engine.RegisterScene(2, "GamePlay", BuildGamePlayScene);
+    engine.RegisterScene(3, "RopeLab", BuildRopeLab);
 }
 
 }  // namespace content

@@ -1,0 +1,92 @@
+#include "content/RopeLabDriver.h"
+
+#include "camera/CameraControll.h"
+#include "content/RopeRig.h"
+#include "content/World.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+#include "shell/FixedTouchField.h"
+#include "slackline/DynamicRope.h"
+
+namespace content {
+
+void RopeLabDriver::Start() { Restart(); }
+
+const hl::Operation* RopeLabDriver::FindOperation(std::string_view name) const noexcept {
+    static constexpr hl::Operation kOps[] = {hl::Op<&RopeLabDriver::Restart>("Restart")};
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
+}
+
+void RopeLabDriver::Restart() {
+    DynamicRope* r = rope.Get();
+    hl::Transform* t = traveller.Get();
+    if (r == nullptr || t == nullptr || !midPoint) return;
+    CancelInvoke("Restart");
+    lean = 0.0f;
+    stepTimer_ = 0.0f;
+    t->SetPosition(r->GetRopeResetPoint(false, 0.0f));
+    body.RotateTarget(0.0f);
+    r->SetupRope(t, midPoint.Get());
+    if (CameraControll* cam = cameraRig.Get()) {
+        // The rig keeps its height and pitch; it starts a fixed distance behind the traveller.
+        hl::Transform& rig = cam->GetTransform();
+        const hl::Vec3 start = t->Position();
+        rig.SetPosition(hl::Vec3(0.0f, world::kPlatformTopY + camera_rig::kHeightAboveDeck, start.z - camera_rig::kBehindWalker));
+        cam->SetupSlacklineCam(t, midPoint.Get(), r);
+        cam->RotateCamera = true;  // on the rope: aim at the mid point
+    }
+}
+
+float RopeLabDriver::RollAngle() const noexcept {
+    const hl::Transform* t = traveller.Get();
+    if (t == nullptr) return 0.0f;
+    const float z = t->LocalEulerAngles().z;
+    return z > 180.0f && z < 360.0f ? z - 360.0f : z;
+}
+
+void RopeLabDriver::Update() {
+    DynamicRope* r = rope.Get();
+    hl::Transform* t = traveller.Get();
+    if (r == nullptr || t == nullptr) return;
+
+    if (hl::Input::GetKeyDown(hl::Key::F)) r->ShakeAfterFell(1.0f, false);
+    if (hl::Input::GetKeyDown(hl::Key::J)) r->ShakeAfterFell(2.0f, true);
+    if (hl::Input::GetKeyDown(hl::Key::R)) Restart();
+
+    const float dt = hl::Time::DeltaTime();
+    lean = hl::Mathf::MoveTowards(lean, 0.0f, kLeanRelax * dt);
+    lean = hl::Mathf::Clamp(lean + FixedTouchField::TouchDist.x * kLeanPerPixel, -1.0f, 1.0f);
+
+    if (r->distanceCovered >= 1.0f) {
+        if (!IsInvoking("Restart")) Invoke("Restart", kPauseAtEnd);
+        return;
+    }
+    r->MoveTargetOnRope(t, kSpeed);
+    r->ShakeRopeOnX(RollAngle(), 1.0f);
+    stepTimer_ += dt;
+    if (stepTimer_ >= kStepSeconds) {
+        stepTimer_ -= kStepSeconds;
+        r->ShakeRopeOnY(0.85f, 0.2f);
+    }
+}
+
+void RopeLabDriver::LateUpdate() {
+    body.RotateTarget(lean);
+    probeTimer_ += hl::Time::DeltaTime();
+    if (probeTimer_ < kProbeSeconds) return;
+    probeTimer_ -= kProbeSeconds;
+    const DynamicRope* r = rope.Get();
+    const hl::Transform* t = traveller.Get();
+    const hl::Transform* mid = midPoint.Get();
+    if (r == nullptr || t == nullptr || mid == nullptr) return;
+    hl::Trace::Event("state")
+        .Str("obj", "RopeLab")
+        .Num("progress", r->distanceCovered)
+        .Num("dip", r->GetRopeResetPoint(true, 0.0f).y - t->Position().y)
+        .Num("shift", mid->LocalPosition().x)
+        .Bool("follows", r->CanWork);
+}
+
+}  // namespace content
