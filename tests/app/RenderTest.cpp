@@ -1,0 +1,562 @@
+// The desktop renderer, drawn off screen in a hidden window and read back. Needs a display (the
+// test script runs the suite under Xvfb with Mesa when there is none); without one every test here
+// is skipped with the reason.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DesktopRenderer.h"
+#include "app/DesktopRunner.h"
+#include "app/DesktopWindow.h"
+#include "app/GlFramebuffer.h"
+#include "app/Session.h"
+#include "content/World.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Gui.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Light.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Primitives.h"
+#include "platform/RenderSettings.h"
+#include "platform/ScreenFader.h"
+#include "platform/UiRect.h"
+#include "platform/UiSystem.h"
+#include "tests/support/RunHighline.h"
+
+#include <stb_image.h>
+
+namespace app {
+namespace {
+
+using hl::Color;
+using hl::Vec3;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A read-back picture addressed like the screen: pixels, origin bottom left.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // rows from the top
+
+    [[nodiscard]] Pixel At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    [[nodiscard]] Pixel At(const Vec3& screen) const {
+        return At(static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)));
+    }
+};
+
+int Byte(float channel) { return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+::testing::AssertionResult Near(const Pixel& p, const Color& c, int tolerance = 3) {
+    const int r = Byte(c.r), g = Byte(c.g), b = Byte(c.b);
+    if (std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not (" << r << ", " << g
+                                         << ", " << b << ") within " << tolerance;
+}
+
+// Share of the pixels inside `rect` (shrunk by a margin, to stay clear of edges) that show `c`.
+double ShareShowing(const Picture& picture, const hl::Rect& rect, const Color& c) {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(rect.y) + 4; y < static_cast<int>(rect.YMax()) - 4; ++y) {
+        for (int x = static_cast<int>(rect.x) + 4; x < static_cast<int>(rect.XMax()) - 4; ++x) {
+            ++total;
+            if (Near(picture.At(x, y), c)) ++hits;
+        }
+    }
+    return total > 0 ? static_cast<double>(hits) / total : 0.0;
+}
+
+int DistinctColours(const Picture& picture) {
+    std::vector<std::uint32_t> seen;
+    for (std::size_t i = 0; i < picture.rgba.size() && seen.size() < 64; i += 4 * 97) {
+        const std::uint32_t v = picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2];
+        if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+    }
+    return static_cast<int>(seen.size());
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!DesktopRunner::DisplayAvailable()) {
+            skip_ = "no display: DISPLAY and WAYLAND_DISPLAY are unset (scripts/test.sh runs these under Xvfb)";
+            return;
+        }
+        DesktopWindow::Config config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.hidden = true;
+        config.fitToDisplay = false;
+        std::string error;
+        window_ = DesktopWindow::Open(config, error).release();
+        if (window_ == nullptr) {
+            skip_ = "no OpenGL 3.3 window could be opened: " + error;
+            return;
+        }
+        renderer_ = new DesktopRenderer();
+        target_ = new GlFramebuffer();
+        if (error = renderer_->Init(*window_, kHeight); error.empty()) error = target_->Create(kWidth, kHeight, 0);
+        if (!error.empty()) skip_ = "the renderer could not start: " + error;
+    }
+
+    static void TearDownTestSuite() {
+        delete target_;
+        delete renderer_;
+        delete window_;
+        target_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!skip_.empty()) GTEST_SKIP() << skip_;
+        hl::Screen::SetSize(kWidth, kHeight);
+    }
+
+    [[nodiscard]] static Picture Render() {
+        Picture picture{kWidth, kHeight, {}};
+        target_->Bind();
+        renderer_->Render(kWidth, kHeight, ++frame_);
+        target_->ReadRgba(picture.rgba);
+        return picture;
+    }
+
+    [[nodiscard]] static const GlSceneRenderer& Scene() { return renderer_->Scene(); }
+
+    static inline std::string skip_;
+    static inline DesktopWindow* window_ = nullptr;
+    static inline DesktopRenderer* renderer_ = nullptr;
+    static inline GlFramebuffer* target_ = nullptr;
+    static inline std::uint64_t frame_ = 0;
+};
+
+// --- the game's screens ----------------------------------------------------------------------------
+
+// A session of the real game at build index `scene`, run for `frames` frames.
+class GameScreen {
+public:
+    GameScreen(int scene, int frames) {
+        RunOptions options;
+        options.fresh = true;
+        options.scene = scene;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        options.screenGiven = true;
+        error_ = session_.Begin(options);
+        for (int i = 0; i < frames && error_.empty(); ++i) session_.Frame(kDt);
+    }
+    ~GameScreen() { session_.End(); }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+    void Frame() { session_.Frame(kDt); }
+
+private:
+    Session session_;
+    std::string error_;
+};
+
+// The screen rectangle and colour of a UI object that draws an image.
+struct Shown {
+    hl::Rect rect;
+    Color color;
+};
+
+Shown Find(const char* name) {
+    hl::GameObject* object = hl::GameObject::Find(name);
+    EXPECT_NE(object, nullptr) << "no active UI object named " << name;
+    if (object == nullptr) return {};
+    const auto* layout = object->GetComponent<hl::UiRect>();
+    const auto* image = object->GetComponent<hl::Image>();
+    EXPECT_TRUE(layout != nullptr && image != nullptr) << name << " has no rectangle or image";
+    if (layout == nullptr || image == nullptr) return {};
+    return {layout->ScreenRect(), image->DrawColor()};
+}
+
+void ExpectShowsItsColour(const Picture& picture, const char* name) {
+    const Shown shown = Find(name);
+    ASSERT_GT(shown.rect.width, 8.0f) << name;
+    ASSERT_GT(shown.rect.x, 8.0f) << name << " touches the screen's edge";
+    Color expected = shown.color;
+    if (expected.a < 1.0f) {
+        // See-through: blended over what lies beside it (a plain backdrop on these screens).
+        const Pixel p = picture.At(static_cast<int>(shown.rect.x) - 6, static_cast<int>(shown.rect.Center().y));
+        const Color under{p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, 1.0f};
+        expected = Color::Lerp(under, expected.WithAlpha(1.0f), expected.a);
+    }
+    // Most of a button is its face; its label covers the rest.
+    EXPECT_GT(ShareShowing(picture, shown.rect, expected), 0.6) << name << " does not show its colour";
+}
+
+TEST_F(RenderTest, TheSplashShowsTheTermsPanelWithItsAcceptButton) {
+    GameScreen screen(0, 30);
+    ASSERT_EQ(screen.Error(), "");
+    const Picture picture = Render();
+    EXPECT_GT(DistinctColours(picture), 3) << "the splash came out blank";
+    ExpectShowsItsColour(picture, "PP");
+    ExpectShowsItsColour(picture, "AcceptButton");
+    // The button sits on the panel, which sits on the backdrop: three different colours stacked.
+    const Shown panel = Find("PP");
+    const Shown accept = Find("AcceptButton");
+    EXPECT_LT(panel.rect.x, accept.rect.x);
+    EXPECT_FALSE(Near(picture.At(static_cast<int>(panel.rect.x) - 10, static_cast<int>(panel.rect.Center().y)), panel.color));
+}
+
+TEST_F(RenderTest, TheModeMenuShowsBothModeButtons) {
+    GameScreen screen(1, 30);
+    ASSERT_EQ(screen.Error(), "");
+    const Picture picture = Render();
+    EXPECT_GT(DistinctColours(picture), 3);
+    ExpectShowsItsColour(picture, "SlackLineButton");
+    ExpectShowsItsColour(picture, "ZiplineButton");
+}
+
+TEST_F(RenderTest, TheGameplayMainMenuShowsThePlayButtonAndTintsItWhileHeld) {
+    GameScreen screen(2, 30);
+    ASSERT_EQ(screen.Error(), "");
+    const Picture idle = Render();
+    EXPECT_GT(DistinctColours(idle), 3);
+    ExpectShowsItsColour(idle, "PlayButton");
+
+    const Shown play = Find("PlayButton");
+    const auto* button = hl::GameObject::Find("PlayButton")->GetComponent<hl::Button>();
+    ASSERT_NE(button, nullptr);
+    hl::Input::FeedMousePosition(play.rect.Center());
+    hl::Input::FeedPointerDown(hl::Input::kMouse, play.rect.Center());
+    screen.Frame();
+    ASSERT_TRUE(button->IsPressed());
+    const Picture held = Render();
+    const Color tinted = Find("PlayButton").color;
+    EXPECT_FALSE(Near(Pixel{Byte(tinted.r), Byte(tinted.g), Byte(tinted.b)}, play.color)) << "the pressed tint changes nothing";
+    EXPECT_GT(ShareShowing(held, play.rect, tinted), 0.6) << "the held button does not show its pressed tint";
+}
+
+// --- the 3D scene ----------------------------------------------------------------------------------
+
+// A bare engine with the UI and the fader, a camera at `eye` looking along +z, no fog, a black clear.
+class Stage {
+public:
+    explicit Stage(Vec3 eye = Vec3(0.0f)) {
+        hl::UiSystem::Install(engine_);
+        hl::ScreenFader::Install(engine_);
+        hl::GameObject* object = hl::GameObject::Create("Camera");
+        object->tag = "MainCamera";
+        object->GetTransform().SetPosition(eye);
+        camera_ = object->AddComponent<hl::Camera>();
+        camera_->clearMode = hl::Camera::ClearMode::SolidColor;
+        camera_->backgroundColor = Color::kBlack;
+        hl::RenderSettings::SetFog(false);
+        hl::RenderSettings::SetAmbientLight(Color{0.2f, 0.2f, 0.2f, 1.0f});
+    }
+    ~Stage() { hl::UiSystem::Uninstall(engine_); }
+
+    [[nodiscard]] hl::Camera& Camera() const { return *camera_; }
+    void Tick() { engine_.Tick(kDt); }
+
+    // A 1 x 1 quad facing the camera (-z), `size` across, at depth z on the camera's axis.
+    static hl::MeshRenderer* Wall(float z, float size, const hl::Material& material) {
+        hl::GameObject* wall = hl::Primitives::CreateObject(hl::PrimitiveType::Quad, "Wall", material);
+        wall->GetTransform().SetPosition(Vec3(0.0f, 0.0f, z));
+        wall->GetTransform().SetLocalScale(Vec3(size, size, 1.0f));
+        return wall->GetComponent<hl::MeshRenderer>();
+    }
+
+private:
+    hl::Engine engine_;
+    hl::Camera* camera_ = nullptr;
+};
+
+TEST_F(RenderTest, ACubeLandsWhereTheCameraProjectsItLitOnTheFacesTheLightReaches) {
+    Stage stage(Vec3(0.0f, 0.0f, -10.0f));
+    hl::GameObject* sun = hl::GameObject::Create("Sun");  // travels along +z, away from the camera
+    sun->AddComponent<hl::Light>()->color = Color{0.6f, 0.6f, 0.6f, 1.0f};
+    const Color base{1.0f, 0.5f, 0.25f, 1.0f};
+    hl::GameObject* cube = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, "Cube", hl::Material::Lit(base));
+    cube->GetTransform().SetPosition(Vec3(2.0f, 1.0f, 0.0f));  // right of and above the axis
+    stage.Tick();
+    const Picture picture = Render();
+    const hl::Camera& camera = stage.Camera();
+
+    // The face toward the camera is lit fully: base * (ambient + light).
+    const Vec3 front = camera.WorldToScreenPoint(Vec3(2.0f, 1.0f, -0.5f));
+    EXPECT_GT(front.x, kWidth / 2.0f);
+    EXPECT_GT(front.y, kHeight / 2.0f);
+    EXPECT_TRUE(Near(picture.At(front), base * 0.8f));
+    const Vec3 frontLowLeft = camera.WorldToScreenPoint(Vec3(1.5f, 0.5f, -0.5f));
+    const Vec3 frontHighRight = camera.WorldToScreenPoint(Vec3(2.5f, 1.5f, -0.5f));
+    EXPECT_TRUE(Near(picture.At(frontLowLeft + Vec3(3.0f, 3.0f, 0.0f)), base * 0.8f));
+    EXPECT_TRUE(Near(picture.At(frontHighRight - Vec3(3.0f, 3.0f, 0.0f)), base * 0.8f));
+    // Beyond its right and top edges there is nothing: the cube's far faces are hidden.
+    const int midY = static_cast<int>(front.y);
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(frontHighRight.x) + 4, midY), Color::kBlack));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(front.x), static_cast<int>(frontHighRight.y) + 4), Color::kBlack));
+    // The left face turns away from the camera's axis toward it: seen from outside, lit by ambient alone.
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(frontLowLeft.x) - 2, midY), base * 0.2f));
+}
+
+TEST_F(RenderTest, FogFollowsEachOfTheThreeFormulasPerPixel) {
+    struct Case {
+        const char* name;
+        bool fog;
+        hl::FogMode mode;
+        float density, start, end, depth;
+        bool receiveFog;
+    };
+    const Case cases[] = {
+        {"linear", true, hl::FogMode::Linear, 0.0f, 5.0f, 25.0f, 10.0f, true},
+        {"linear past its end", true, hl::FogMode::Linear, 0.0f, 5.0f, 25.0f, 40.0f, true},
+        {"linear wall (end before start)", true, hl::FogMode::Linear, 0.0f, 30.0f, 12.0f, 10.0f, true},
+        {"exponential", true, hl::FogMode::Exponential, 0.05f, 0.0f, 0.0f, 10.0f, true},
+        {"exponential squared", true, hl::FogMode::ExponentialSquared, 0.05f, 0.0f, 0.0f, 20.0f, true},
+        {"fog off", false, hl::FogMode::Exponential, 0.05f, 0.0f, 0.0f, 20.0f, true},
+        {"material ignores fog", true, hl::FogMode::Exponential, 0.05f, 0.0f, 0.0f, 20.0f, false},
+    };
+    const Color fogColor{0.2f, 0.4f, 0.9f, 1.0f};
+    const Color surface{1.0f, 0.9f, 0.1f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        hl::RenderSettings::SetFog(c.fog);
+        hl::RenderSettings::SetFogColor(fogColor);
+        hl::RenderSettings::SetFogMode(c.mode);
+        hl::RenderSettings::SetFogDensity(c.density);
+        hl::RenderSettings::SetFogStartDistance(c.start);
+        hl::RenderSettings::SetFogEndDistance(c.end);
+        hl::Material material = hl::Material::Unlit(surface);
+        material.receiveFog = c.receiveFog;
+        Stage::Wall(c.depth, 1000.0f, material);
+        stage.Tick();
+        const Picture picture = Render();
+        const float f = c.receiveFog ? hl::RenderSettings::FogFactor(c.depth) : 1.0f;
+        const Color expected = Color::Lerp(fogColor, surface, f);
+        // The wall is perpendicular to the view: every pixel has the same depth.
+        EXPECT_TRUE(Near(picture.At(kWidth / 2, kHeight / 2), expected));
+        EXPECT_TRUE(Near(picture.At(10, 10), expected));
+    }
+}
+
+TEST_F(RenderTest, TransparentMeshesBlendOverOpaqueOnesFarToNear) {
+    Stage stage;
+    // Made nearest first, so only sorting can get the blending right.
+    Stage::Wall(5.0f, 4.0f, hl::Material::Transparent(Color{0.0f, 1.0f, 0.0f, 0.5f}, false));
+    Stage::Wall(6.0f, 4.0f, hl::Material::Transparent(Color{0.0f, 0.0f, 1.0f, 0.5f}, false));
+    Stage::Wall(10.0f, 2.0f, hl::Material::Unlit(Color::kRed));  // behind both, smaller
+    Stage::Wall(20.0f, 16.0f, hl::Material::Transparent(Color::kWhite.WithAlpha(0.9f), false));  // partly behind the red wall
+    stage.Tick();
+    const Picture picture = Render();
+    const hl::Camera& camera = stage.Camera();
+    // Over the red wall: blue over red, then green over that.
+    const Color overRed = Color::Lerp(Color::Lerp(Color::kRed, Color::kBlue, 0.5f), Color::kGreen, 0.5f);
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 5.0f))), overRed));
+    // Beside the red wall, over the far white one: white, then blue, then green.
+    const Color overWhite = Color::Lerp(Color::Lerp(Color::kWhite * 0.9f, Color::kBlue, 0.5f), Color::kGreen, 0.5f);
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(Vec3(1.6f, 1.6f, 5.0f))), overWhite));
+}
+
+TEST_F(RenderTest, AMeshIsUploadedAgainOnlyWhenItsVersionChanges) {
+    Stage stage;
+    hl::MeshRenderer* wall = Stage::Wall(5.0f, 4.0f, hl::Material::Unlit(Color::kWhite));
+    hl::Mesh& mesh = *wall->Filter()->mesh;
+    mesh.colors.assign(mesh.vertices.size(), Color::kRed);
+    mesh.MarkChanged();
+    stage.Tick();
+    const Vec3 centre = stage.Camera().WorldToScreenPoint(Vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_TRUE(Near(Render().At(centre), Color::kRed));
+    const std::size_t uploads = Scene().Meshes().UploadCount();
+
+    mesh.colors.assign(mesh.vertices.size(), Color::kGreen);  // edited in place, not yet marked
+    EXPECT_TRUE(Near(Render().At(centre), Color::kRed));
+    EXPECT_EQ(Scene().Meshes().UploadCount(), uploads);
+
+    mesh.MarkChanged();
+    EXPECT_TRUE(Near(Render().At(centre), Color::kGreen));
+    EXPECT_EQ(Scene().Meshes().UploadCount(), uploads + 1);
+    EXPECT_TRUE(Near(Render().At(centre), Color::kGreen));
+    EXPECT_EQ(Scene().Meshes().UploadCount(), uploads + 1);
+}
+
+TEST_F(RenderTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
+    Stage stage;
+    // The camera looks across at the emitter from the side: the quad still faces it.
+    stage.Camera().GetTransform().SetPositionAndRotation(Vec3(-10.0f, 0.0f, 10.0f), hl::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    hl::GameObject* emitter = hl::GameObject::Create("Emitter");
+    emitter->GetTransform().SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+    auto* particles = emitter->AddComponent<hl::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->emission.enabled = false;
+    particles->shape.type = hl::ParticleSystem::ShapeType::Point;
+    particles->startSpeed = 0.0f;
+    particles->startLifetime = 100.0f;
+    particles->startSize = 2.0f;
+    particles->startColor = Color::kMagenta;
+    particles->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
+    stage.Tick();
+    particles->Emit(1);
+    ASSERT_EQ(particles->ParticleCount(), 1);
+    const Picture picture = Render();
+    const hl::Camera& camera = stage.Camera();
+    const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(Near(picture.At(centre), Color::kMagenta));
+    // One unit either side of the centre along the view's right is the quad's edge.
+    const Vec3 inside = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 10.0f) + Vec3(0.0f, 0.0f, -0.9f));
+    const Vec3 outside = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 10.0f) + Vec3(0.0f, 0.0f, -1.2f));
+    EXPECT_TRUE(Near(picture.At(inside), Color::kMagenta));
+    EXPECT_TRUE(Near(picture.At(outside), Color::kBlack));
+}
+
+class LabelMaker final : public hl::Component {
+public:
+    void OnGUI() override {
+        hl::GuiStyle style;
+        style.fontSize = 40;
+        style.textColor = Color::kWhite;
+        hl::Gui::Label(hl::Rect{20.0f, 20.0f, 400.0f, 60.0f}, "Highline 123", style);
+    }
+};
+
+TEST_F(RenderTest, GuiLabelsAreDrawnFromTheTopLeftAndTheFaderCoversEverything) {
+    Stage stage;
+    hl::GameObject::Create("Labels")->AddComponent<LabelMaker>();
+    stage.Tick();
+    ASSERT_EQ(hl::Gui::Labels().size(), 1u);
+    const Picture labelled = Render();
+    // The label's rectangle in screen pixels (origin bottom left): rows 880..940 from the bottom.
+    int lit = 0;
+    for (int y = kHeight - 80; y < kHeight - 20; ++y) {
+        for (int x = 20; x < 420; ++x) lit += labelled.At(x, y).r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 200) << "no text in the label's rectangle at the top left";
+    int stray = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 20; x < 420; ++x) stray += labelled.At(x, y).r > 128 ? 1 : 0;
+    }
+    EXPECT_EQ(stray, 0) << "the label was drawn at the bottom";
+
+    hl::ScreenFader* fader = hl::ScreenFader::Instance();
+    ASSERT_NE(fader, nullptr);
+    fader->SetColor(Color{0.8f, 0.1f, 0.3f, 1.0f});
+    fader->FadeOut(0.0f);
+    stage.Tick();
+    ASSERT_FLOAT_EQ(fader->Opacity(), 1.0f);
+    const Picture faded = Render();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, kHeight - 1}, std::pair{30, kHeight - 50}}) {
+        EXPECT_TRUE(Near(faded.At(x, y), Color{0.8f, 0.1f, 0.3f, 1.0f})) << x << ", " << y;
+    }
+}
+
+TEST_F(RenderTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRope) {
+    hl::Engine engine;
+    hl::UiSystem::Install(engine);
+    content::BuildGameplayWorld();
+    hl::GameObject* cameraObject = content::BuildDefaultCamera();
+    engine.Tick(kDt);
+    const Picture picture = Render();
+    hl::UiSystem::Uninstall(engine);
+    const auto* camera = cameraObject->GetComponent<hl::Camera>();
+    ASSERT_EQ(camera, hl::Camera::Main());
+
+    // The top of the view is sky: blue above the horizon.
+    const Pixel top = picture.At(kWidth / 2, kHeight - 5);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_GT(top.b, 150);
+    // Both rope ends are in view, in the middle column, the far one higher on screen.
+    const Vec3 start = camera->WorldToScreenPoint(content::world::StartAnchor());
+    const Vec3 far = camera->WorldToScreenPoint(content::world::FarAnchor());
+    for (const Vec3& end : {start, far}) {
+        EXPECT_GT(end.z, 0.0f);
+        EXPECT_NEAR(end.x, kWidth / 2.0f, 1.0f);
+        EXPECT_GT(end.y, 0.0f);
+        EXPECT_LT(end.y, static_cast<float>(kHeight));
+    }
+    EXPECT_GT(far.y, start.y);
+    // Just in front of each edge lies its deck: wood, warmer than the sky and the fog.
+    for (const Vec3& deck : {content::world::StartAnchor() + Vec3(0.0f, -0.05f, -1.0f),
+                             content::world::FarAnchor() + Vec3(0.0f, -0.05f, 1.0f)}) {
+        const Pixel wood = picture.At(camera->WorldToScreenPoint(deck));
+        EXPECT_GT(wood.r, wood.b) << "no deck at " << deck.z;
+    }
+}
+
+// --- the real binary -------------------------------------------------------------------------------
+
+struct Png {
+    int width = 0, height = 0;
+    Picture picture;
+};
+
+std::optional<Png> LoadPng(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) return std::nullopt;
+    Png png{w, h, Picture{w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)}};
+    stbi_image_free(data);
+    return png;
+}
+
+TEST_F(RenderTest, TheBinaryWritesTheScreenshotOfTheLastFrameAtTheScreenSize) {
+    hl::test::TempDir dir;
+    const std::string file = dir.File("splash.png");
+    const auto result = hl::test::RunHighline({"--fresh", "--frames", "20", "--screenshot", file});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::optional<Png> png = LoadPng(file);
+    ASSERT_TRUE(png.has_value()) << "not a PNG: " << file;
+    EXPECT_EQ(png->width, kWidth);
+    EXPECT_EQ(png->height, kHeight);
+    EXPECT_GT(DistinctColours(png->picture), 3);
+
+    const std::string small = dir.File("small.png");
+    const auto sized = hl::test::RunHighline({"--fresh", "--frames", "5", "--screen", "270x480", "--scene", "1", "--screenshot", small});
+    ASSERT_EQ(sized.exitCode, 0) << sized.output;
+    const std::optional<Png> smallPng = LoadPng(small);
+    ASSERT_TRUE(smallPng.has_value());
+    EXPECT_EQ(smallPng->width, 270);
+    EXPECT_EQ(smallPng->height, 480);
+}
+
+TEST_F(RenderTest, AScreenshotThatCannotBeTakenFailsWithAMessageAndNoFile) {
+    hl::test::TempDir dir;
+    const auto headless = hl::test::RunHighline({"--headless", "--fresh", "--screenshot", dir.File("a.png")});
+    EXPECT_EQ(headless.exitCode, 2);
+    EXPECT_NE(headless.output.find("--headless"), std::string::npos) << headless.output;
+
+    const auto unwritable = hl::test::RunHighline({"--fresh", "--frames", "2", "--screenshot", dir.File("missing/dir/b.png")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.output.find("cannot write the screenshot"), std::string::npos) << unwritable.output;
+
+    // Without a display the binary says how to get one instead of running headless.
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    const std::string wayland = std::getenv("WAYLAND_DISPLAY") != nullptr ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const auto noDisplay = hl::test::RunHighline({"--fresh", "--frames", "2", "--screenshot", dir.File("c.png")});
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(noDisplay.exitCode, 2);
+    EXPECT_NE(noDisplay.output.find("xvfb-run"), std::string::npos) << noDisplay.output;
+    for (const char* name : {"a.png", "c.png"}) EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+}
+
+}  // namespace
+}  // namespace app
