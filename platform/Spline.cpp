@@ -108,13 +108,14 @@ float Spline::Length() const noexcept {
     return cumulative_.empty() ? 0.0f : cumulative_.back();
 }
 
-CurveSample Spline::SampleSegment(int segment, float u) const noexcept {
+CurveSample Spline::SampleSegment(int segment, float u, bool withDistance) const noexcept {
     const detail::Bezier bezier = detail::SegmentOf(*nodes_[static_cast<std::size_t>(segment)], *nodes_[static_cast<std::size_t>(segment) + 1]);
     CurveSample sample;
     sample.location = bezier.Point(u);
     sample.tangent = bezier.Tangent(u);
     sample.rotation = Quaternion::LookRotation(sample.tangent, Vec3(0.0f, 1.0f, 0.0f));
     sample.timeInCurve = static_cast<float>(segment) + u;
+    if (!withDistance) return sample;
     // Distance from the table plus the part of the sub-interval up to u.
     const float scaled = u * static_cast<float>(kTableSteps);
     const int k = std::clamp(static_cast<int>(scaled), 0, kTableSteps - 1);
@@ -135,7 +136,7 @@ CurveSample Spline::GetSample(float curveTime) const noexcept {
     // NaN reads as the start.
     const float t = curveTime > 0.0f ? std::min(curveTime, static_cast<float>(segments)) : 0.0f;
     const int segment = std::min(static_cast<int>(t), segments - 1);
-    return SampleSegment(segment, t - static_cast<float>(segment));
+    return SampleSegment(segment, t - static_cast<float>(segment), true);
 }
 
 CurveSample Spline::GetSampleAtDistance(float distance) const noexcept {
@@ -166,7 +167,7 @@ CurveSample Spline::GetSampleAtDistance(float distance) const noexcept {
         u = std::clamp(u - (c0 + bezier.Length(u0, u) - d) / speed, u0, u1);
     }
 
-    CurveSample sample = SampleSegment(segment, u);
+    CurveSample sample = SampleSegment(segment, u, false);
     sample.distanceInCurve = d;
     return sample;
 }

@@ -81,7 +81,8 @@ private:
     friend class SplineNode;
     void NodeChanged() noexcept;
     void EnsureTable() const noexcept;
-    [[nodiscard]] CurveSample SampleSegment(int segment, float u) const noexcept;
+    // withDistance: fill distanceInCurve from the table (a distance lookup knows it already).
+    [[nodiscard]] CurveSample SampleSegment(int segment, float u, bool withDistance) const noexcept;
 
     std::vector<std::unique_ptr<SplineNode>> nodes_;  // boxed so node references stay valid
     std::uint64_t version_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/TubeMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -12,7 +13,7 @@ namespace detail {
 namespace {
 TubeMesh::Shape Sanitised(const TubeMesh::Shape& s) noexcept {
     TubeMesh::Shape out = s;
-    out.sides = std::max(out.sides, 3);
+    out.sides = std::clamp(out.sides, 3, TubeMesh::kMaxSides);
     out.rings = std::max(out.rings, 2);
     return out;
 }
@@ -75,6 +76,12 @@ void TubeMesh::Generate(const Spline& source, const Shape& requested, Mesh& mesh
     const float length = source.Length();
     const int ringVerts = s.sides + 1;
     const float angleStep = 2.0f * Mathf::kPi / static_cast<float>(s.sides);
+    // cos and sin around the ring, shared by every ring and the caps.
+    std::array<Vec2, TubeMesh::kMaxSides + 1> around{};
+    for (int j = 0; j <= s.sides; ++j) {
+        const float angle = angleStep * static_cast<float>(j);
+        around[static_cast<std::size_t>(j)] = Vec2(std::cos(angle), std::sin(angle));
+    }
     // The texture repeats once per circumference along the tube, so it is not stretched.
     const float vScale = s.radius > 0.0f ? 1.0f / (2.0f * Mathf::kPi * s.radius) : 1.0f;
 
@@ -98,8 +105,8 @@ void TubeMesh::Generate(const Spline& source, const Shape& requested, Mesh& mesh
         const Vec3 right = glm::cross(up, tangent);
         lastCentre = sample.location;
         for (int j = 0; j <= s.sides; ++j) {
-            const float angle = angleStep * static_cast<float>(j);
-            const Vec3 n = right * std::cos(angle) + up * std::sin(angle);
+            const Vec2 cs = around[static_cast<std::size_t>(j)];
+            const Vec3 n = right * cs.x + up * cs.y;
             const auto v = static_cast<std::size_t>(r * ringVerts + j);
             mesh.vertices[v] = sample.location + n * s.radius;
             mesh.normals[v] = n;
@@ -135,8 +142,7 @@ void TubeMesh::Generate(const Spline& source, const Shape& requested, Mesh& mesh
             const std::size_t to = base + 1 + static_cast<std::size_t>(j);
             mesh.vertices[to] = mesh.vertices[from];
             mesh.normals[to] = normal;
-            const float angle = angleStep * static_cast<float>(j);
-            mesh.uvs[to] = Vec2(0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle));
+            mesh.uvs[to] = Vec2(0.5f) + 0.5f * around[static_cast<std::size_t>(j)];
         }
         const auto centreIndex = static_cast<std::uint32_t>(base);
         for (int j = 0; j < s.sides; ++j) {

@@ -20,9 +20,11 @@ class Spline;
 // rebuild writes into the mesh's existing storage (sizes only change with the shape settings).
 class TubeMesh final : public Component {
 public:
+    static constexpr int kMaxSides = 64;
+
     struct Shape {
         float radius = 0.05f;  // scene units
-        int sides = 8;         // at least 3
+        int sides = 8;         // 3 to kMaxSides
         int rings = 48;        // at least 2
     };
 
