@@ -6,6 +6,7 @@
 #include "platform/Spline.h"
 #include "platform/Time.h"
 #include "slackline/DynamicRope.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -298,6 +299,16 @@ TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
     ExpectNear(cam->LocalRotation(), Quaternion::Slerp(Quaternion::Euler(0, 40, 0), Quaternion::Identity(), kDt));
     Frames(400);
     EXPECT_LT(Quaternion::Angle(cam->LocalRotation(), Quaternion::Identity()), 0.5f);
+}
+
+TEST_F(CameraFixture, ASteadySlacklineFollowAllocatesNothing) {
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->RotateCamera = true;
+    walkerMover->velocity = Vec3(0, 0, 1);
+    Frames(10);
+    hl::test::AllocationCounter counter;
+    Frames(60);
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST_F(CameraFixture, TheLastGameplayCameraWokenIsTheInstance) {

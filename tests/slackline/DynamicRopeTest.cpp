@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 #include "platform/TubeMesh.h"
 #include "slackline/DynamicRope.h"
+#include "slackline/UpdateCollider.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -385,6 +386,13 @@ TEST_F(RopeFixture, AWalkedRopeWithItsTubeAllocatesNothingInASteadyFrame) {
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(tube->GetMesh()->Version(), version + 120) << "rebuilt every frame the rope moved";
     EXPECT_NEAR(rope->distanceCovered, 130 * kDt * 0.1f, 1e-4f);
+}
+
+TEST_F(RopeFixture, TheColliderKeeperFindsTheRopeOnItsNearestAncestor) {
+    GameObject* child = GameObject::Create("RopeCollider", &ropeObject->GetTransform());
+    auto* keeper = child->AddComponent<UpdateCollider>();
+    Frames(1);
+    EXPECT_EQ(keeper->Rope.Get(), rope);
 }
 
 }  // namespace
