@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures, docs/splash.png and docs/mainmenu.png (540 x 960), from the game
+# itself: a fresh store, a fixed seed and frame time, drawn by Mesa's software renderer under Xvfb
+# (when xvfb-run is there) so that every machine makes the same pictures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target highline
+mkdir -p docs
+
+shoot() {
+    local file="$1"
+    shift
+    if command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+            build/default/highline --fresh --seed 1 --screen 540x960 "$@" --screenshot "$file"
+    else
+        build/default/highline --fresh --seed 1 --screen 540x960 "$@" --screenshot "$file"
+    fi
+    echo "wrote $file"
+}
+
+shoot docs/splash.png --seconds 1
+shoot docs/mainmenu.png --scene 2 --seconds 2
