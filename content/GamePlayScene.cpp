@@ -1,6 +1,8 @@
 #include "content/GamePlayScene.h"
 
+#include "content/RopeRig.h"
 #include "content/UiKit.h"
+#include "content/World.h"
 #include "platform/Button.h"
 #include "platform/Curve.h"
 #include "platform/Text.h"
@@ -39,6 +41,13 @@ LevelProperties* BuildLevel(const char* name) {
 }  // namespace
 
 void BuildGamePlayScene() {
+    // The scenery, the slackline rope and the camera rig; the default camera only stands in when
+    // the rig brought none.
+    BuildGameplayWorld();
+    BuildSlacklineRope();
+    BuildCameraRig();
+    BuildDefaultCamera();
+
     auto* controller = hl::GameObject::Create("GameController")->AddComponent<GameController>();
     controller->CurveForScore = ScoreCountCurve();
     controller->PopBehavior = ScorePopCurve();
