@@ -1,0 +1,11 @@
+#include "shell/TermsPage.h"
+
+#include <gtest/gtest.h>
+
+TEST(TermsPage, ThePathStaysWhileTheSiteIsASetting) {
+    EXPECT_EQ(TermsPage::Url(), "https://highline.example/terms.html");
+    TermsPage::SetSite("https://terms.example.org/");
+    EXPECT_EQ(TermsPage::Url(), "https://terms.example.org/terms.html");
+    TermsPage::SetSite("");
+    EXPECT_EQ(TermsPage::Url(), "https://highline.example/terms.html");
+}
