@@ -1,0 +1,93 @@
+#include "platform/Input.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+
+namespace hl {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    Engine engine;  // resets the input state
+    void Frame() { engine.Tick(1.0f / 60.0f); }
+};
+
+TEST_F(InputTest, AFingerBeginsMovesHoldsAndEndsOverFrames) {
+    Input::FeedPointerDown(3, {100, 200});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+
+    Input::FeedPointerMove(3, {130, 190});
+    Input::FeedPointerMove(3, {150, 180});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(50, -20));  // both moves of the frame add up
+
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(0, 0));
+
+    Input::FeedPointerUp(3);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputTest, AQuickTapIsHeldForOneFrameBeforeItsRelease) {
+    Input::FeedMousePosition({10, 20});
+    Input::FeedPointerDown(Input::kMouse, {10, 20});
+    Input::FeedPointerUp(Input::kMouse);
+    Input::FeedPointerDown(0, {5, 5});
+    Input::FeedPointerUp(0);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::TouchCount(), 0) << "events after the held-back release wait with it";
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, PointerEventsListThisFramesPressesMovesAndReleasesInOrder) {
+    Input::FeedPointerDown(1, {1, 1});
+    Input::FeedPointerMove(7, {9, 9});  // a finger that is not down: nothing
+    Frame();
+    Input::FeedPointerMove(1, {2, 2});
+    Input::FeedPointerUp(1);
+    Frame();
+    const auto events = Input::PointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(events[1].position, Vec2(2, 2));
+    Frame();
+    EXPECT_TRUE(Input::PointerEvents().empty());
+}
+
+TEST_F(InputTest, KeysAreHeldAndPressedOrReleasedForOneFrame) {
+    Input::FeedKey(Key::Space, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    Input::FeedKey(Key::Space, false);
+    Input::FeedKey(Key::Escape, false);  // released without a press: ignored
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::Space));
+    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+}
+
+}  // namespace
+}  // namespace hl
