@@ -188,6 +188,11 @@ void DesktopUiPainter::Render(int width, int height) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    // The back end has the font atlas on the GPU by now; its pixels in memory are not needed again.
+    if (!atlasReleased_) {
+        io.Fonts->ClearTexData();
+        atlasReleased_ = true;
+    }
     // One ImGui unit per drawable pixel; the mouse follows into the same space.
     if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f && io.MousePos.x > -FLT_MAX) {
         io.MousePos.x *= static_cast<float>(width) / io.DisplaySize.x;

@@ -61,6 +61,7 @@ private:
     bool initialised_ = false;
     bool sdlBackend_ = false;
     bool glBackend_ = false;
+    bool atlasReleased_ = false;
     std::array<ImFont*, kBakedSizes.size()> regular_{};
     std::array<ImFont*, kBakedSizes.size()> bold_{};
     std::array<float, kBakedSizes.size()> sizes_{};
