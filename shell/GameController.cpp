@@ -128,9 +128,9 @@ void GameController::OnFail() {
     hl::Ui::SetActive(LevelFailScreen, true);
     if (SoundManager* sound = SoundManager::instance) sound->StopLoopSound();
     StartCoroutine(Delay(CancelVibration, kCancelVibrationDelay));
-    const int score = GameData::Score();
-    hl::Analytics::ProgressionEvent(hl::ProgressionStatus::Fail, ProgressionName(), std::to_string(score),
-                                    score);
+    // The score travels as the second progression name, in decimal, and as nothing else.
+    hl::Analytics::ProgressionEvent(hl::ProgressionStatus::Fail, ProgressionName(),
+                                    std::to_string(GameData::Score()));
 }
 
 void GameController::RestartGame() {

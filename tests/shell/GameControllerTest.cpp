@@ -143,6 +143,9 @@ TEST_F(GameControllerTest, FailingShowsTheScorePanelForTheZiplineOnlyAndSendsThe
         s.Seconds(0.6f);
         EXPECT_FALSE(hl::Vibration::Recording().IsRunning(hl::Time::TimeAsDouble()));
         EXPECT_EQ(AnalyticsLines(trace), std::vector<std::string>{c.event});
+        for (const auto& e : trace.Events("analytics")) {
+            EXPECT_FALSE(e.contains("score")) << "the score goes only as the second name: " << e.dump();
+        }
     }
 }
 
