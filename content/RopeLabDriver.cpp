@@ -3,6 +3,8 @@
 #include "camera/CameraControll.h"
 #include "content/RopeRig.h"
 #include "content/World.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
@@ -11,10 +13,35 @@
 
 namespace content {
 
-void RopeLabDriver::Start() { Restart(); }
+void RopeLabDriver::Start() {
+    // The side camera waits switched off; with it on and the rig's camera off, it is the main one.
+    hl::GameObject* side = hl::GameObject::Create("SideViewCamera");
+    side->tag = "MainCamera";
+    auto* camera = side->AddComponent<hl::Camera>();
+    camera->fieldOfView = kSideViewFieldOfView;
+    const float midZ = (world::kStartPlatformEdgeZ + world::kFarPlatformEdgeZ) * 0.5f;
+    const hl::Vec3 eye(kSideViewDistance, world::kPlatformTopY - kSideViewDrop, midZ);
+    side->GetTransform().SetPosition(eye);
+    side->GetTransform().LookAt(hl::Vec3(0.0f, world::kPlatformTopY - kSideViewDrop, midZ));
+    side->SetActive(false);
+    sideView_ = side;
+    Restart();
+}
+
+void RopeLabDriver::ToggleSideView() {
+    hl::GameObject* side = sideView_.Get();
+    CameraControll* rig = cameraRig.Get();
+    if (side == nullptr) return;
+    const bool toSide = !side->ActiveSelf();
+    side->SetActive(toSide);
+    if (rig != nullptr) {
+        if (hl::Camera* follow = rig->GetComponentInChildren<hl::Camera>(true)) follow->SetEnabled(!toSide);
+    }
+}
 
 const hl::Operation* RopeLabDriver::FindOperation(std::string_view name) const noexcept {
-    static constexpr hl::Operation kOps[] = {hl::Op<&RopeLabDriver::Restart>("Restart")};
+    static constexpr hl::Operation kOps[] = {hl::Op<&RopeLabDriver::Restart>("Restart"),
+                                             hl::Op<&RopeLabDriver::ToggleSideView>("ToggleSideView")};
     if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
     return Component::FindOperation(name);
 }
@@ -54,6 +81,7 @@ void RopeLabDriver::Update() {
     if (hl::Input::GetKeyDown(hl::Key::F)) r->ShakeAfterFell(1.0f, false);
     if (hl::Input::GetKeyDown(hl::Key::J)) r->ShakeAfterFell(2.0f, true);
     if (hl::Input::GetKeyDown(hl::Key::R)) Restart();
+    if (hl::Input::GetKeyDown(hl::Key::V)) ToggleSideView();
 
     const float dt = hl::Time::DeltaTime();
     lean = hl::Mathf::MoveTowards(lean, 0.0f, kLeanRelax * dt);

@@ -18,6 +18,7 @@ namespace content {
 //   F  a fall's spring-back (the rope straightens and stops following)
 //   J  a jump's spring-back (after 0.5 s; the rope keeps following)
 //   R  start the crossing again (0 of the top row, the rope's own key, skips near the end)
+//   V  switch between the follow camera and a side view that shows the rope's dip
 // At the end of the rope it waits a moment and starts again. Every half second it writes a "state"
 // line to the trace: progress, the dip under the traveller, the sideways shift, whether the rope
 // follows.
@@ -29,6 +30,11 @@ public:
     static constexpr float kLeanRelax = 0.6f;       // lean given back per second
     static constexpr float kPauseAtEnd = 1.5f;      // seconds at the far deck before the next crossing
     static constexpr float kProbeSeconds = 0.5f;
+    // The side view: level with the decks, off to the side of the rope's middle, wide enough to
+    // take in the whole span.
+    static constexpr float kSideViewDistance = 26.0f;
+    static constexpr float kSideViewDrop = 1.5f;  // below the decks, so the dip reads against the sky
+    static constexpr float kSideViewFieldOfView = 70.0f;
 
     hl::Ref<DynamicRope> rope;
     hl::Ref<hl::Transform> traveller;
@@ -43,6 +49,8 @@ public:
 
     // Puts the traveller at the start of the rope and sets up the rope and the camera.
     void Restart();
+    // Toggles the side view on and off.
+    void ToggleSideView();
 
     [[nodiscard]] const hl::Operation* FindOperation(std::string_view name) const noexcept override;
 
@@ -50,6 +58,7 @@ private:
     // The traveller's roll in degrees, -180..180, as the walker reads its own.
     [[nodiscard]] float RollAngle() const noexcept;
 
+    hl::Ref<hl::GameObject> sideView_;
     float stepTimer_ = 0.0f;
     float probeTimer_ = 0.0f;
 };
