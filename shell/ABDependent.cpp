@@ -1,8 +1,10 @@
 #include "shell/ABDependent.h"
 
+#include "platform/Ui.h"
 #include "shell/GameData.h"
 
 void ABDependent::OnEnable() {
     const std::string scenario = GameData::Scenario();
-    if (scenario == "SlackLine" || scenario == "Zipline") GetGameObject().SetActive(false);
+    // Through the UI helper, so the hiding shows in the trace like every other the game does.
+    if (scenario == "SlackLine" || scenario == "Zipline") hl::Ui::SetActive(&GetGameObject(), false);
 }

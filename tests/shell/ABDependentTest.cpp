@@ -6,6 +6,7 @@
 #include "platform/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "shell/Initilization.h"
+#include "tests/shell/TraceCapture.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
         hl::GameObject* object = hl::GameObject::Create("HomeButton");
         object->SetActive(false);
         object->AddComponent<ABDependent>();
-        object->SetActive(true);
+        {
+            shelltest::TraceCapture trace;
+            object->SetActive(true);
+            EXPECT_EQ(trace.Events("hide").size(), c.stays ? 0u : 1u) << "hidden in the trace: " << c.scenario;
+        }
         EXPECT_EQ(object->ActiveSelf(), c.stays) << c.scenario;
         // Checked again on every appearance.
         GameData::Scenario(c.stays ? "Zipline" : "Manual");
