@@ -16,6 +16,7 @@ void DynamicRope::Awake() {
     if (const hl::Spline* spline = splineRope.Get(); spline != nullptr && spline->NodeCount() >= 2) {
         sn1 = &spline->Node(0);
         sn2 = &spline->Node(1);
+        nodeSpline_ = splineRope;
     }
 }
 
@@ -46,6 +47,7 @@ void DynamicRope::SetupRope(hl::Transform* newPlayer, hl::Transform* newMidPoint
     distanceCovered = 0.0f;
     sn1 = &spline->Node(0);
     sn2 = &spline->Node(1);
+    nodeSpline_ = splineRope;
     player = newPlayer;
     midPoint = newMidPoint;
     newMidPoint->SetPosition(GetRopeResetPoint(false, 0.5f));
@@ -91,7 +93,7 @@ void DynamicRope::MoveTargetOnRope(hl::Transform* targetObj, float moveSpeed) no
 
 void DynamicRope::UpdateRopeMidPt() noexcept {
     hl::Transform* mid = midPoint.Get();
-    if (mid == nullptr || sn1 == nullptr || sn2 == nullptr) return;
+    if (mid == nullptr || !HasNodes()) return;
     interest = gainInterestBehave.Evaluate(distanceCovered);
     const Vec3 target = mid->Position();
     // Both inner control points land at node + interest * (mid point - node): the entering handle
@@ -132,7 +134,7 @@ void DynamicRope::ShakeRopeOnY(float /*speed*/, float /*amp*/) noexcept { ropeTi
 
 void DynamicRope::ShakeAfterFell(float speed, bool resetMidP) {
     StopAllCoroutines();
-    if (!midPoint || sn1 == nullptr || sn2 == nullptr) {
+    if (!midPoint || !HasNodes()) {
         hl::Debug::LogWarning("DynamicRope on '" + GetGameObject().name + "': spring-back before set-up ignored");
         return;
     }
@@ -214,7 +216,7 @@ hl::Quat DynamicRope::GetRotationAtCurve(float value) const noexcept {
 }
 
 Vec3 DynamicRope::GetRopeResetPoint(bool onDistCovered, float percent) const noexcept {
-    if (sn1 == nullptr || sn2 == nullptr) return GetTransform().Position();
+    if (!HasNodes()) return GetTransform().Position();
     const float fraction = Mathf::Clamp01(onDistCovered ? distanceCovered + percent : percent);
     return Mathf::Lerp(NodeWorldPos(*sn1), NodeWorldPos(*sn2), fraction);
 }

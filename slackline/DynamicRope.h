@@ -102,8 +102,13 @@ private:
     [[nodiscard]] hl::Vec3 NodeWorldPos(const hl::SplineNode& node) const noexcept;
     // The transform the nodes live in: the spline's object (normally this one).
     [[nodiscard]] const hl::Transform& SplineSpace() const noexcept;
+    // sn1 and sn2 are usable: taken, and the spline that owns them still alive.
+    [[nodiscard]] bool HasNodes() const noexcept { return sn1 != nullptr && sn2 != nullptr && nodeSpline_; }
 
     // Whether nodeDir1/nodeDir2 hold the scene's directions. NOTE: a flag rather than "nodeDir1 is
     // zero", since a node whose handle lies on a node at the local origin has a zero direction.
     bool directionsStored_ = false;
+    // The spline sn1 and sn2 belong to. NOTE: the nodes die with it, so every use of them checks
+    // this handle first; a destroyed spline leaves the rope without nodes, not with freed ones.
+    hl::Ref<hl::Spline> nodeSpline_;
 };

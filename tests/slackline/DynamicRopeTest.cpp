@@ -388,6 +388,22 @@ TEST_F(RopeFixture, AWalkedRopeWithItsTubeAllocatesNothingInASteadyFrame) {
     EXPECT_NEAR(rope->distanceCovered, 130 * kDt * 0.1f, 1e-4f);
 }
 
+TEST_F(RopeFixture, ARopeWhoseSplineIsDestroyedLetsGoOfItsNodes) {
+    SetUpRope();
+    rope->ShakeAfterFell(1.0f, false);
+    Frames(5);
+    hl::Engine::Current().DestroyImmediate(static_cast<hl::Component*>(spline));
+    // The node handles went with the spline: nothing may read or write them any more.
+    Frames(5);
+    rope->MoveTargetOnRope(&traveller->GetTransform(), 0.1f);
+    EXPECT_EQ(rope->GetRopeResetPoint(false, 0.5f), ropeObject->GetTransform().Position());
+    rope->ShakeAfterFell(2.0f, true);
+    EXPECT_EQ(engine.Routines().RunningCount(*rope), 0u);
+    rope->CanWork = false;
+    SetUpRope();  // no spline: the set-up stops with its error
+    EXPECT_FALSE(rope->CanWork);
+}
+
 TEST_F(RopeFixture, TheColliderKeeperFindsTheRopeOnItsNearestAncestor) {
     GameObject* child = GameObject::Create("RopeCollider", &ropeObject->GetTransform());
     auto* keeper = child->AddComponent<UpdateCollider>();
