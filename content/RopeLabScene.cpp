@@ -57,7 +57,7 @@ void BuildRopeLab() {
                                    "Drag left and right to lean", 56, true);
     touch->helpObj = &hint->GetGameObject();
     ui::MakeLabel("LabKeys", &canvas->GetTransform(), {0.5f, 0.95f}, {0.0f, 0.0f}, {1040.0f, 100.0f},
-                  "F fall   J jump   R restart   0 near the end", 40);
+                  "F fall   J jump   R restart   0 near the end   V side view", 40);
 }
 
 }  // namespace content
