@@ -67,8 +67,10 @@ bool DesktopRunner::DisplayAvailable() noexcept {
 }
 
 std::optional<int> DesktopRunner::Run() {
-    if (!options_.screenshotFile.empty()) return RunScreenshot();
-    return RunWindow();
+    const std::optional<int> code = options_.screenshotFile.empty() ? RunWindow() : RunScreenshot();
+    // Everything SDL opened for the run is closed by now; this also ends its desktop-bus connection.
+    SDL_Quit();
+    return code;
 }
 
 std::optional<int> DesktopRunner::RunScreenshot() {
