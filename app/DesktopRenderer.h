@@ -26,6 +26,7 @@ public:
     void Render(int width, int height, std::uint64_t frame);
 
     [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return scene_; }
+    [[nodiscard]] const DesktopUiPainter& Ui() const noexcept { return ui_; }
 
 private:
     GlSceneRenderer scene_;

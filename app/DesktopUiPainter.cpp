@@ -26,6 +26,7 @@ namespace app {
 namespace {
 
 constexpr float kReferenceScreenHeight = 960.0f;  // the baked sizes are for this height
+constexpr float kRebakeRatio = 1.5f;              // screen height change that bakes the glyphs again
 
 ImU32 ToImColor(const hl::Color& c) noexcept { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -53,28 +54,8 @@ std::string DesktopUiPainter::Init(SDL_Window* window, SDL_GLContext context, in
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
 
-    const float scale = std::max(1.0f, static_cast<float>(screenHeight) / kReferenceScreenHeight);
-    const bool haveRegular = Readable(kRegularFont);
-    const bool haveBold = Readable(kBoldFont);
-    if (!haveRegular) DesktopLog(std::string("no font at ") + kRegularFont + ": texts use ImGui's small built-in font");
-    for (std::size_t i = 0; i < kBakedSizes.size(); ++i) {
-        sizes_[i] = kBakedSizes[i] * scale;
-        ImFontConfig config;
-        // Large glyphs gain nothing from horizontal oversampling but atlas space.
-        config.OversampleH = sizes_[i] < 32.0f ? 2 : 1;
-        config.OversampleV = 1;
-        const ImWchar* ranges = io.Fonts->GetGlyphRangesDefault();  // Basic Latin and Latin-1
-        regular_[i] = haveRegular ? io.Fonts->AddFontFromFileTTF(kRegularFont, sizes_[i], &config, ranges) : nullptr;
-        bold_[i] = haveBold ? io.Fonts->AddFontFromFileTTF(kBoldFont, sizes_[i], &config, ranges) : nullptr;
-    }
-    if (regular_[0] == nullptr) {
-        ImFont* fallback = io.Fonts->AddFontDefault();
-        regular_.fill(fallback);
-        sizes_.fill(fallback->FontSize);
-    }
-    for (std::size_t i = 0; i < kBakedSizes.size(); ++i) {
-        if (bold_[i] == nullptr) bold_[i] = regular_[i];
-    }
+    if (!Readable(kRegularFont)) DesktopLog(std::string("no font at ") + kRegularFont + ": texts use ImGui's small built-in font");
+    BuildFonts(screenHeight);
 
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return "cannot start ImGui's SDL2 back end";
     sdlBackend_ = true;
@@ -86,6 +67,34 @@ std::string DesktopUiPainter::Init(SDL_Window* window, SDL_GLContext context, in
 
 void DesktopUiPainter::ProcessEvent(const SDL_Event& event) {
     if (sdlBackend_) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void DesktopUiPainter::BuildFonts(int screenHeight) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    bakedFor_ = static_cast<float>(screenHeight);
+    const float scale = std::max(1.0f, bakedFor_ / kReferenceScreenHeight);
+    const bool haveRegular = Readable(kRegularFont);
+    const bool haveBold = Readable(kBoldFont);
+    for (std::size_t i = 0; i < kBakedSizes.size(); ++i) {
+        sizes_[i] = kBakedSizes[i] * scale;
+        ImFontConfig config;
+        // Large glyphs gain nothing from horizontal oversampling but atlas space.
+        config.OversampleH = sizes_[i] < 32.0f ? 2 : 1;
+        config.OversampleV = 1;
+        const ImWchar* ranges = atlas.GetGlyphRangesDefault();  // Basic Latin and Latin-1
+        regular_[i] = haveRegular ? atlas.AddFontFromFileTTF(kRegularFont, sizes_[i], &config, ranges) : nullptr;
+        bold_[i] = haveBold ? atlas.AddFontFromFileTTF(kBoldFont, sizes_[i], &config, ranges) : nullptr;
+    }
+    if (regular_[0] == nullptr) {
+        ImFont* fallback = atlas.AddFontDefault();
+        regular_.fill(fallback);
+        sizes_.fill(fallback->FontSize);
+    }
+    for (std::size_t i = 0; i < kBakedSizes.size(); ++i) {
+        if (bold_[i] == nullptr) bold_[i] = regular_[i];
+    }
+    atlasReleased_ = false;
 }
 
 ImFont* DesktopUiPainter::FontFor(float sizePixels, bool bold) const noexcept {
@@ -185,6 +194,14 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
 
 void DesktopUiPainter::Render(int width, int height) {
     if (!glBackend_) return;
+    // A window made much taller (full screen on a big display) gets glyphs baked for its size
+    // rather than blown-up ones; shrinking it back keeps the atlas small again.
+    const auto h = static_cast<float>(height);
+    if (h > bakedFor_ * kRebakeRatio || (h * kRebakeRatio < bakedFor_ && bakedFor_ > kReferenceScreenHeight)) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        BuildFonts(height);
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();

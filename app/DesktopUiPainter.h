@@ -49,11 +49,16 @@ public:
     // Draws the three layers into the bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
 
+    // The screen height the glyphs are baked for (it follows big changes of the window's height).
+    [[nodiscard]] float BakedFor() const noexcept { return bakedFor_; }
+
     // Aligned text in a rectangle given in ImGui coordinates; exposed for tests and overlays.
     void DrawText(ImDrawList& list, std::string_view text, float sizePixels, bool bold, const hl::Rect& topLeftRect,
                   hl::TextAnchor alignment, const hl::Color& color);
 
 private:
+    // Fills the atlas with the baked sizes for a screen of this height (no GPU work).
+    void BuildFonts(int screenHeight);
     [[nodiscard]] ImFont* FontFor(float sizePixels, bool bold) const noexcept;
     void DrawCanvases(ImDrawList& list, float screenHeight);
     void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect);
@@ -65,6 +70,7 @@ private:
     std::array<ImFont*, kBakedSizes.size()> regular_{};
     std::array<ImFont*, kBakedSizes.size()> bold_{};
     std::array<float, kBakedSizes.size()> sizes_{};
+    float bakedFor_ = 0.0f;  // screen height the atlas was baked for
     std::vector<hl::UiElement> elements_;
     std::unordered_set<std::string> reportedSprites_;
 };

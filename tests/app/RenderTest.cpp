@@ -466,6 +466,30 @@ TEST_F(RenderTest, GuiLabelsAreDrawnFromTheTopLeftAndTheFaderCoversEverything) {
     }
 }
 
+TEST_F(RenderTest, ATallerScreenGetsItsGlyphsBakedAgainForItsSize) {
+    constexpr int kTallWidth = 1080, kTallHeight = 1920;
+    GlFramebuffer tall;
+    ASSERT_EQ(tall.Create(kTallWidth, kTallHeight, 0), "");
+    Stage stage;
+    hl::Screen::SetSize(kTallWidth, kTallHeight);
+    hl::GameObject::Create("Labels")->AddComponent<LabelMaker>();
+    stage.Tick();
+    tall.Bind();
+    renderer_->Render(kTallWidth, kTallHeight, ++frame_);
+    EXPECT_FLOAT_EQ(renderer_->Ui().BakedFor(), static_cast<float>(kTallHeight));
+    Picture picture{kTallWidth, kTallHeight, {}};
+    tall.ReadRgba(picture.rgba);
+    int lit = 0;
+    for (int y = kTallHeight - 80; y < kTallHeight - 20; ++y) {
+        for (int x = 20; x < 420; ++x) lit += picture.At(x, y).r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 200) << "no text after the atlas was rebuilt";
+    // Back at the usual size the small atlas returns.
+    hl::Screen::SetSize(kWidth, kHeight);
+    (void)Render();
+    EXPECT_FLOAT_EQ(renderer_->Ui().BakedFor(), static_cast<float>(kHeight));
+}
+
 TEST_F(RenderTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRope) {
     hl::Engine engine;
     hl::UiSystem::Install(engine);
