@@ -294,6 +294,9 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
         const float depth = (view * (model * hl::Vec4(gpu->localCenter, 1.0f))).z;
         (renderer->material.transparent ? transparent_ : opaque_).push_back({renderer, gpu, model, depth});
     }
+    // Opaque near to far, so hidden fragments fail the depth test before shading; transparent far
+    // to near, so each blends over what lies behind it.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
     gl::Enable(GL_DEPTH_TEST);
