@@ -34,12 +34,13 @@ std::string HelpText() {
 usage: highline [options]
 
 Without a display, or with --headless, the game runs without a window at a fixed frame time and
-writes what happens to a trace. With a display it opens a portrait window.
+writes what happens to a trace. With a display it opens a portrait window (540 x 960, F11 full
+screen) that runs until it is closed, unless --frames or --seconds is given.
 
 options:
   --headless            no window, fixed frame time
   --seconds S           run for S seconds of game time, then exit 0
-  --frames N            run for N frames, then exit 0 (headless default: 10 seconds)
+  --frames N            run for N frames, then exit 0 (headless and screenshot default: 10 seconds)
   --dt S                fixed frame time in seconds (default 1/60)
   --seed N              seed of the shared random generator (default 1)
   --prefs FILE          preference file to use instead of the player's own
@@ -51,9 +52,11 @@ options:
   --script FILE         input script (see below)
   --trace FILE          write the trace to FILE ("-" for standard output)
   --screen WxH          screen size in pixels (headless default 1080x1920)
-  --development         development build behaviour (developer tools, level number)
+  --development         development build behaviour (developer tools, level number); a window
+                        run also prints its frame-time statistics at the end
   --scene N             start at build index N instead of 0 (3 and up are developer scenes)
-  --screenshot FILE     render, write a PNG at the end of the run and exit
+  --screenshot FILE     render the last frame off screen (540 x 960, or --screen) at the fixed
+                        --dt, write it as a PNG and exit; needs a display (or xvfb-run)
   --help                this text
 
 input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
