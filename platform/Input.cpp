@@ -6,6 +6,8 @@ namespace hl {
 
 namespace {
 std::size_t KeyIndex(Key key) noexcept { return static_cast<std::size_t>(key) & 511u; }
+// A touch that ended in this frame stays in the list until the next one; it is no longer down.
+bool Lifted(const Touch& t) noexcept { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 }  // namespace
 
 bool Input::GetMouseButton(int button) noexcept { return button == 0 && s_.mouseHeld; }
@@ -73,6 +75,11 @@ void Input::BeginFrame() {
                     s_.mouseDown = !s_.mouseHeld;
                     s_.mouseHeld = true;
                 } else if (Touch* t = FindTouch(raw.id)) {
+                    if (Lifted(*t)) {  // lifted this very frame: the lift is seen now, the new touch next frame
+                        s_.carry.push_back(raw);
+                        deferRest = true;
+                        break;
+                    }
                     t->deltaPosition += raw.position - t->position;
                     t->position = raw.position;
                     t->phase = TouchPhase::Began;
@@ -84,7 +91,7 @@ void Input::BeginFrame() {
             case Raw::Kind::Move:
                 if (raw.id == kMouse) {
                     s_.mousePosition = raw.position;
-                } else if (Touch* t = FindTouch(raw.id)) {
+                } else if (Touch* t = FindTouch(raw.id); t != nullptr && !Lifted(*t)) {
                     t->deltaPosition += raw.position - t->position;
                     t->position = raw.position;
                     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -104,7 +111,7 @@ void Input::BeginFrame() {
                     s_.mouseHeld = false;
                     s_.mouseUp = true;
                     s_.frameEvents.push_back({PointerEvent::Kind::Up, raw.id, s_.mousePosition});
-                } else if (Touch* t = FindTouch(raw.id)) {
+                } else if (Touch* t = FindTouch(raw.id); t != nullptr && !Lifted(*t)) {
                     if (t->phase == TouchPhase::Began) {
                         s_.carry.push_back(raw);
                         deferRest = true;

@@ -75,7 +75,9 @@ public:
     static void FeedKey(Key key, bool down);
 
     // Applies the fed events. A press and release of the same pointer fed for one frame are split
-    // over two frames, so a quick tap is still seen as held for a frame.
+    // over two frames, so a quick tap is still seen as held for a frame; likewise a finger lifted
+    // and put down again is seen ended, then begun. Everything fed after a split waits with it, keys
+    // included, so events of all devices keep their order.
     static void BeginFrame();
     static void Reset();
 

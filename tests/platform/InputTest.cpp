@@ -89,5 +89,80 @@ TEST_F(InputTest, KeysAreHeldAndPressedOrReleasedForOneFrame) {
     EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
 }
 
+TEST_F(InputTest, AFingerThatLiftsStaysLiftedWhateverElseItSendsInThatFrame) {
+    const auto upEvents = [] {
+        int n = 0;
+        for (const PointerEvent& e : Input::PointerEvents()) n += e.kind == PointerEvent::Kind::Up ? 1 : 0;
+        return n;
+    };
+    // A stray move after the lift (or a second lift) must not bring the finger back.
+    Input::FeedPointerDown(2, {10, 10});
+    Frame();
+    Input::FeedPointerUp(2);
+    Input::FeedPointerMove(2, {12, 12});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::PointerEvents().size(), 1u);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0) << "the finger is gone, not stuck down";
+
+    Input::FeedPointerDown(2, {10, 10});
+    Frame();
+    Input::FeedPointerUp(2);
+    Input::FeedPointerUp(2);
+    Frame();
+    EXPECT_EQ(upEvents(), 1);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    // Lifting and touching again within a frame: the lift is seen, then the new touch.
+    Input::FeedPointerDown(2, {10, 10});
+    Frame();
+    Input::FeedPointerUp(2);
+    Input::FeedPointerDown(2, {40, 50});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, 10));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(40, 50));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(0, 0));
+}
+
+TEST_F(InputTest, EverythingAfterAHeldBackReleaseWaitsWithItSoTheOrderAcrossDevicesHolds) {
+    Input::FeedPointerDown(Input::kMouse, {5, 5});
+    Input::FeedKey(Key::Space, true);
+    Input::FeedPointerDown(1, {50, 50});
+    Input::FeedPointerUp(Input::kMouse);  // pressed this frame: held back
+    Input::FeedKey(Key::Space, false);
+    Input::FeedPointerUp(1);
+    Input::FeedKey(Key::Escape, true);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Space));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    const auto events = Input::PointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].pointerId, Input::kMouse);
+    EXPECT_EQ(events[1].pointerId, 1);
+
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+}
+
 }  // namespace
 }  // namespace hl
