@@ -1,12 +1,15 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 
 namespace hl {
 
 namespace {
+constexpr float kFlatScale = 1e-12f;  // a parent scale this close to zero has flattened its axis
+
 Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale) noexcept {
     Mat4 m = glm::mat4_cast(rotation);
     m[0] *= scale.x;
@@ -160,8 +163,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
+        // NOTE: a mirrored parent has a negative scale, which divides like any other; only a flattened
+        // axis cannot give the old world scale back, and there the local value stays as it was.
         const Vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vec3(1.0f);
-        SetLocalScale(scale / glm::max(parentScale, Vec3(1e-12f)));
+        Vec3 local = localScale_;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::abs(parentScale[axis]) > kFlatScale) local[axis] = scale[axis] / parentScale[axis];
+        }
+        SetLocalScale(local);
     }
     GameObject& object = GetGameObject();
     object.UpdateActiveInHierarchy(parent_ == nullptr || parent_->GetGameObject().ActiveInHierarchy());

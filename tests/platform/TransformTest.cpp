@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace hl {
+namespace {
+
+// Poses to hang transforms from: plain, turned, stretched unevenly, mirrored.
+struct Pose {
+    const char* name;
+    Vec3 position;
+    Vec3 euler;
+    Vec3 scale;
+};
+const std::vector<Pose> kPoses = {
+    {"plain", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+    {"moved and turned", {3, -2, 5}, {20, 70, -35}, {1, 1, 1}},
+    {"uniformly scaled", {-1, 4, 2}, {0, 45, 0}, {2.5f, 2.5f, 2.5f}},
+    {"turned and stretched unevenly", {1, 2, 3}, {30, -60, 15}, {2, 0.5f, 3}},
+    {"mirrored", {0, 1, -4}, {10, 200, 5}, {-1, 1, 2}},
+};
+
+// The world matrix built independently: translate, rotate, scale down the chain.
+Mat4 Expected(const std::vector<const Pose*>& chain) {
+    Mat4 m(1.0f);
+    for (const Pose* p : chain) {
+        m = m * glm::translate(Mat4(1.0f), p->position) * glm::mat4_cast(Quaternion::Euler(p->euler)) *
+            glm::scale(Mat4(1.0f), p->scale);
+    }
+    return m;
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tolerance, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+// Same rotation, whichever sign the quaternion has.
+void ExpectSameRotation(const Quat& a, const Quat& b, const std::string& what) {
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << what;
+}
+
+Transform& Place(GameObject* g, const Pose& p) {
+    Transform& t = g->GetTransform();
+    t.SetLocalPosition(p.position);
+    t.SetLocalEulerAngles(p.euler);
+    t.SetLocalScale(p.scale);
+    return t;
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(TransformTest, PointsGoToTheWorldAndBackUnderEveryKindOfParent) {
+    const Vec3 probes[] = {{0, 0, 0}, {1, 0, 0}, {0.3f, -2, 7}, {-5, 4, 1}};
+    for (const Pose& grand : kPoses) {
+        for (const Pose& mid : kPoses) {
+            SCOPED_TRACE(std::string(grand.name) + " > " + mid.name);
+            GameObject* a = GameObject::Create("a");
+            GameObject* b = GameObject::Create("b", &a->GetTransform());
+            GameObject* c = GameObject::Create("c", &b->GetTransform());
+            Place(a, grand);
+            Place(b, mid);
+            Transform& leaf = Place(c, kPoses[3]);
+            const std::vector<std::pair<Transform*, Mat4>> levels = {
+                {&a->GetTransform(), Expected({&grand})},
+                {&b->GetTransform(), Expected({&grand, &mid})},
+                {&leaf, Expected({&grand, &mid, &kPoses[3]})},
+            };
+            for (const auto& [t, world] : levels) {
+                const std::string who = t->GetGameObject().name;
+                const Mat4 inverse = glm::inverse(world);
+                for (const Vec3& p : probes) {
+                    ExpectNear(t->TransformPoint(p), Vec3(world * Vec4(p, 1.0f)), 1e-3f, who + " to world");
+                    // Roots take a shortcut here; it must agree with the full inverse.
+                    ExpectNear(t->InverseTransformPoint(p), Vec3(inverse * Vec4(p, 1.0f)), 1e-3f, who + " from world");
+                    ExpectNear(t->TransformPoint(t->InverseTransformPoint(p)), p, 1e-3f, who + " round trip");
+                    ExpectNear(t->InverseTransformVector(t->TransformVector(p)), p, 1e-3f, who + " vector round trip");
+                    ExpectNear(t->InverseTransformDirection(t->TransformDirection(p)), p, 1e-3f, who + " direction round trip");
+                }
+            }
+            // Setting world values lands them exactly, whatever the parents do.
+            const Vec3 target(4, -3, 2);
+            const Quat turn = Quaternion::Euler({15, 100, -20});
+            leaf.SetPosition(target);
+            leaf.SetRotation(turn);
+            ExpectNear(leaf.Position(), target, 1e-3f, "world position set");
+            ExpectSameRotation(leaf.Rotation(), turn, "world rotation set");
+            engine.DestroyImmediate(a);
+        }
+    }
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValuesAsAsked) {
+    for (const Pose& from : kPoses) {
+        for (const Pose& to : kPoses) {
+            SCOPED_TRACE(std::string(from.name) + " -> " + to.name);
+            GameObject* oldParent = GameObject::Create("old");
+            GameObject* newParent = GameObject::Create("new");
+            Place(oldParent, from);
+            Place(newParent, to);
+            GameObject* child = GameObject::Create("child", &oldParent->GetTransform());
+            Transform& t = Place(child, {"child", {1, 2, -1}, {5, 30, 60}, {1.5f, 1.5f, 1.5f}});
+            const Vec3 position = t.Position();
+            const Quat rotation = t.Rotation();
+            const Vec3 scale = t.LossyScale();
+
+            t.SetParent(&newParent->GetTransform(), true);
+            ExpectNear(t.Position(), position, 1e-3f, "position kept");
+            ExpectSameRotation(t.Rotation(), rotation, "rotation kept");
+            ExpectNear(t.LossyScale(), scale, 1e-3f, "scale kept");
+
+            const Vec3 local = t.LocalPosition();
+            t.SetParent(&oldParent->GetTransform(), false);
+            ExpectNear(t.LocalPosition(), local, 1e-6f, "local values kept");
+
+            t.SetParent(nullptr, true);
+            ExpectNear(t.Position(), Vec3(Expected({&from}) * Vec4(local, 1.0f)), 1e-3f, "back at the root");
+            engine.DestroyImmediate(oldParent);
+            engine.DestroyImmediate(newParent);
+            engine.DestroyImmediate(child);
+        }
+    }
+}
+
+TEST_F(TransformTest, ACachedWorldPoseFollowsEveryChangeAboveIt) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", &a->GetTransform());
+    GameObject* c = GameObject::Create("c", &b->GetTransform());
+    GameObject* other = GameObject::Create("other");
+    Transform& leaf = c->GetTransform();
+    leaf.SetLocalPosition({0, 0, 1});
+    const auto probe = [&] { return leaf.Position(); };
+
+    ExpectNear(probe(), {0, 0, 1}, 1e-5f, "start");  // caches every level
+    a->GetTransform().SetLocalPosition({10, 0, 0});
+    ExpectNear(probe(), {10, 0, 1}, 1e-5f, "grandparent moved");
+    (void)b->GetTransform().Position();  // the middle is fresh again, the leaf not yet read
+    a->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(probe(), {11, 0, 0}, 1e-5f, "grandparent turned");
+    b->GetTransform().SetLocalScale({1, 1, 3});
+    ExpectNear(probe(), {13, 0, 0}, 1e-5f, "parent stretched");
+
+    other->GetTransform().SetLocalPosition({0, 5, 0});
+    (void)probe();
+    b->GetTransform().SetParent(&other->GetTransform(), false);
+    ExpectNear(probe(), {0, 5, 3}, 1e-5f, "parent moved under another object, local values kept");
+    (void)probe();
+    other->GetTransform().SetLocalPosition({0, 6, 0});
+    ExpectNear(probe(), {0, 6, 3}, 1e-5f, "new grandparent moved");
+    EXPECT_TRUE(leaf.IsChildOf(other->GetTransform()));
+    EXPECT_FALSE(leaf.IsChildOf(a->GetTransform()));
+}
+
+}  // namespace
+}  // namespace hl
