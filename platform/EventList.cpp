@@ -11,17 +11,26 @@ void EventList::Bind(Component* target, std::string operation, OpArg arg) {
 }
 
 void EventList::AddListener(std::function<void()> listener) {
-    if (listener) listeners_.push_back(std::move(listener));
+    if (listener) listeners_.push_back(std::make_shared<const std::function<void()>>(std::move(listener)));
+}
+
+void EventList::RemoveAllListeners() noexcept {
+    listeners_.clear();
+    ++removals_;
 }
 
 void EventList::Invoke() const {
-    for (const Binding& b : bindings_) {
-        Component* target = b.target.Get();
+    // By index throughout: what runs may add entries, and the lists may grow under the walk.
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        Component* target = bindings_[i].target.Get();
         if (target == nullptr) continue;
-        target->CallOperation(b.operation, b.arg);
+        target->CallOperation(bindings_[i].operation, bindings_[i].arg);
     }
-    // By index: a listener may add another, which then runs in this same call.
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]();
+    const std::uint64_t removals = removals_;
+    for (std::size_t i = 0; i < listeners_.size() && removals_ == removals; ++i) {
+        const std::shared_ptr<const std::function<void()>> listener = listeners_[i];
+        (*listener)();
+    }
 }
 
 }  // namespace hl

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,11 @@ public:
 
     void Bind(Component* target, std::string operation, OpArg arg = {});
     void AddListener(std::function<void()> listener);
-    void RemoveAllListeners() noexcept { listeners_.clear(); }
+    void RemoveAllListeners() noexcept;
 
     // Calls every bound operation (targets that died are skipped), then every listener. A binding
-    // whose operation the target does not have is a wiring error and is logged.
+    // whose operation the target does not have is a wiring error and is logged. A listener may add
+    // listeners, which run in the same call, or remove them all, which ends the call after it.
     void Invoke() const;
 
     [[nodiscard]] const std::vector<Binding>& Bindings() const noexcept { return bindings_; }
@@ -32,7 +35,9 @@ public:
 
 private:
     std::vector<Binding> bindings_;
-    std::vector<std::function<void()>> listeners_;
+    // Shared so that a listener that removes every listener, itself included, lives until it returns.
+    std::vector<std::shared_ptr<const std::function<void()>>> listeners_;
+    std::uint64_t removals_ = 0;  // RemoveAllListeners calls so far
 };
 
 }  // namespace hl

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -112,6 +115,34 @@ TEST_F(SchedulingTest, MessagesAndEventListsCallByName) {
     Frames(1);
     list.Invoke();  // a dead target is skipped
     EXPECT_EQ(listened, 2);
+}
+
+TEST(EventListTest, ListenersMayAddListenersOrRemoveThemAllWhileTheListIsFiring) {
+    EventList list;
+    int calls = 0;
+    // A one-shot listener: it removes every listener, its own closure included, and still reads its
+    // captures afterwards.
+    auto token = std::make_shared<int>(7);
+    list.AddListener([&list, &calls, token] {
+        list.RemoveAllListeners();
+        calls += *token;
+    });
+    list.AddListener([&calls] { calls += 100; });  // removed by the first before its turn
+    list.Invoke();
+    EXPECT_EQ(calls, 7);
+    EXPECT_EQ(list.ListenerCount(), 0u);
+    list.Invoke();
+    EXPECT_EQ(calls, 7);
+
+    // A listener that adds many more while it runs, then reads its own captures.
+    calls = 0;
+    list.AddListener([&list, &calls, token] {
+        for (int i = 0; i < 64; ++i) list.AddListener([&calls] { ++calls; });
+        calls += *token;
+    });
+    list.Invoke();
+    EXPECT_EQ(calls, 7 + 64) << "listeners added while firing run in the same call";
+    EXPECT_EQ(list.ListenerCount(), 65u);
 }
 
 // --- timed routines --------------------------------------------------------------------------------
