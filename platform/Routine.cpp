@@ -92,7 +92,10 @@ bool Routine::await_suspend(Handle outer) noexcept {
     // The nested routine's first step runs now, inside the outer one's step.
     if (scheduler.Resume(index)) {
         scheduler.Kill(index);
-        if (outerPromise.wait == detail::WaitKind::None) return false;  // carry on without suspending
+        // Carry on without suspending, unless that first step stopped the outer routine too (its
+        // object destroyed or deactivated, say): then it suspends here and its own step's caller
+        // destroys it.
+        if (outerPromise.wait == detail::WaitKind::None && !scheduler.IsKillRequested(outerPromise.id)) return false;
     }
     return true;
 }
@@ -218,6 +221,10 @@ void RoutineScheduler::Step(std::uint64_t frame, double time, double realTime) n
     }
     --depth_;
     if (depth_ == 0) Compact();
+}
+
+bool RoutineScheduler::IsKillRequested(std::uint64_t id) const noexcept {
+    return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.id == id && s.killRequested; });
 }
 
 std::size_t RoutineScheduler::RunningCount() const noexcept {

@@ -155,6 +155,8 @@ private:
     std::uint64_t Register(detail::RoutinePromiseBase& promise, Component& owner);
     // Runs one step; returns true when the routine has finished (or was stopped while running).
     bool Resume(std::size_t index) noexcept;
+    // Stopped while its step is on the call stack: it must not run on, only suspend and be destroyed.
+    [[nodiscard]] bool IsKillRequested(std::uint64_t id) const noexcept;
     // Resumes a routine; when it ends, the routine awaiting it resumes as well.
     void Finish(std::size_t index) noexcept;
     void Kill(std::size_t index) noexcept;

@@ -288,5 +288,116 @@ TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveObject) {
     EXPECT_TRUE(runner->steps.empty());
 }
 
+// A routine nested in another ends its object or the outer routine, in its first step or a later
+// one. The trail lives outside the component, so it survives the component.
+class Nester : public Component {
+public:
+    std::vector<std::string>* trail = nullptr;
+    bool inFirstStep = true;
+    std::function<void(Nester&)> act;  // what the inner routine does to the scene
+
+    Routine Inner() {
+        std::vector<std::string>* t = trail;
+        if (!inFirstStep) co_await NextFrame{};
+        t->push_back("inner");
+        const auto what = act;
+        what(*this);  // `this` may be gone from here on
+        co_await NextFrame{};
+        t->push_back("inner after");
+    }
+    Routine Outer() {
+        std::vector<std::string>* t = trail;
+        t->push_back("outer");
+        co_await Inner();
+        t->push_back("outer after");
+        co_await NextFrame{};
+        t->push_back("outer later");
+    }
+};
+
+TEST_F(RoutineTest, AnOuterRoutineEndsWhenItsNestedOneStopsItOrDestroysTheirObject) {
+    struct Case {
+        const char* name;
+        std::function<void(Nester&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"destroys the object at once", [](Nester& n) { DestroyImmediate(&n.GetGameObject()); }},
+        {"destroys its component at once", [](Nester& n) { Engine::Current().DestroyImmediate(&n); }},
+        {"deactivates the object", [](Nester& n) { n.GetGameObject().SetActive(false); }},
+        {"stops every routine of its component", [](Nester& n) { n.StopAllCoroutines(); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool firstStep : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (firstStep ? " in its first step" : " in a later step"));
+            std::vector<std::string> trail;
+            auto* n = GameObject::Create("nester")->AddComponent<Nester>();
+            n->trail = &trail;
+            n->inFirstStep = firstStep;
+            n->act = c.act;
+            n->StartCoroutine(n->Outer());
+            Frames(4);
+            EXPECT_EQ(trail, (std::vector<std::string>{"outer", "inner"}));
+            EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+            engine.Routines().StopEverything();
+        }
+    }
+}
+
+TEST_F(RoutineTest, StoppingAnOuterRoutineWhileItsNestedOneWaitsOrRunsEndsBoth) {
+    std::vector<std::string> trail;
+    auto* n = GameObject::Create("nester")->AddComponent<Nester>();
+    n->trail = &trail;
+    n->inFirstStep = false;
+    RoutineId outer;
+    n->act = [&outer](Nester& self) { self.StopCoroutine(outer); };  // from inside the running nested one
+    outer = n->StartCoroutine(n->Outer());
+    Frames(4);
+    EXPECT_EQ(trail, (std::vector<std::string>{"outer", "inner"})) << "both end at their next wait";
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+
+    trail.clear();
+    n->act = [](Nester&) {};
+    outer = n->StartCoroutine(n->Outer());
+    runner->StopCoroutine(outer);  // from outside, while the nested one waits for its frame
+    Frames(4);
+    EXPECT_EQ(trail, (std::vector<std::string>{"outer"}));
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineStartedFromOnDisableOrOnDestroyEndsWithItsComponent) {
+    struct Lingerer : Component {
+        int* ticks = nullptr;
+        Routine Linger() {
+            int* t = ticks;
+            for (;;) {
+                ++*t;
+                co_await NextFrame{};
+            }
+        }
+        void OnDisable() override { (void)StartCoroutine(Linger()); }
+        void OnDestroy() override { (void)StartCoroutine(Linger()); }
+    };
+    const std::vector<std::pair<const char*, std::function<void(Lingerer&)>>> endings = {
+        {"component destroyed at once", [](Lingerer& l) { Engine::Current().DestroyImmediate(&l); }},
+        {"component destroyed at the end of the frame", [](Lingerer& l) { Destroy(&l); }},
+        {"object destroyed", [](Lingerer& l) { Destroy(&l.GetGameObject()); }},
+        {"object deactivated, then destroyed", [](Lingerer& l) {
+             l.GetGameObject().SetActive(false);
+             Destroy(&l.GetGameObject());
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        int ticks = 0;
+        auto* l = GameObject::Create("lingerer")->AddComponent<Lingerer>();
+        l->ticks = &ticks;
+        Frames(1);
+        end(*l);
+        Frames(3);
+        EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+        EXPECT_LE(ticks, 2) << "at most the first steps, inside OnDisable and OnDestroy";
+    }
+}
+
 }  // namespace
 }  // namespace hl
