@@ -87,9 +87,11 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
+    bool waking_ = false;  // inside its Awake: enabling waits until Awake has returned
     bool started_ = false;
     bool startQueued_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not
+    bool dying_ = false;  // its own destruction has begun: it is never enabled again
     std::uint8_t callbackMask_ = 0;
     std::array<std::int32_t, kCallbackCount> listSlot_{-1, -1, -1, -1, -1};
 };

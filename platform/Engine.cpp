@@ -18,6 +18,22 @@ namespace hl {
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 16;
 constexpr float kSmoothDeltaWeight = 0.2f;  // weight of the newest frame in the smoothed frame time
+// Teardown callbacks that spawn objects make a scene unload sweep again; this many sweeps at most.
+constexpr int kMaxUnloadSweeps = 8;
+
+// Truncates the walk list back to where a walk began, however the walk ends.
+class WalkMark {
+public:
+    explicit WalkMark(std::vector<Ref<Object>>& walk) noexcept : walk_(walk), base_(walk.size()) {}
+    ~WalkMark() { walk_.erase(walk_.begin() + static_cast<std::ptrdiff_t>(base_), walk_.end()); }
+    WalkMark(const WalkMark&) = delete;
+    WalkMark& operator=(const WalkMark&) = delete;
+    [[nodiscard]] std::size_t Base() const noexcept { return base_; }
+
+private:
+    std::vector<Ref<Object>>& walk_;
+    std::size_t base_;
+};
 
 bool Has(std::uint8_t mask, Callback which) noexcept { return (mask & (1u << static_cast<unsigned>(which))) != 0; }
 
@@ -89,6 +105,7 @@ Engine::Engine() {
     objects_.reserve(256);
     startQueue_.reserve(256);
     pendingWake_.reserve(256);
+    walk_.reserve(256);
     destroys_.reserve(64);
 }
 
@@ -165,7 +182,8 @@ void Engine::RunStarts() {
         if (!c->live_) continue;  // disabled before its first frame: queued again on enable
         c->started_ = true;
         c->Start();
-        if (c->live_) AddToLists(*c);
+        // Start may have destroyed the component at once; the queue's handle says so.
+        if (startQueue_[i] && c->live_) AddToLists(*c);
     }
     startQueue_.clear();
 }
@@ -186,16 +204,21 @@ void Engine::Enliven(Component& c) {
         return;
     }
     GameObject& g = *c.gameObject_;
-    if (!g.activeInHierarchy_ || g.destroyPending_) return;
+    if (!g.activeInHierarchy_ || g.destroyPending_ || c.dying_) return;
+    // Awake and OnEnable may destroy the component, or its whole object, at once.
+    const Ref<Component> alive(&c);
     if (!c.awoken_) {
         c.awoken_ = true;
+        c.waking_ = true;
         c.Awake();
+        if (!alive) return;
+        c.waking_ = false;
         if (!g.activeInHierarchy_) return;  // Awake may have switched its object off
     }
-    if (!c.enabled_ || c.live_ || !g.activeInHierarchy_) return;
+    if (c.waking_ || !c.enabled_ || c.live_ || !g.activeInHierarchy_ || g.destroyPending_ || c.dying_) return;
     c.live_ = true;
     c.OnEnable();
-    if (!c.live_) return;
+    if (!alive || !c.live_) return;
     if (c.started_) {
         AddToLists(c);
     } else if (!c.startQueued_) {
@@ -212,16 +235,17 @@ void Engine::Deaden(Component& c, bool objectGone) {
     c.OnDisable();
 }
 
-void Engine::FinishBuild() {
-    // Wakes in creation order; entries may be added while this runs (Awake building more objects).
-    for (std::size_t i = 0; i < pendingWake_.size(); ++i) {
+void Engine::FinishBuild(std::size_t from) {
+    // Wakes in creation order. An Awake that builds a template opens a scope of its own, which wakes
+    // its objects (entries past ours) and takes them off the list before the Awake returns.
+    for (std::size_t i = from; i < pendingWake_.size(); ++i) {
         if (Component* c = pendingWake_[i].Get()) Enliven(*c);
     }
-    pendingWake_.clear();
+    pendingWake_.erase(pendingWake_.begin() + static_cast<std::ptrdiff_t>(from), pendingWake_.end());
 }
 
 Engine::BuildScope::~BuildScope() {
-    if (--engine_.buildDepth_ == 0) engine_.FinishBuild();
+    if (--engine_.buildDepth_ == 0) engine_.FinishBuild(mark_);
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -266,19 +290,13 @@ void Engine::ReleaseComponent(Component& c) noexcept {
     RemoveFromLists(c);
 }
 
-void Engine::DestroySubtree(GameObject& object) {
+void Engine::RunDestroyCallbacks(const std::vector<GameObject*>& order) {
     // The whole subtree is disabled first (parents before children), then every woken component
-    // hears OnDestroy in the same order.
-    std::vector<GameObject*> order;
-    std::vector<Transform*> stack{object.transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        order.push_back(&t->GetGameObject());
-        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
-    }
+    // hears OnDestroy in the same order. Objects marked for destruction can be neither freed nor
+    // stripped of components by the callbacks, so plain pointers stay good here.
     for (GameObject* g : order) {
-        if (!g->activeInHierarchy_) continue;
+        // Not skipped when already inactive: a deactivation walk that a callback cut short by this
+        // destroy may have left components of the object live.
         g->activeInHierarchy_ = false;
         for (std::size_t i = 0; i < g->components_.size(); ++i) Deaden(*g->components_[i], true);
     }
@@ -297,40 +315,73 @@ void Engine::DestroySubtree(GameObject& object) {
 
 void Engine::DestroyImmediate(GameObject* object) {
     if (object == nullptr || object->destroyPending_) return;
+    // Pre-order, parents before children. Objects already marked belong to an outer destroy that is
+    // still running their callbacks (one of them destroyed an ancestor); that destroy frees them.
     std::vector<GameObject*> doomed;
     std::vector<Transform*> stack{object->transform_};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->GetGameObject().destroyPending_ = true;
-        doomed.push_back(&t->GetGameObject());
-        for (Transform* child : t->children_) stack.push_back(child);
+        GameObject& g = t->GetGameObject();
+        if (g.destroyPending_) continue;
+        g.destroyPending_ = true;
+        doomed.push_back(&g);
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
     }
-    DestroySubtree(*object);
-    if (Transform* parent = object->transform_->parent_) {
-        std::erase(parent->children_, object->transform_);
-        object->transform_->parent_ = nullptr;
+    RunDestroyCallbacks(doomed);
+
+    // Objects put under the dying ones while the callbacks ran go with them.
+    for (bool found = true; found;) {
+        found = false;
+        for (GameObject* g : doomed) {
+            const auto& children = g->transform_->children_;
+            const auto it = std::find_if(children.begin(), children.end(),
+                                         [](const Transform* child) { return !child->GetGameObject().destroyPending_; });
+            if (it == children.end()) continue;
+            DestroyImmediate(&(*it)->GetGameObject());
+            found = true;
+            break;
+        }
     }
-    // Ownership sits in the flat object list; erasing the entries frees the objects. Only this call's
-    // subtree goes: an outer destroy that is still walking its own objects keeps them alive.
+
+    // Unlink from whatever is not freed with them: the callbacks may have moved dying objects under
+    // living parents, and an outer destroy's objects may hang below. Then drop every call and routine
+    // that a callback scheduled on a dying component, and free the objects.
     std::sort(doomed.begin(), doomed.end());
-    std::erase_if(objects_, [&doomed](const std::unique_ptr<GameObject>& g) {
-        return std::binary_search(doomed.begin(), doomed.end(), g.get());
-    });
+    const auto isDoomed = [&doomed](const GameObject* g) { return std::binary_search(doomed.begin(), doomed.end(), g); };
+    for (GameObject* g : doomed) {
+        Transform& t = *g->transform_;
+        if (t.parent_ != nullptr && !isDoomed(&t.parent_->GetGameObject())) {
+            std::erase(t.parent_->children_, &t);
+            t.parent_ = nullptr;
+        }
+        for (Transform* child : t.children_) {
+            if (!isDoomed(&child->GetGameObject())) child->parent_ = nullptr;
+        }
+        for (std::size_t i = 0; i < g->components_.size(); ++i) ReleaseComponent(*g->components_[i]);
+    }
+    std::erase_if(objects_, [&isDoomed](const std::unique_ptr<GameObject>& g) { return isDoomed(g.get()); });
 }
 
 void Engine::DestroyImmediate(Component* component) {
-    if (component == nullptr) return;
+    if (component == nullptr || component->dying_) return;
     GameObject& g = *component->gameObject_;
     if (component == g.transform_) {
         Debug::LogError("a transform cannot be destroyed on its own; destroy object \"" + g.name + "\" instead");
         return;
     }
+    if (g.destroyPending_) return;  // it goes with its object, whose destruction is under way
+    component->dying_ = true;
+    // OnDisable and OnDestroy may destroy the whole object at once; then this component has heard
+    // its OnDestroy from there and is gone.
+    const Ref<Component> alive(component);
     Deaden(*component, true);
+    if (!alive) return;
     ReleaseComponent(*component);
     if (component->awoken_) {
         component->awoken_ = false;
         component->OnDestroy();
+        if (!alive) return;
     }
     ReleaseComponent(*component);
     std::erase_if(g.components_, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
@@ -363,12 +414,18 @@ void Engine::LoadScene(int index) {
 
 void Engine::Unload() {
     ForEachSystem([](EngineSystem& s) { s.OnSceneUnloading(); });
-    // Roots in creation order; survivors (and their children) stay.
+    // Roots in creation order; survivors (and their children) stay. Objects that teardown callbacks
+    // create belong to the old scene as well, so the sweep repeats until none are left.
     std::vector<Ref<GameObject>> roots;
-    for (const auto& g : objects_) {
-        if (g->transform_->parent_ == nullptr && !g->dontDestroyOnLoad_) roots.emplace_back(g.get());
+    for (int sweep = 0; sweep < kMaxUnloadSweeps; ++sweep) {
+        roots.clear();
+        for (const auto& g : objects_) {
+            if (g->transform_->parent_ == nullptr && !g->dontDestroyOnLoad_) roots.emplace_back(g.get());
+        }
+        if (roots.empty()) return;
+        for (auto& root : roots) DestroyImmediate(root.Get());
     }
-    for (auto& root : roots) DestroyImmediate(root.Get());
+    Debug::LogWarning("objects created while the old scene was torn down keep creating more; some are left over");
 }
 
 void Engine::LoadSceneNow(int index) {
@@ -445,18 +502,41 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_ || destroyPending_) return;
     activeInHierarchy_ = now;
-    // Parents before children, components in the order they were added.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (components_[i].get() == transform_) continue;
-        if (now) {
-            engine_->Enliven(*components_[i]);
-        } else {
-            engine_->Deaden(*components_[i], true);
+    // Parents before children, components in the order they were added. The callbacks may destroy,
+    // add or move components and children, this object included, so the walk goes over handles
+    // taken beforehand. What is added meanwhile was brought up to date as it was added.
+    Engine& engine = *engine_;
+    const Ref<GameObject> self(this);
+    const auto interrupted = [&] {
+        // Destroyed, or a callback flipped the object back: that call handled the rest.
+        return !self || destroyPending_ || activeInHierarchy_ != now;
+    };
+    {
+        const WalkMark mark(engine.walk_);
+        for (const auto& c : components_) {
+            if (c.get() != transform_) engine.walk_.emplace_back(c.get());
         }
-        if (activeInHierarchy_ != now) return;  // a callback flipped the object back; that call handled the rest
+        const std::size_t end = engine.walk_.size();
+        for (std::size_t i = mark.Base(); i < end; ++i) {
+            auto* c = static_cast<Component*>(engine.walk_[i].Get());
+            if (c == nullptr) continue;
+            if (now) {
+                engine.Enliven(*c);
+            } else {
+                engine.Deaden(*c, true);
+            }
+            if (interrupted()) return;
+        }
     }
-    for (std::size_t i = 0; i < transform_->children_.size(); ++i) {
-        transform_->children_[i]->GetGameObject().UpdateActiveInHierarchy(activeInHierarchy_);
+    const WalkMark mark(engine.walk_);
+    for (Transform* child : transform_->children_) engine.walk_.emplace_back(&child->GetGameObject());
+    const std::size_t end = engine.walk_.size();
+    for (std::size_t i = mark.Base(); i < end; ++i) {
+        auto* child = static_cast<GameObject*>(engine.walk_[i].Get());
+        // A child moved elsewhere meanwhile took its new parent's state when it moved.
+        if (child == nullptr || child->transform_->parent_ != transform_) continue;
+        child->UpdateActiveInHierarchy(activeInHierarchy_);
+        if (interrupted()) return;
     }
 }
 
@@ -465,12 +545,20 @@ bool GameObject::SurvivesSceneLoad() const noexcept {
 }
 
 void GameObject::SendMessage(std::string_view operation, const OpArg& arg) {
+    // A receiver may destroy its siblings or the object itself at once: walk handles taken beforehand.
+    Engine& engine = *engine_;
+    const Ref<GameObject> self(this);
+    const WalkMark mark(engine.walk_);
+    for (const auto& c : components_) engine.walk_.emplace_back(c.get());
+    const std::size_t end = engine.walk_.size();
     bool found = false;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (const Operation* op = c.FindOperation(operation)) {
+    for (std::size_t i = mark.Base(); i < end; ++i) {
+        auto* c = static_cast<Component*>(engine.walk_[i].Get());
+        if (c == nullptr) continue;
+        if (const Operation* op = c->FindOperation(operation)) {
             found = true;
-            op->invoke(c, arg);
+            op->invoke(*c, arg);
+            if (!self) return;
         }
     }
     if (!found) Debug::LogWarning("message \"" + std::string(operation) + "\" has no receiver on object \"" + name + "\"");

@@ -83,13 +83,16 @@ public:
     // wire fields first. Scene loads and templates open one.
     class BuildScope {
     public:
-        explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+        explicit BuildScope(Engine& engine) : engine_(engine), mark_(engine.pendingWake_.size()) { ++engine_.buildDepth_; }
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
     private:
         Engine& engine_;
+        // Where this scope's objects begin in the wake list. A scope opened by an Awake while an outer
+        // scope's objects are waking wakes only its own when it closes.
+        std::size_t mark_;
     };
 
     // --- scenes ------------------------------------------------------------------------------
@@ -136,8 +139,8 @@ private:
     void RemoveFromLists(Component& c) noexcept;
     void RunStarts();
     void RunDestroys();
-    void FinishBuild();
-    void DestroySubtree(GameObject& object);
+    void FinishBuild(std::size_t from);
+    void RunDestroyCallbacks(const std::vector<GameObject*>& order);
     void ReleaseComponent(Component& c) noexcept;
     void Unload();
     // Systems added during a pass join at the next one; removed ones are skipped at once.
@@ -155,6 +158,9 @@ private:
     std::array<CallbackList, kCallbackCount> lists_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> pendingWake_;
+    // Handles to what an activation walk or a message is about to visit; callbacks may destroy or move
+    // any of it. Nested walks stack their entries above the outer walk's.
+    std::vector<Ref<Object>> walk_;
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
