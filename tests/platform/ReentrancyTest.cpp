@@ -288,7 +288,19 @@ TEST(Reentrancy, DestroyingAnythingFromAnyCallbackKeepsEveryoneInOrder) {
 
 // --- activating, deactivating and moving from inside callbacks -----------------------------------
 
-enum class Trigger { Awake, OnEnable, Start, Update, OnDisableBySetEnabled, OnDisableByParent, OnEnableByParent, Invoke, Routine };
+enum class Trigger {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    OnDisableBySetEnabled,
+    OnDisableByParent,
+    OnEnableByParent,
+    OnDestroyOfComponent,
+    OnDestroyOfObject,
+    Invoke,
+    Routine
+};
 enum class Move { DeactivateSelf, DeactivateParent, ToggleSelf, ToggleParent, SelfToRoot, SelfUnderShelf, KidToRoot, LaterSiblingOff };
 
 const char* Name(Trigger t) {
@@ -300,6 +312,8 @@ const char* Name(Trigger t) {
         case Trigger::OnDisableBySetEnabled: return "OnDisable (disabled)";
         case Trigger::OnDisableByParent: return "OnDisable (parent deactivated)";
         case Trigger::OnEnableByParent: return "OnEnable (parent activated)";
+        case Trigger::OnDestroyOfComponent: return "OnDestroy (component destroyed)";
+        case Trigger::OnDestroyOfObject: return "OnDestroy (object destroyed)";
         case Trigger::Invoke: return "delayed call";
         case Trigger::Routine: return "routine";
     }
@@ -374,6 +388,8 @@ void RunMoveCase(Trigger trigger, Move move) {
             case Trigger::Update: h.update = hit; break;
             case Trigger::OnDisableBySetEnabled:
             case Trigger::OnDisableByParent: h.onDisable = hit; break;
+            case Trigger::OnDestroyOfComponent:
+            case Trigger::OnDestroyOfObject: h.onDestroy = hit; break;
             case Trigger::Invoke: h.invoked = hit; break;
             case Trigger::Routine:
                 h.routineStep = [&log, hit] {
@@ -393,6 +409,8 @@ void RunMoveCase(Trigger trigger, Move move) {
                 *armed = true;
                 parent->SetActive(true);
                 break;
+            case Trigger::OnDestroyOfComponent: Destroy(a); break;
+            case Trigger::OnDestroyOfObject: Destroy(&a->GetGameObject()); break;
             case Trigger::Invoke: a->Invoke("Invoked", 0.0f); break;
             case Trigger::Routine: a->StartCoroutine(a->Steps()); break;
             default: break;
@@ -410,7 +428,8 @@ void RunMoveCase(Trigger trigger, Move move) {
 
 TEST(Reentrancy, ActivatingAndMovingFromAnyCallbackLeavesEveryComponentLiveExactlyWhenActive) {
     for (Trigger trigger : {Trigger::Awake, Trigger::OnEnable, Trigger::Start, Trigger::Update, Trigger::OnDisableBySetEnabled,
-                            Trigger::OnDisableByParent, Trigger::OnEnableByParent, Trigger::Invoke, Trigger::Routine}) {
+                            Trigger::OnDisableByParent, Trigger::OnEnableByParent, Trigger::OnDestroyOfComponent,
+                            Trigger::OnDestroyOfObject, Trigger::Invoke, Trigger::Routine}) {
         for (Move move : {Move::DeactivateSelf, Move::DeactivateParent, Move::ToggleSelf, Move::ToggleParent, Move::SelfToRoot,
                           Move::SelfUnderShelf, Move::KidToRoot, Move::LaterSiblingOff}) {
             RunMoveCase(trigger, move);
