@@ -4,6 +4,13 @@
 
 #include "app/GlApi.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL and windowing drivers keep small allocations for the life of the process. Unloaded before
+// the leak check, they would show up as leaks of no known module that no suppression can name; kept
+// loaded, tests/lsan.supp names them. Sanitizer builds only.
+extern "C" int dlclose(void* /*handle*/) { return 0; }
+#endif
+
 namespace app {
 
 namespace {
