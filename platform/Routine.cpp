@@ -7,6 +7,10 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace hl {
 
 // --- frame pool ----------------------------------------------------------------------------------
@@ -22,16 +26,39 @@ struct FreeNode {
 std::array<FreeNode*, kPooledClasses> gFreeLists{};
 
 std::size_t ClassOf(std::size_t size) noexcept { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t BlockSize(std::size_t cls) noexcept { return (cls + 1) * kGranule; }
+
+// Pooled frames never go back to the allocator, so the address sanitizer is told about them: a
+// routine's frame read after it was destroyed shows up like any other use after free. The free
+// list's link at the start of a block stays readable, so the leak checker still finds every block.
+void PoisonFreeBlock(FreeNode* node, std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(node) + sizeof(FreeNode), size - sizeof(FreeNode));
+#else
+    (void)node;
+    (void)size;
+#endif
+}
+
+void UnpoisonBlock(FreeNode* node, std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(node, size);
+#else
+    (void)node;
+    (void)size;
+#endif
+}
 }  // namespace
 
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t cls = ClassOf(size);
     if (cls >= kPooledClasses) return ::operator new(size);
     if (FreeNode* node = gFreeLists[cls]) {
+        UnpoisonBlock(node, BlockSize(cls));
         gFreeLists[cls] = node->next;
         return node;
     }
-    return ::operator new((cls + 1) * kGranule);
+    return ::operator new(BlockSize(cls));
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
@@ -43,6 +70,7 @@ void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
     auto* node = static_cast<FreeNode*>(frame);
     node->next = gFreeLists[cls];
     gFreeLists[cls] = node;
+    PoisonFreeBlock(node, BlockSize(cls));
 }
 
 void RoutinePromiseBase::Suspend(WaitKind kind) noexcept {
