@@ -241,7 +241,19 @@ void RoutineScheduler::Step(std::uint64_t frame, double time, double realTime) n
             case detail::WaitKind::Frame: ready = true; break;
             case detail::WaitKind::Seconds: ready = time >= p.resumeAt; break;
             case detail::WaitKind::RealSeconds: ready = realTime >= p.resumeAt; break;
-            case detail::WaitKind::Until: ready = p.predicate(p.predicateState); break;
+            case detail::WaitKind::Until: {
+                // The condition lives in the routine's frame and may end the routine (destroying its
+                // object, say): the routine counts as running until the condition returns.
+                slots_[i].resuming = true;
+                ready = p.predicate(p.predicateState);
+                Slot& slot = slots_[i];  // slots_ may have grown meanwhile
+                slot.resuming = false;
+                if (slot.killRequested) {
+                    Kill(i);
+                    continue;
+                }
+                break;
+            }
             case detail::WaitKind::Child: ready = false; break;
         }
         if (!ready) continue;

@@ -399,5 +399,27 @@ TEST_F(RoutineTest, ARoutineStartedFromOnDisableOrOnDestroyEndsWithItsComponent)
     }
 }
 
+TEST_F(RoutineTest, AWaitConditionThatDestroysItsOwnObjectEndsTheRoutineCleanly) {
+    struct Watcher : Component {
+        int* checks = nullptr;
+        Routine Watch() {
+            int* n = checks;
+            co_await WaitUntil{[this, n] {
+                if (++*n < 2) return false;
+                Engine::Current().DestroyImmediate(&GetGameObject());  // `this` is gone from here on
+                return *n > 100;  // the condition itself lives in the routine's frame
+            }};
+            ++*n;
+        }
+    };
+    int checks = 0;
+    auto* w = GameObject::Create("watcher")->AddComponent<Watcher>();
+    w->checks = &checks;
+    w->StartCoroutine(w->Watch());
+    Frames(4);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
 }  // namespace
 }  // namespace hl
