@@ -29,6 +29,23 @@ float WrapDegrees360(double degrees) noexcept {
 // Below this length a direction counts as zero.
 constexpr float kDirectionEpsilon = 1e-5f;
 
+// Shortest smoothing time SmoothDamp accepts (seconds); keeps omega finite.
+constexpr float kMinSmoothTime = 0.0001f;
+
+// The critically damped spring's per-step terms shared by the float and Vec3 SmoothDamp:
+// omega (1/s) and the decay factor over deltaTime. smoothTime must already be clamped.
+struct DampStep {
+    float omega;
+    float decay;
+};
+
+DampStep SmoothDampStep(float smoothTime, float deltaTime) noexcept {
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    // Polynomial fit of exp(-x), good to a fraction of a percent for the x a frame produces.
+    return {omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
+
 }  // namespace
 }  // namespace detail
 
@@ -102,11 +119,8 @@ int Mathf::RoundToInt(float value) noexcept {
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) noexcept {
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    // Polynomial fit of exp(-x), good to a fraction of a percent for the x a frame produces.
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    smoothTime = std::max(detail::kMinSmoothTime, smoothTime);
+    const auto [omega, decay] = detail::SmoothDampStep(smoothTime, deltaTime);
 
     const float originalTarget = target;
     const float maxChange = maxSpeed * smoothTime;
@@ -199,10 +213,8 @@ Vec3 Mathf::Normalize(const Vec3& v) noexcept {
 Vec3 Mathf::SmoothDamp(const Vec3& current, const Vec3& targetIn, Vec3& velocity, float smoothTime, float maxSpeed,
                        float deltaTime) noexcept {
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    smoothTime = std::max(detail::kMinSmoothTime, smoothTime);
+    const auto [omega, decay] = detail::SmoothDampStep(smoothTime, deltaTime);
 
     const Vec3 originalTarget = targetIn;
     Vec3 change = current - targetIn;
