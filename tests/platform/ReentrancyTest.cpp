@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,6 +117,16 @@ void ExpectSettled(const Engine& engine) {
                 EXPECT_EQ(h->Live(), h->IsActiveAndEnabled()) << h->Label() << " on " << object->name;
             }
         }
+    }
+}
+
+// After the engine's shutdown every component that woke has been destroyed and every OnEnable has
+// had its OnDisable.
+void ExpectClosedAfterShutdown(const Log& log, std::initializer_list<const char*> labels) {
+    for (const char* label : labels) {
+        const std::string l = label;
+        EXPECT_EQ(Count(log, l + ".OnEnable"), Count(log, l + ".OnDisable")) << l << " after shutdown";
+        EXPECT_EQ(Count(log, l + ".OnDestroy"), Count(log, l + ".Awake")) << l << " after shutdown";
     }
 }
 
@@ -267,11 +278,7 @@ void RunDestroyCase(When when, Whom whom, bool immediate) {
     EXPECT_EQ(engine.Routines().RunningCount() > 0, when == When::Routine && objHandle && actorHandle &&
                                                         objHandle->ActiveInHierarchy());
     engine.Shutdown();
-    for (const char* label : {"p", "early", "actor", "late", "kid"}) {
-        const std::string l = label;
-        EXPECT_EQ(Count(log, l + ".OnEnable"), Count(log, l + ".OnDisable")) << l << " after shutdown";
-        EXPECT_EQ(Count(log, l + ".OnDestroy"), Count(log, l + ".Awake")) << l << " after shutdown";
-    }
+    ExpectClosedAfterShutdown(log, {"p", "early", "actor", "late", "kid"});
 }
 
 TEST(Reentrancy, DestroyingAnythingFromAnyCallbackKeepsEveryoneInOrder) {
@@ -419,11 +426,7 @@ void RunMoveCase(Trigger trigger, Move move) {
     for (int i = 0; i < 4; ++i) engine.Tick(kDt);
     ExpectSettled(engine);
     engine.Shutdown();
-    for (const char* label : {"p", "early", "actor", "late", "kid", "sib", "shelf"}) {
-        const std::string l = label;
-        EXPECT_EQ(Count(log, l + ".OnEnable"), Count(log, l + ".OnDisable")) << l << " after shutdown";
-        EXPECT_EQ(Count(log, l + ".OnDestroy"), Count(log, l + ".Awake")) << l << " after shutdown";
-    }
+    ExpectClosedAfterShutdown(log, {"p", "early", "actor", "late", "kid", "sib", "shelf"});
 }
 
 TEST(Reentrancy, ActivatingAndMovingFromAnyCallbackLeavesEveryComponentLiveExactlyWhenActive) {
