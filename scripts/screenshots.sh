@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures, docs/splash.png and docs/mainmenu.png (540 x 960), from the game
+# Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/ropelab-side.png; 540 x 960) from the game
 # itself: a fresh store, a fixed seed and frame time, drawn by Mesa's software renderer under Xvfb
 # (when xvfb-run is there) so that every machine makes the same pictures.
 set -euo pipefail
@@ -23,3 +23,4 @@ shoot() {
 
 shoot docs/splash.png --seconds 1
 shoot docs/mainmenu.png --scene 2 --seconds 2
+shoot docs/ropelab-side.png --scene 3 --seconds 10 --script scripts/ropelab-side.script
