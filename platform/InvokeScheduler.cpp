@@ -62,7 +62,6 @@ void InvokeScheduler::RunDue(double now) {
         const Entry& eb = entries_[b];
         return ea.due != eb.due ? ea.due < eb.due : ea.order < eb.order;
     });
-    ++running_;
     for (std::size_t index : dueNow_) {
         // Entries may be appended while calls run; indices stay valid because nothing is erased here.
         Entry& e = entries_[index];
@@ -76,7 +75,6 @@ void InvokeScheduler::RunDue(double now) {
         }
         op->invoke(*target, OpArg{});
     }
-    --running_;
     std::erase_if(entries_, [](const Entry& e) { return e.dead; });
 }
 

@@ -43,7 +43,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::size_t> dueNow_;
     std::uint64_t nextOrder_ = 1;
-    int running_ = 0;
 };
 
 }  // namespace hl
