@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "app/DesktopLog.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/DesktopInput.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "platform/Key.h"
-#include "platform/Math.h"
+#include "platform/input/Key.h"
+#include "platform/math/Math.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/DesktopRenderer.h"
 
 #include "app/DesktopWindow.h"
-#include "platform/ScreenFader.h"
+#include "platform/ui/ScreenFader.h"
 
 namespace app {
 

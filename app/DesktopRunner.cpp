@@ -16,11 +16,11 @@
 #include "app/DesktopWindow.h"
 #include "app/GlFramebuffer.h"
 #include "app/Session.h"
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/Debug.h"
-#include "platform/Url.h"
-#include "platform/Vibration.h"
+#include "platform/core/Application.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Debug.h"
+#include "platform/services/Url.h"
+#include "platform/services/Vibration.h"
 
 namespace app {
 

@@ -15,11 +15,11 @@
 
 #include "app/DesktopLog.h"
 #include "app/DesktopSprites.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/Image.h"
-#include "platform/ScreenFader.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 

@@ -8,10 +8,10 @@
 
 #include <SDL.h>
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "platform/TextAnchor.h"
-#include "platform/UiSystem.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/UiSystem.h"
 
 struct ImDrawList;
 struct ImFont;

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "platform/VibrationBackend.h"
+#include "platform/services/VibrationBackend.h"
 
 namespace app {
 

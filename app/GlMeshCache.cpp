@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/GlApi.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace app {
 

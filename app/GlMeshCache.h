@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Mesh.h"
+#include "platform/math/Math.h"
+#include "platform/render/Mesh.h"
 
 namespace app {
 

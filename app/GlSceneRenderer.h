@@ -6,8 +6,8 @@
 
 #include "app/GlMeshCache.h"
 #include "app/GlProgram.h"
-#include "platform/Camera.h"
-#include "platform/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 class MeshRenderer;

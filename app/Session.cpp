@@ -4,16 +4,16 @@
 #include <string>
 
 #include "content/Scenes.h"
-#include "platform/Analytics.h"
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/ScreenFader.h"
-#include "platform/Trace.h"
-#include "platform/UiSystem.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Application.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/math/Random.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "platform/Engine.h"
-#include "platform/InputScript.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "content/RopeRig.h"
-#include "platform/Engine.h"
-#include "platform/Spline.h"
-#include "platform/TubeMesh.h"
+#include "platform/core/Engine.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/TubeMesh.h"
 #include "slackline/DynamicRope.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "camera/CameraControll.h"
 
 #include "camera/SlacklineFollow.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "slackline/DynamicRope.h"
 
 using hl::Mathf;

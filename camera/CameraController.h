@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 class DynamicRope;
 

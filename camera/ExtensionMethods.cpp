@@ -1,7 +1,7 @@
 #include "camera/ExtensionMethods.h"
 
-#include "platform/Camera.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Transform.h"
 
 using hl::Mathf;
 using hl::Vec3;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 using hl::Mathf;
 

@@ -1,8 +1,8 @@
 #include "camera/SetCamFov.h"
 
 #include "camera/ExtensionMethods.h"
-#include "platform/Camera.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Transform.h"
 
 void SetCamFov::Start() {
     for (int pass = 0; pass < kPasses; ++pass) ExtensionMethods::SetDynamicFov(playerCam.Get(), targetObj.Get(), kMinFov, kMaxFov);

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 class Camera;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Curve.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Math.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "slackline/DynamicRope.h"
 
 // The slackline follow shared by the gameplay camera (CameraControll) and the stand-alone rope

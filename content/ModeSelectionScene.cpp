@@ -1,7 +1,7 @@
 #include "content/ModeSelectionScene.h"
 
 #include "content/UiKit.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "shell/ModeSelection.h"
 
 namespace content {

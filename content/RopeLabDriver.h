@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "slackline/DynamicBodyData.h"
 
 class CameraControll;

@@ -4,7 +4,7 @@
 #include "content/ModeSelectionScene.h"
 #include "content/RopeLabScene.h"
 #include "content/SplashScene.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace content {
 

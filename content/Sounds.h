@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 #include "shell/AudioClips.h"
 #include "shell/SoundType.h"
 

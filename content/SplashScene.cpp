@@ -2,9 +2,9 @@
 
 #include "content/Sounds.h"
 #include "content/UiKit.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "shell/Initilization.h"
 #include "shell/SoundManager.h"
 #include "shell/Splash.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/math/Color.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 class Button;

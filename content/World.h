@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "shell/ABDependent.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "shell/GameData.h"
 
 void ABDependent::OnEnable() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // Hides its own object whenever the start-up scenario skips the mode menu ("SlackLine" or
 // "Zipline"); with "Manual", or any other value, the object stays.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 struct FogThings;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 #include "shell/SoundType.h"
 
 // One entry of the sound manager's table: the clips that serve one sound type. Each play picks

@@ -1,8 +1,8 @@
 #include "shell/FixedTouchField.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Time.h"
 
 hl::Vec2 FixedTouchField::CurrentPosition(bool& fromTouch) noexcept {
     fromTouch = PointerId >= 0 && PointerId < hl::Input::TouchCount();

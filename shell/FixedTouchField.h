@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/PointerEvents.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/PointerEvents.h"
 
 // The touch area over the play field: a finger (or the mouse) held on it gives a per-frame drag in
 // screen pixels, which the walker and the zipline rider read to lean. It sits on a UI element that

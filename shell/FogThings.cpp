@@ -1,6 +1,6 @@
 #include "shell/FogThings.h"
 
-#include "platform/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 void FogThings::set() const {
     using hl::RenderSettings;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/math/Color.h"
 
 // A mini-game's fog, set in the scene and applied to the scene's render settings by set().
 struct FogThings {

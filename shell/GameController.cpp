@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/Analytics.h"
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Gui.h"
-#include "platform/Routine.h"
-#include "platform/Trace.h"
-#include "platform/Ui.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Gui.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/Ui.h"
 #include "shell/GameData.h"
 #include "shell/LevelProperties.h"
 #include "shell/SoundManager.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Curve.h"
-#include "platform/Engine.h"
+#include "platform/math/Curve.h"
+#include "platform/core/Engine.h"
 
 class LevelProperties;
 

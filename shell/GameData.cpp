@@ -1,6 +1,6 @@
 #include "shell/GameData.h"
 
-#include "platform/PlayerPrefs.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace {
 // Every key the game keeps, with its default.

@@ -1,6 +1,6 @@
 #include "shell/Initilization.h"
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 void Initilization::Awake() {
     if (singleTone) {

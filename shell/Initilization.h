@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // Initialises the analytics service once per program run and survives scene loads.
 class Initilization : public hl::Component {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/ScreenFader.h"
-#include "platform/Trace.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/core/Trace.h"
 #include "shell/GameController.h"
 
 void LevelProperties::Awake() {

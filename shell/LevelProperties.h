@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "shell/Adapter.h"
 
 // A level: its tasks in playing order and the cursor of the task in play. Between two tasks the

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Analytics.h"
-#include "platform/Debug.h"
-#include "platform/Ui.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Ui.h"
 #include "shell/GameData.h"
 #include "shell/SoundManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // The mode menu: plays its music, stores the chosen level and loads the gameplay scene 1 s after
 // a mode button.

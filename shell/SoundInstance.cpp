@@ -1,6 +1,6 @@
 #include "shell/SoundInstance.h"
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "shell/SoundManager.h"
 
 void SoundInstance::Start() {

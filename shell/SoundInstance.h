@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "shell/SoundType.h"
 
 // Plays one sound when its object appears, or, on a button, each time the button is pressed.

@@ -1,7 +1,7 @@
 #include "shell/SoundManager.h"
 
-#include "platform/Random.h"
-#include "platform/Trace.h"
+#include "platform/math/Random.h"
+#include "platform/core/Trace.h"
 #include "shell/GameData.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "shell/AudioClips.h"
 #include "shell/SoundType.h"
 

@@ -1,8 +1,8 @@
 #include "shell/Splash.h"
 
-#include "platform/Analytics.h"
-#include "platform/Debug.h"
-#include "platform/Ui.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Ui.h"
 #include "shell/GameData.h"
 #include "shell/TermsPage.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // The splash scene: asks once for the terms, reads the start-up scenario and, 5 s after the terms
 // are accepted, routes to the mode menu or straight into a level.

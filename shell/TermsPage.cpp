@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Url.h"
+#include "platform/services/Url.h"
 
 namespace {
 std::string Normalised(std::string site) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Vibration.h"
+#include "platform/services/Vibration.h"
 #include "shell/GameData.h"
 
 bool VibrationOld::Allowed() {

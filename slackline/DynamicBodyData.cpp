@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 float DynamicBodyData::Desired(float lerpedTime) const noexcept {
     const float limit = static_cast<float>(std::max(LimitAngle, 0));

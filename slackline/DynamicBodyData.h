@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Curve.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 // Drives one part of a balancing character from a lean value (-1..1): the whole body, the spine or
 // the balance rod. A plain value embedded in its owner (the walker or the zipline rider), filled in

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Spline.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/spline/Spline.h"
+#include "platform/core/Transform.h"
 
 // One rope of a course: the slack line the walker crosses and the line the zipline rider slides
 // along. It owns the rope's shape (one Bezier segment between the spline's first two nodes), the

@@ -1,6 +1,6 @@
 #include "slackline/UpdateCollider.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "slackline/DynamicRope.h"
 
 void UpdateCollider::Start() {

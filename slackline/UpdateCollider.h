@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/MeshFilter.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/core/Object.h"
 
 class DynamicRope;
 

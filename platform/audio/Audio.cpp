@@ -1,15 +1,15 @@
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Trace.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

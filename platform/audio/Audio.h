@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace hl {
 

@@ -1,8 +1,8 @@
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 #include <cmath>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace hl {
 

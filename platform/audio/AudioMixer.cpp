@@ -1,11 +1,11 @@
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/Debug.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Debug.h"
 
 namespace hl {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace hl {
 

@@ -1,13 +1,13 @@
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Trace.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

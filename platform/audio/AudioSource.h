@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/AudioBackend.h"
-#include "platform/Component.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Component.h"
 
 namespace hl {
 

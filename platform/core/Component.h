@@ -5,9 +5,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/Object.h"
-#include "platform/Operation.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Operation.h"
+#include "platform/core/Routine.h"
 
 namespace hl {
 

@@ -1,9 +1,9 @@
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

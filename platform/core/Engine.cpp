@@ -1,17 +1,17 @@
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/RenderSettings.h"
-#include "platform/Time.h"
-#include "platform/Trace.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

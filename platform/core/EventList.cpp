@@ -1,8 +1,8 @@
-#include "platform/EventList.h"
+#include "platform/core/EventList.h"
 
-#include "platform/Component.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

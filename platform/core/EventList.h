@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/Operation.h"
+#include "platform/core/Object.h"
+#include "platform/core/Operation.h"
 
 namespace hl {
 

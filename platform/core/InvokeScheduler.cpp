@@ -1,11 +1,11 @@
-#include "platform/InvokeScheduler.h"
+#include "platform/core/InvokeScheduler.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/Operation.h"
+#include "platform/core/Object.h"
+#include "platform/core/Operation.h"
 
 namespace hl {
 

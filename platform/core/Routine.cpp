@@ -1,11 +1,11 @@
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Key.h"
-#include "platform/Math.h"
+#include "platform/input/Key.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 

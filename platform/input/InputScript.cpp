@@ -1,4 +1,4 @@
-#include "platform/InputScript.h"
+#include "platform/input/InputScript.h"
 
 #include <cerrno>
 #include <charconv>

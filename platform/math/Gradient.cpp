@@ -1,4 +1,4 @@
-#include "platform/Gradient.h"
+#include "platform/math/Gradient.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "platform/Color.h"
+#include "platform/math/Color.h"
 
 namespace hl {
 

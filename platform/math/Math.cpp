@@ -1,4 +1,4 @@
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 #include <glm/matrix.hpp>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 

@@ -1,4 +1,4 @@
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "platform/Application.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace hl {
 

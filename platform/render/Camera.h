@@ -3,10 +3,10 @@
 #include <optional>
 #include <span>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ray.h"
+#include "platform/math/Color.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/math/Ray.h"
 
 namespace hl {
 

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/math/Color.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 

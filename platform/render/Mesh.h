@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 

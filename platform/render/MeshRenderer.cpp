@@ -1,7 +1,7 @@
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

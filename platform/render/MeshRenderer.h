@@ -2,11 +2,11 @@
 
 #include <span>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

@@ -1,12 +1,12 @@
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/math/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace hl {
 

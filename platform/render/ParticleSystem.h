@@ -4,11 +4,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Gradient.h"
-#include "platform/Math.h"
-#include "platform/Particle.h"
+#include "platform/math/Color.h"
+#include "platform/core/Component.h"
+#include "platform/math/Gradient.h"
+#include "platform/math/Math.h"
+#include "platform/render/Particle.h"
 
 namespace hl {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Material.h"
-#include "platform/Mesh.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace hl {
 

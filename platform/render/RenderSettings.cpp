@@ -1,4 +1,4 @@
-#include "platform/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 #include <cmath>
 

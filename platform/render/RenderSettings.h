@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 

@@ -1,13 +1,13 @@
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Time.h"
-#include "platform/Trace.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AnalyticsBackend.h"
-#include "platform/AnalyticsLog.h"
+#include "platform/services/AnalyticsBackend.h"
+#include "platform/services/AnalyticsLog.h"
 
 namespace hl {
 

@@ -1,4 +1,4 @@
-#include "platform/AnalyticsLog.h"
+#include "platform/services/AnalyticsLog.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/UserPaths.h"
+#include "platform/core/Debug.h"
+#include "platform/services/UserPaths.h"
 
 namespace hl {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/AnalyticsBackend.h"
+#include "platform/services/AnalyticsBackend.h"
 
 namespace hl {
 

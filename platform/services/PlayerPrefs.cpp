@@ -1,4 +1,4 @@
-#include "platform/PlayerPrefs.h"
+#include "platform/services/PlayerPrefs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,8 +23,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/UserPaths.h"
+#include "platform/core/Debug.h"
+#include "platform/services/UserPaths.h"
 
 namespace hl {
 

@@ -1,8 +1,8 @@
-#include "platform/RecordingVibration.h"
+#include "platform/services/RecordingVibration.h"
 
 #include <cmath>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace hl {
 

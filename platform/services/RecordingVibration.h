@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/VibrationBackend.h"
+#include "platform/services/VibrationBackend.h"
 
 namespace hl {
 

@@ -1,9 +1,9 @@
-#include "platform/Url.h"
+#include "platform/services/Url.h"
 
 #include <exception>
 
-#include "platform/Debug.h"
-#include "platform/Trace.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

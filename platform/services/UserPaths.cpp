@@ -1,4 +1,4 @@
-#include "platform/UserPaths.h"
+#include "platform/services/UserPaths.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "platform/Vibration.h"
+#include "platform/services/Vibration.h"
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Trace.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/RecordingVibration.h"
-#include "platform/VibrationBackend.h"
+#include "platform/services/RecordingVibration.h"
+#include "platform/services/VibrationBackend.h"
 
 namespace hl {
 

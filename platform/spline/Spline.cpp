@@ -1,4 +1,4 @@
-#include "platform/Spline.h"
+#include "platform/spline/Spline.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "platform/TubeMesh.h"
+#include "platform/spline/TubeMesh.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Spline.h"
+#include "platform/core/GameObject.h"
+#include "platform/spline/Spline.h"
 
 namespace hl {
 

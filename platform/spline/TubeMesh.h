@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Mesh.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+#include "platform/core/Object.h"
 
 namespace hl {
 

@@ -1,9 +1,9 @@
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Image.h"
-#include "platform/Trace.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

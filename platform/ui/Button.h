@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/Graphic.h"
-#include "platform/Object.h"
-#include "platform/PointerEvents.h"
+#include "platform/math/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/ui/Graphic.h"
+#include "platform/core/Object.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace hl {
 

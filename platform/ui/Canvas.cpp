@@ -1,11 +1,11 @@
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/GameObject.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

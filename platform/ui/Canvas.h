@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Rect.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/math/Rect.h"
 
 namespace hl {
 

@@ -1,11 +1,11 @@
-#include "platform/Gui.h"
+#include "platform/ui/Gui.h"
 
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 
 namespace hl {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "platform/TextAnchor.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/ui/TextAnchor.h"
 
 namespace hl {
 

@@ -1,8 +1,8 @@
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 #include <cmath>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 

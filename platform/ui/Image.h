@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 namespace hl {
 

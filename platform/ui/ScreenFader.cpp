@@ -1,13 +1,13 @@
-#include "platform/ScreenFader.h"
+#include "platform/ui/ScreenFader.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace hl {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Graphic.h"
-#include "platform/TextAnchor.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
 
 namespace hl {
 

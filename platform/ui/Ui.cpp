@@ -1,8 +1,8 @@
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 

@@ -1,7 +1,7 @@
-#include "platform/UiRect.h"
+#include "platform/ui/UiRect.h"
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/GameObject.h"
 
 namespace hl {
 

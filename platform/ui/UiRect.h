@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Rect.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/math/Rect.h"
 
 namespace hl {
 

@@ -1,14 +1,14 @@
-#include "platform/UiSystem.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/PointerEvents.h"
-#include "platform/UiRect.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiRect.h"
 
 namespace hl {
 

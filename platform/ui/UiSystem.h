@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Rect.h"
-#include "platform/UiRect.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
+#include "platform/math/Rect.h"
+#include "platform/ui/UiRect.h"
 
 namespace hl {
 

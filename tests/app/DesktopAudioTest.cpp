@@ -15,7 +15,7 @@
 #include <SDL.h>
 
 #include "app/DesktopAudio.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 #include "tests/support/RunHighline.h"
 
 namespace app {

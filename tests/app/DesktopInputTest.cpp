@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/DesktopInput.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace app {
 namespace {

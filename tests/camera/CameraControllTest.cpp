@@ -2,9 +2,9 @@
 
 #include "camera/CameraControll.h"
 #include "camera/CameraController.h"
-#include "platform/Engine.h"
-#include "platform/Spline.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/spline/Spline.h"
+#include "platform/core/Time.h"
 #include "slackline/DynamicRope.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -5,9 +5,9 @@
 #include "camera/ExtensionMethods.h"
 #include "camera/PositionCamera.h"
 #include "camera/SetCamFov.h"
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
-#include "platform/Analytics.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/ScreenFader.h"
-#include "platform/UiSystem.h"
+#include "platform/services/Analytics.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {

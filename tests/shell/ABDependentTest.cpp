@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/Engine.h"
+#include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "shell/Initilization.h"
 #include "tests/shell/TraceCapture.h"

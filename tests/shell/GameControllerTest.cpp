@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/RenderSettings.h"
+#include "platform/core/Application.h"
+#include "platform/render/RenderSettings.h"
 #include "shell/GameData.h"
 #include "shell/VibrationOld.h"
 #include "tests/shell/ShellScene.h"

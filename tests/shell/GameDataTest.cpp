@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/PlayerPrefs.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace {
 

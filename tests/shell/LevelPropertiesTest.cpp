@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScreenFader.h"
+#include "platform/ui/ScreenFader.h"
 #include "shell/GameData.h"
 #include "tests/shell/ShellScene.h"
 #include "tests/shell/TraceCapture.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "tests/shell/TraceCapture.h"
 

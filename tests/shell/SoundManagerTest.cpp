@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "shell/SoundInstance.h"
 #include "tests/shell/TraceCapture.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 
 namespace shelltest {
 

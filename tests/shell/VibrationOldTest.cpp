@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Vibration.h"
+#include "platform/core/Engine.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/Vibration.h"
 #include "shell/GameData.h"
 #include "tests/shell/TraceCapture.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "slackline/DynamicBodyData.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Spline.h"
-#include "platform/Time.h"
-#include "platform/TubeMesh.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/spline/Spline.h"
+#include "platform/core/Time.h"
+#include "platform/spline/TubeMesh.h"
 #include "slackline/DynamicRope.h"
 #include "slackline/UpdateCollider.h"
 #include "tests/support/AllocationCounter.h"

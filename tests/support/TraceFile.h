@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 
 namespace hl::test {
 

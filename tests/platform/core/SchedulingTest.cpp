@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EventList.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EventList.h"
+#include "platform/core/Time.h"
 
 namespace hl {
 namespace {

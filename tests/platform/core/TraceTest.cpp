@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

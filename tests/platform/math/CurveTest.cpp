@@ -1,4 +1,4 @@
-#include "platform/Curve.h"
+#include "platform/math/Curve.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Gradient.h"
+#include "platform/math/Color.h"
+#include "platform/math/Gradient.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hl {

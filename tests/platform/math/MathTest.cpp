@@ -1,4 +1,4 @@
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 namespace hl {
 namespace {

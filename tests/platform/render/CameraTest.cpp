@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Primitives.h"
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Primitives.h"
 
 namespace hl {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/math/Random.h"
+#include "platform/core/Time.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hl {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/Material.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/RenderSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
 
 namespace hl {
 namespace {

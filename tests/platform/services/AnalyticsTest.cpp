@@ -1,4 +1,4 @@
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "tests/platform/TraceFile.h"
+#include "platform/core/Engine.h"
+#include "tests/support/TraceFile.h"
 
 namespace hl {
 namespace {

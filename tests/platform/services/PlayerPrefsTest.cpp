@@ -1,4 +1,4 @@
-#include "platform/PlayerPrefs.h"
+#include "platform/services/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 
 namespace hl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Url.h"
+#include "platform/services/Url.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/TraceFile.h"
+#include "tests/support/TraceFile.h"
 
 namespace hl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Vibration.h"
+#include "platform/services/Vibration.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "tests/platform/TraceFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "tests/support/TraceFile.h"
 
 namespace hl {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Spline.h"
-#include "platform/TubeMesh.h"
+#include "platform/core/Engine.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/TubeMesh.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hl {

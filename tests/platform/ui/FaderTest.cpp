@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/ScreenFader.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/core/Time.h"
 
 namespace hl {
 namespace {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Gui.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/UiRect.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hl {

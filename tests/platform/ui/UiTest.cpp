@@ -8,18 +8,18 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/PointerEvents.h"
-#include "platform/Text.h"
-#include "platform/Trace.h"
-#include "platform/Ui.h"
-#include "platform/UiRect.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hl {
 namespace {
