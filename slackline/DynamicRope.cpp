@@ -146,13 +146,7 @@ void DynamicRope::ShakeAfterFell(float speed, bool resetMidP) {
 }
 
 hl::Routine DynamicRope::ShakeRopeAfterFelling(float speed, bool resetMidP, bool delay) {
-    if (delay) {
-        float waited = 0.0f;
-        while (waited < kSpringBackDelay) {
-            waited += hl::Time::DeltaTime();
-            co_await hl::NextFrame{};
-        }
-    }
+    if (delay) co_await hl::WaitForSeconds{kSpringBackDelay};
     // The mid point is looked up at every step: its walker may be gone while the rope waits.
     hl::Transform* mid = midPoint.Get();
     if (mid == nullptr) co_return;
