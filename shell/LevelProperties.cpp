@@ -1,11 +1,13 @@
 #include "shell/LevelProperties.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/ui/ScreenFader.h"
+#include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/ui/ScreenFader.h"
 #include "shell/GameController.h"
 
 void LevelProperties::Awake() {
@@ -61,47 +63,42 @@ void LevelProperties::Restarttask() {
 }
 
 void LevelProperties::OnDisable() {
-    // The switch dies with the level's routines; the screen must not stay dark behind it (the
-    // fader outlives scene loads).
+    // The screen must not stay dark behind a level switched off in the middle of a task switch (the
+    // fader outlives scene loads). A switch still fading out is called off; one already in its pause
+    // dies with the object's routines, or, with only this component switched off, runs on.
     if (!darkened_) return;
     darkened_ = false;
-    pendingFade_ = 0;
+    StopCoroutine(std::exchange(fadingOut_, {}));
     if (hl::ScreenFader* fader = hl::ScreenFader::Instance()) fader->FadeIn(kFadeSeconds);
 }
 
 void LevelProperties::FadeToCurrentTask() {
-    const std::uint64_t fade = ++fadeSerial_;
-    pendingFade_ = fade;
+    // A switch still fading out gives way to this one; the fade it asked for simply goes on.
+    StopCoroutine(fadingOut_);
+    fadingOut_ = StartCoroutine(SwitchToCurrentTask());
+}
+
+hl::Routine LevelProperties::SwitchToCurrentTask() {
     darkened_ = true;
     if (hl::ScreenFader* fader = hl::ScreenFader::Instance()) {
+        // The fader keeps real time, so the time-out does too. Should the fader never call back
+        // (its fade interrupted, say), the task is switched all the same, or the level would stall.
+        fadedOut_ = false;
         fader->FadeOut(
-            kFadeSeconds, [this, fade] { BeginSwitch(fade); }, this);
+            kFadeSeconds, [this] { fadedOut_ = true; }, this);
+        const double giveUpAt = hl::Time::UnscaledTimeAsDouble() + (kFadeSeconds + kFaderGrace);
+        co_await hl::WaitUntil{
+            [this, giveUpAt] { return fadedOut_ || hl::Time::UnscaledTimeAsDouble() >= giveUpAt; }};
+        if (!fadedOut_) {
+            hl::Debug::LogWarning(
+                "LevelProperties \"" + GetGameObject().name +
+                "\": the screen fader did not finish its fade-out; switching the task anyway");
+        }
+    } else {
+        co_await hl::WaitForSecondsRealtime{kFadeSeconds};  // no fader: just the fade's length
     }
-    // Without a fader this is the plain wait of the fade's length; with one it is the fallback.
-    StartCoroutine(FadeWatchdog(fade));
-}
+    fadingOut_ = {};  // dark now: a later switch runs alongside this one instead of replacing it
 
-hl::Routine LevelProperties::FadeWatchdog(std::uint64_t fade) {
-    // The fader keeps real time, so the watchdog does too.
-    if (hl::ScreenFader::Instance() == nullptr) {
-        co_await hl::WaitForSecondsRealtime{kFadeSeconds};
-        BeginSwitch(fade);
-        co_return;
-    }
-    co_await hl::WaitForSecondsRealtime{kFadeSeconds + kFaderGrace};
-    if (pendingFade_ != fade) co_return;  // the fader called back in time
-    hl::Debug::LogWarning("LevelProperties \"" + GetGameObject().name +
-                          "\": the screen fader did not finish its fade-out; switching the task anyway");
-    BeginSwitch(fade);
-}
-
-void LevelProperties::BeginSwitch(std::uint64_t fade) {
-    if (pendingFade_ != fade) return;  // the fader or the watchdog came first
-    pendingFade_ = 0;
-    if (GetGameObject().ActiveInHierarchy()) StartCoroutine(SwitchTask());
-}
-
-hl::Routine LevelProperties::SwitchTask() {
     co_await hl::WaitForSeconds{kPauseSeconds};
     ActivateTask(true);
     darkened_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +12,8 @@ class LevelProperties : public hl::Component {
 public:
     static constexpr float kFadeSeconds = 1.0f;
     static constexpr float kPauseSeconds = 0.5f;
-    static constexpr float kFaderGrace = 0.25f;  // real seconds past the fade before the watchdog acts
+    // Real seconds past the fade before a switch stops waiting for the fader.
+    static constexpr float kFaderGrace = 0.25f;
 
     std::vector<hl::Ref<Adapter>> Tasks;
 
@@ -38,16 +38,14 @@ public:
     [[nodiscard]] const hl::Operation* FindOperation(std::string_view name) const noexcept override;
 
 private:
-    // Fades out, then switches the current task on behind the dark screen. A watchdog makes sure
-    // the switch comes even when the fader never calls back, or the level would stall.
+    // Switches the current task on behind a fade: fade out (with a time-out), pause, switch on,
+    // fade in.
     void FadeToCurrentTask();
-    hl::Routine FadeWatchdog(std::uint64_t fade);
-    void BeginSwitch(std::uint64_t fade);
-    hl::Routine SwitchTask();
+    hl::Routine SwitchToCurrentTask();
     [[nodiscard]] Adapter* Current() const noexcept;
 
-    int CurrentTask = 0;  // never goes back; Restarttask keeps it
-    std::uint64_t fadeSerial_ = 0;
-    std::uint64_t pendingFade_ = 0;  // the fade whose switch has not started yet; 0 none
-    bool darkened_ = false;          // from a fade-out until its fade-in is asked for
+    int CurrentTask = 0;       // never goes back; Restarttask keeps it
+    hl::RoutineId fadingOut_;  // the switch still waiting for its fade-out, if any
+    bool fadedOut_ = false;    // the fader called back: the screen is dark
+    bool darkened_ = false;    // from a fade-out until its fade-in is asked for
 };

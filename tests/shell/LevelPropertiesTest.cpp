@@ -128,6 +128,54 @@ TEST(LevelPropertiesTest, AFadeOutThatIsInterruptedDoesNotStallTheLevel) {
     EXPECT_TRUE(warned);
 }
 
+// A switch asked for while another is still fading out replaces it: the fade goes on, and only
+// the newer task comes on, once, after the pause.
+TEST(LevelPropertiesTest, ASecondSwitchDuringTheFadeOutReplacesTheFirst) {
+    for (const bool withFader : {true, false}) {
+        SCOPED_TRACE(withFader ? "with a fader" : "without a fader");
+        ShellScene s(withFader);
+        s.tasksPerLevel = {3, 1};
+        s.Load();
+        s.Frames(1);
+        s.controller->StartGame();
+        shelltest::TraceCapture trace;
+        s.levels[0]->OnCompleteTask();
+        s.Seconds(0.4f);
+        s.levels[0]->OnCompleteTask();
+        s.Seconds(2.5f);
+        EXPECT_FALSE(s.tasks[0][1]->GetGameObject().ActiveSelf()) << "the replaced switch never came";
+        EXPECT_TRUE(s.tasks[0][2]->GetGameObject().ActiveSelf());
+        EXPECT_EQ(trace.Events("gc").size(), 1u) << "one task activation";
+        if (withFader) {
+            EXPECT_FLOAT_EQ(hl::ScreenFader::Instance()->Opacity(), 0.0f);
+        }
+    }
+}
+
+// With only the level's component switched off, its switch is called off while it fades out, but
+// runs on once the screen is dark; either way the screen comes back.
+TEST(LevelPropertiesTest, SwitchingTheComponentOffCallsOffASwitchThatIsStillFadingOut) {
+    struct Case {
+        const char* name;
+        float offAfter;
+        bool taskComesOn;
+    };
+    for (const Case& c : {Case{"fading out", 0.4f, false}, Case{"in the pause", 1.2f, true}}) {
+        SCOPED_TRACE(c.name);
+        ShellScene s;
+        s.tasksPerLevel = {2, 1};
+        s.Load();
+        s.Frames(1);
+        s.controller->StartGame();
+        s.levels[0]->OnCompleteTask();
+        s.Seconds(c.offAfter);
+        s.levels[0]->SetEnabled(false);
+        s.Seconds(2.5f);
+        EXPECT_EQ(s.tasks[0][1]->GetGameObject().ActiveSelf(), c.taskComesOn);
+        EXPECT_FLOAT_EQ(hl::ScreenFader::Instance()->Opacity(), 0.0f);
+    }
+}
+
 TEST(LevelPropertiesTest, AnAutomaticTaskStartsItselfAfterItsDelayEachTimeItIsEnabled) {
     ShellScene s;
     s.taskDelay = kTaskDelay;
