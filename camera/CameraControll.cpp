@@ -1,9 +1,7 @@
 #include "camera/CameraControll.h"
 
-#include "camera/SlacklineFollow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "slackline/DynamicRope.h"
 
 using hl::Mathf;
 using hl::Quaternion;
@@ -16,7 +14,7 @@ void CameraControll::Awake() {
 void CameraControll::Start() { SetOrignal(); }
 
 void CameraControll::LateUpdate() {
-    if (canWork) MoveSlackLineCam();
+    if (follow.canWork) MoveSlackLineCam();
 }
 
 const hl::Operation* CameraControll::FindOperation(std::string_view name) const noexcept {
@@ -101,15 +99,11 @@ hl::Routine CameraControll::FollowCamera() {
 
 // --- slackline follow --------------------------------------------------------------------------------
 
-void CameraControll::Init() { camera::detail::InitSlacklineFollow(*this); }
+void CameraControll::Init() { follow.Init(GetTransform()); }
 
 void CameraControll::SetupSlacklineCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint,
                                        DynamicRope* _currentRope) {
-    _midPoint = _ropeMidPoint;
-    currentRope = _currentRope;
-    targetObj = _walkingPlayer;
-    Init();
-    camera::detail::StartSlacklineFollow(*this);
+    follow.Setup(GetTransform(), _walkingPlayer, _ropeMidPoint, _currentRope);
 }
 
-void CameraControll::MoveSlackLineCam() { camera::detail::StepSlacklineFollow(*this); }
+void CameraControll::MoveSlackLineCam() { follow.Step(GetTransform()); }

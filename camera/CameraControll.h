@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "camera/SlacklineFollow.h"
 #include "platform/core/Component.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
@@ -20,6 +21,8 @@ class DynamicRope;
 //     rope and pitches with its progress; the camera aims at the rope's mid point, at the jumping
 //     walker or straight ahead.
 // The slackline follow runs after the routines, so while it is on it overrides a transition's pose.
+// Other parts switch its aim and move its aim point through `follow` (RotateCamera, IsJumping,
+// midPointOffset).
 class CameraControll : public hl::Component {
 public:
     // --- transitions ---
@@ -41,19 +44,7 @@ public:
     hl::Quat orignalRotation = hl::Quaternion::Identity();
 
     // --- slackline follow ---
-    bool RotateCamera = false;          // aim at the rope's mid point (the walk on the rope)
-    bool IsJumping = false;             // aim at the walker (during a jump)
-    hl::Ref<hl::Transform> targetObj;   // the walker
-    hl::Vec2 angleLimit{0.0f};          // rig pitch in degrees at blend 0 (x) and 1 (y), 0..90
-    hl::Vec3 midPointOffset{0.0f};      // world offset added to the mid point when aiming
-    hl::Curve xAngleBehave;             // progress along the rope 0..1 -> pitch blend
-    hl::Ref<hl::Transform> _cam;        // the rig's first child
-    hl::Ref<hl::Transform> _midPoint;   // the rope's moving mid point
-    hl::Ref<DynamicRope> currentRope;
-    hl::Vec3 offset{0.0f};              // (rig x, rig y, rig z - walker z) at set-up, world axes
-    hl::Vec3 desiredPos{0.0f};          // rig position of the last follow step
-    hl::Vec3 desiredAngle{0.0f};        // rig world Euler angles: (pitch, yaw at set-up, roll at set-up)
-    bool canWork = false;               // the slackline follow is on
+    SlacklineFollow follow;
 
     // --- lifecycle ---
     void Awake() override;

@@ -1,75 +1,38 @@
 #pragma once
 
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
-#include "platform/core/Time.h"
-#include "platform/core/Transform.h"
-#include "slackline/DynamicRope.h"
 
-// The slackline follow shared by the gameplay camera (CameraControll) and the stand-alone rope
-// camera (CameraController): both keep the same fields under the same names, and these steps work
-// on either. The rig carries position and pitch; its first child, the camera, carries the aim.
-namespace camera::detail {
+class DynamicRope;
 
-// Captures the rig's offset from the walker and its yaw and roll, finds the camera child and ends
-// the follow (canWork false). Without a walker the offset keeps its last value.
-template <class Rig>
-void InitSlacklineFollow(Rig& rig) noexcept {
-    hl::Transform& self = rig.GetTransform();
-    const hl::Vec3 position = self.Position();
-    if (const hl::Transform* walker = rig.targetObj.Get()) {
-        rig.offset = hl::Vec3(position.x, position.y, position.z - walker->Position().z);
-    }
-    const hl::Vec3 euler = self.EulerAngles();
-    rig.desiredAngle = hl::Vec3(rig.angleLimit.x, euler.y, euler.z);
-    rig._cam = self.GetChild(0);
-    rig.canWork = false;
-}
+// The slackline follow of a camera rig, shared by the gameplay camera (CameraControll) and the
+// stand-alone rope camera (CameraController): the rig tracks the walker along the rope and pitches
+// with its progress; the rig's first child, the camera, aims at the rope's mid point, at the jumping
+// walker or straight ahead. The rig carries position and pitch, the camera the aim.
+struct SlacklineFollow {
+    bool RotateCamera = false;         // aim at the rope's mid point (the walk on the rope)
+    bool IsJumping = false;            // aim at the walker (during a jump)
+    hl::Ref<hl::Transform> targetObj;  // the walker
+    hl::Vec2 angleLimit{0.0f};         // rig pitch in degrees at blend 0 (x) and 1 (y), 0..90
+    hl::Vec3 midPointOffset{0.0f};     // world offset added to the mid point when aiming
+    hl::Curve xAngleBehave;            // progress along the rope 0..1 -> pitch blend
+    hl::Ref<hl::Transform> _cam;       // the rig's first child
+    hl::Ref<hl::Transform> _midPoint;  // the rope's moving mid point
+    hl::Ref<DynamicRope> currentRope;  // the rope walked; its progress drives the pitch
+    hl::Vec3 offset{0.0f};             // (rig x, rig y, rig z - walker z) at set-up, world axes
+    hl::Vec3 desiredPos{0.0f};         // rig position of the last follow step
+    hl::Vec3 desiredAngle{0.0f};       // rig world Euler angles: (pitch, yaw at set-up, roll at set-up)
+    bool canWork = false;              // the follow is on
 
-// After Init: turns the follow on, pitches the rig to angleLimit.x at once and points the camera
-// straight along the rig.
-template <class Rig>
-void StartSlacklineFollow(Rig& rig) noexcept {
-    rig.RotateCamera = false;
-    rig.canWork = true;
-    hl::Transform& self = rig.GetTransform();
-    const hl::Vec3 euler = self.EulerAngles();
-    rig.desiredAngle = hl::Vec3(rig.angleLimit.x, euler.y, euler.z);
-    self.SetEulerAngles(rig.desiredAngle);
-    if (!rig._cam) rig._cam = self.GetChild(0);
-    if (hl::Transform* cam = rig._cam.Get()) cam->SetLocalRotation(hl::Quaternion::Identity());
-}
-
-// One follow step, late in the frame: the rig's z follows the walker, its pitch follows the
-// progress along the rope, and the camera eases its aim. The aim factors are fractions of the
-// remaining turn per frame, so the aim eases in exponentially; the jump aim is three times as fast.
-template <class Rig>
-void StepSlacklineFollow(Rig& rig) noexcept {
-    hl::Transform& self = rig.GetTransform();
-    const hl::Transform* walker = rig.targetObj.Get();
-    if (walker == nullptr) return;  // the walker is gone: the rig stays where it is
-    const hl::Vec3 walkerPosition = walker->Position();
-    rig.desiredPos = hl::Vec3(rig.offset.x, rig.offset.y, walkerPosition.z + rig.offset.z);
-    self.SetPosition(rig.desiredPos);
-
-    const DynamicRope* rope = rig.currentRope.Get();
-    const float progress = rope != nullptr ? rope->distanceCovered : 0.0f;
-    rig.desiredAngle.x = hl::Mathf::Lerp(rig.angleLimit.x, rig.angleLimit.y, rig.xAngleBehave.Evaluate(progress));
-    self.SetEulerAngles(rig.desiredAngle);
-
-    hl::Transform* cam = rig._cam.Get();
-    if (cam == nullptr) return;
-    const float dt = hl::Time::DeltaTime();
-    const hl::Transform* midPoint = rig._midPoint.Get();
-    if (rig.IsJumping) {
-        const hl::Quat look = hl::Quaternion::LookRotation(walkerPosition - rig.desiredPos);
-        cam->SetRotation(hl::Quaternion::Lerp(cam->Rotation(), look, 3.0f * dt));
-    } else if (rig.RotateCamera && midPoint != nullptr) {
-        const hl::Quat look = hl::Quaternion::LookRotation(midPoint->Position() + rig.midPointOffset - rig.desiredPos);
-        cam->SetRotation(hl::Quaternion::Slerp(cam->Rotation(), look, dt));
-    } else {
-        cam->SetLocalRotation(hl::Quaternion::Slerp(cam->LocalRotation(), hl::Quaternion::Identity(), dt));
-    }
-}
-
-}  // namespace camera::detail
+    // Starts following a walker along a rope: names them, runs Init, turns the follow on, pitches
+    // the rig to angleLimit.x at once and points the camera straight along the rig.
+    void Setup(hl::Transform& rig, hl::Transform* walker, hl::Transform* ropeMidPoint, DynamicRope* rope) noexcept;
+    // Captures the rig's offset from the walker and its yaw and roll, finds the camera child and ends
+    // the follow. Without a walker the offset keeps its last value.
+    void Init(hl::Transform& rig) noexcept;
+    // One follow step, late in the frame: the rig's z follows the walker, its pitch follows the
+    // progress along the rope, and the camera eases its aim.
+    void Step(hl::Transform& rig) noexcept;
+};

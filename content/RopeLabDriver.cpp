@@ -62,7 +62,7 @@ void RopeLabDriver::Restart() {
         const hl::Vec3 start = t->Position();
         rig.SetPosition(hl::Vec3(0.0f, world::kPlatformTopY + camera_rig::kHeightAboveDeck, start.z - camera_rig::kBehindWalker));
         cam->SetupSlacklineCam(t, midPoint.Get(), r);
-        cam->RotateCamera = true;  // on the rope: aim at the mid point
+        cam->follow.RotateCamera = true;  // on the rope: aim at the mid point
     }
 }
 

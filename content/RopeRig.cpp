@@ -100,9 +100,9 @@ CameraControll* BuildCameraRig(hl::Transform* parent) {
     auto* control = rig->AddComponent<CameraControll>();
     control->speed = camera_rig::kTransitionSpeed;
     control->anim = Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-    control->angleLimit = hl::Vec2(camera_rig::kPitchAtStart, camera_rig::kPitchAtEnd);
-    control->midPointOffset = camera_rig::kAimOffset;
-    control->xAngleBehave = Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    control->follow.angleLimit = hl::Vec2(camera_rig::kPitchAtStart, camera_rig::kPitchAtEnd);
+    control->follow.midPointOffset = camera_rig::kAimOffset;
+    control->follow.xAngleBehave = Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     return control;
 }
 

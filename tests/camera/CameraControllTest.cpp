@@ -47,8 +47,8 @@ protected:
             cam->SetLocalEulerAngles(Vec3(5, -10, 0));
             control = rig->AddComponent<CameraControll>();
             control->anim = Curve{{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.2f, 1.0f, 1.0f}, {1.0f, 1.0f, 2.0f, 0.0f}};
-            control->angleLimit = hl::Vec2(10, 40);
-            control->xAngleBehave = Curve::Linear(0, 0, 1, 1);
+            control->follow.angleLimit = hl::Vec2(10, 40);
+            control->follow.xAngleBehave = Curve::Linear(0, 0, 1, 1);
 
             GameObject* ropeObject = GameObject::Create("Rope");
             auto* spline = ropeObject->AddComponent<hl::Spline>();
@@ -205,10 +205,10 @@ TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
 TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
     walker->GetTransform().SetPosition(Vec3(0, 10, 1));
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
-    EXPECT_TRUE(control->canWork);
-    EXPECT_FALSE(control->RotateCamera);
-    EXPECT_EQ(control->_cam.Get(), cam);
-    ExpectNear(control->offset, Vec3(2, 5, -7));
+    EXPECT_TRUE(control->follow.canWork);
+    EXPECT_FALSE(control->follow.RotateCamera);
+    EXPECT_EQ(control->follow._cam.Get(), cam);
+    ExpectNear(control->follow.offset, Vec3(2, 5, -7));
     const Vec3 euler = Rig().EulerAngles();
     EXPECT_NEAR(euler.x, 10.0f, 1e-3f);
     EXPECT_NEAR(euler.y, 15.0f, 1e-3f);
@@ -245,7 +245,7 @@ TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
     target->GetTransform().SetPosition(Vec3(7, 7, 7));
     control->camTarget = &target->GetTransform();
     control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), true);
-    EXPECT_FALSE(control->canWork);
+    EXPECT_FALSE(control->follow.canWork);
     Frames(60);
     ExpectNear(Rig().Position(), Vec3(7, 7, 7));
 }
@@ -254,28 +254,28 @@ TEST_F(CameraFixture, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
     GameObject* target = GameObject::Create("Zone target");
     control->camTarget = &target->GetTransform();
     control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), true);
-    EXPECT_FALSE(control->canWork);
-    EXPECT_EQ(control->offset, Vec3(0));
-    EXPECT_EQ(control->_cam.Get(), cam);
+    EXPECT_FALSE(control->follow.canWork);
+    EXPECT_EQ(control->follow.offset, Vec3(0));
+    EXPECT_EQ(control->follow._cam.Get(), cam);
 }
 
 TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPointAim) {
     walker->GetTransform().SetPosition(Vec3(0, 10, 0));
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
-    control->midPointOffset = Vec3(1.5f, 0, 0);
+    control->follow.midPointOffset = Vec3(1.5f, 0, 0);
     Frames(1);
     const Quat start = cam->Rotation();
 
     // One frame of each aim from the same start: the factor is the fraction of the turn per frame.
     const Vec3 rigPos = Rig().Position();
-    const Quat atMid = Quaternion::LookRotation(midPoint->Position() + control->midPointOffset - rigPos);
-    control->RotateCamera = true;
+    const Quat atMid = Quaternion::LookRotation(midPoint->Position() + control->follow.midPointOffset - rigPos);
+    control->follow.RotateCamera = true;
     Frames(1);
     ExpectNear(cam->Rotation(), Quaternion::Slerp(start, atMid, kDt));
     const float midTurn = Quaternion::Angle(start, cam->Rotation());
 
     cam->SetRotation(start);
-    control->IsJumping = true;  // takes precedence over RotateCamera
+    control->follow.IsJumping = true;  // takes precedence over RotateCamera
     const Quat atWalker = Quaternion::LookRotation(walker->GetTransform().Position() - rigPos);
     Frames(1);
     ExpectNear(cam->Rotation(), Quaternion::Lerp(start, atWalker, 3.0f * kDt));
@@ -286,7 +286,7 @@ TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPoin
 
     // After the jump it eases back toward the mid point.
     Frames(200);
-    control->IsJumping = false;
+    control->follow.IsJumping = false;
     const float before = Quaternion::Angle(cam->Rotation(), atMid);
     Frames(100);
     EXPECT_LT(Quaternion::Angle(cam->Rotation(), atMid), before * 0.3f);
@@ -303,7 +303,7 @@ TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
 
 TEST_F(CameraFixture, ASteadySlacklineFollowAllocatesNothing) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
-    control->RotateCamera = true;
+    control->follow.RotateCamera = true;
     walkerMover->velocity = Vec3(0, 0, 1);
     Frames(10);
     hl::test::AllocationCounter counter;
@@ -325,19 +325,19 @@ TEST_F(CameraFixture, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
     GameObject* other = GameObject::Create("Rope camera");
     other->GetTransform().SetPosition(Vec3(1, 6, -4));
     Transform* otherCam = &GameObject::Create("Camera", &other->GetTransform())->GetTransform();
-    auto* follow = other->AddComponent<CameraController>();
-    follow->angleLimit = hl::Vec2(20, 30);
-    follow->xAngleBehave = Curve::Constant(0, 1, 1);
+    auto* ropeCam = other->AddComponent<CameraController>();
+    ropeCam->follow.angleLimit = hl::Vec2(20, 30);
+    ropeCam->follow.xAngleBehave = Curve::Constant(0, 1, 1);
     auto* later = GameObject::Create("Another")->AddComponent<CameraController>();
-    EXPECT_EQ(CameraController::Instance.Get(), follow);
+    EXPECT_EQ(CameraController::Instance.Get(), ropeCam);
     EXPECT_NE(CameraController::Instance.Get(), later);
 
     walkerMover->velocity = Vec3(0, 0, 2);
     Frames(20);
     ExpectNear(other->GetTransform().Position(), Vec3(1, 6, -4));  // never set up, never moved
 
-    follow->SetupCam(&walker->GetTransform(), midPoint, rope);
-    EXPECT_EQ(follow->_cam.Get(), otherCam);
+    ropeCam->SetupCam(&walker->GetTransform(), midPoint, rope);
+    EXPECT_EQ(ropeCam->follow._cam.Get(), otherCam);
     const float walkerZ = walker->GetTransform().Position().z;
     Frames(10);
     EXPECT_NEAR(other->GetTransform().Position().z, -4 + (walker->GetTransform().Position().z - walkerZ), 1e-4f);
