@@ -1,5 +1,7 @@
 #include "camera/CameraControll.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -102,8 +104,8 @@ hl::Routine CameraControll::FollowCamera() {
 void CameraControll::Init() { follow.Init(GetTransform()); }
 
 void CameraControll::SetupSlacklineCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint,
-                                       DynamicRope* _currentRope) {
-    follow.Setup(GetTransform(), _walkingPlayer, _ropeMidPoint, _currentRope);
+                                       RopeProgress _currentRope) {
+    follow.Setup(GetTransform(), _walkingPlayer, _ropeMidPoint, std::move(_currentRope));
 }
 
 void CameraControll::MoveSlackLineCam() { follow.Step(GetTransform()); }

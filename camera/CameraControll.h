@@ -10,8 +10,6 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 
-class DynamicRope;
-
 // The gameplay scene's camera controller, on the camera rig; the rig's first child is the camera.
 // It moves the rig three ways:
 //   - a fixed-pose transition (MoveCamera): a glide to a world pose (camera zones, the default pose);
@@ -61,7 +59,7 @@ public:
     // Glides back to the default pose.
     void RestToOrignal();
     // Starts the slackline follow of a walker on a rope for a new run.
-    void SetupSlacklineCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint, DynamicRope* _currentRope);
+    void SetupSlacklineCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint, RopeProgress _currentRope);
 
     [[nodiscard]] const hl::Operation* FindOperation(std::string_view name) const noexcept override;
 

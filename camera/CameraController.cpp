@@ -1,5 +1,7 @@
 #include "camera/CameraController.h"
 
+#include <utility>
+
 void CameraController::Awake() {
     if (!Instance) Instance = this;
 }
@@ -8,8 +10,9 @@ void CameraController::LateUpdate() {
     if (follow.canWork) MoveSlackLineCam();
 }
 
-void CameraController::SetupCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint, DynamicRope* _currentRope) {
-    follow.Setup(GetTransform(), _walkingPlayer, _ropeMidPoint, _currentRope);
+void CameraController::SetupCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint,
+                                RopeProgress _currentRope) {
+    follow.Setup(GetTransform(), _walkingPlayer, _ropeMidPoint, std::move(_currentRope));
 }
 
 void CameraController::Init() { follow.Init(GetTransform()); }

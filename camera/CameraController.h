@@ -5,8 +5,6 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
-class DynamicRope;
-
 // A stand-alone rope-follow camera on a rig whose first child is the camera: the slackline follow
 // of CameraControll without its transitions, zones and default pose. Idle until SetupCam, then
 // following for good (a later SetupCam starts it over).
@@ -19,7 +17,7 @@ public:
     void LateUpdate() override;
 
     // Starts following a walker along a rope.
-    void SetupCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint, DynamicRope* _currentRope);
+    void SetupCam(hl::Transform* _walkingPlayer, hl::Transform* _ropeMidPoint, RopeProgress _currentRope);
 
 private:
     void Init();

@@ -1,12 +1,13 @@
 #include "camera/SlacklineFollow.h"
 
+#include <utility>
+
 #include "platform/core/Time.h"
-#include "slackline/DynamicRope.h"
 
 void SlacklineFollow::Setup(hl::Transform& rig, hl::Transform* walker, hl::Transform* ropeMidPoint,
-                            DynamicRope* rope) noexcept {
+                            RopeProgress rope) noexcept {
     _midPoint = ropeMidPoint;
-    currentRope = rope;
+    currentRope = std::move(rope);
     targetObj = walker;
     Init(rig);
     RotateCamera = false;
@@ -36,9 +37,7 @@ void SlacklineFollow::Step(hl::Transform& rig) noexcept {
     desiredPos = hl::Vec3(offset.x, offset.y, walkerPosition.z + offset.z);
     rig.SetPosition(desiredPos);
 
-    const DynamicRope* rope = currentRope.Get();
-    const float progress = rope != nullptr ? rope->distanceCovered : 0.0f;
-    desiredAngle.x = hl::Mathf::Lerp(angleLimit.x, angleLimit.y, xAngleBehave.Evaluate(progress));
+    desiredAngle.x = hl::Mathf::Lerp(angleLimit.x, angleLimit.y, xAngleBehave.Evaluate(currentRope.Read()));
     rig.SetEulerAngles(desiredAngle);
 
     // The aim factors are fractions of the remaining turn per frame, so the aim eases in
@@ -51,7 +50,8 @@ void SlacklineFollow::Step(hl::Transform& rig) noexcept {
         const hl::Quat look = hl::Quaternion::LookRotation(walkerPosition - desiredPos);
         cam->SetRotation(hl::Quaternion::Lerp(cam->Rotation(), look, 3.0f * dt));
     } else if (RotateCamera && midPoint != nullptr) {
-        const hl::Quat look = hl::Quaternion::LookRotation(midPoint->Position() + midPointOffset - desiredPos);
+        const hl::Quat look =
+            hl::Quaternion::LookRotation(midPoint->Position() + midPointOffset - desiredPos);
         cam->SetRotation(hl::Quaternion::Slerp(cam->Rotation(), look, dt));
     } else {
         cam->SetLocalRotation(hl::Quaternion::Slerp(cam->LocalRotation(), hl::Quaternion::Identity(), dt));

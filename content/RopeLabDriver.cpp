@@ -61,7 +61,7 @@ void RopeLabDriver::Restart() {
         hl::Transform& rig = cam->GetTransform();
         const hl::Vec3 start = t->Position();
         rig.SetPosition(hl::Vec3(0.0f, world::kPlatformTopY + camera_rig::kHeightAboveDeck, start.z - camera_rig::kBehindWalker));
-        cam->SetupSlacklineCam(t, midPoint.Get(), r);
+        cam->SetupSlacklineCam(t, midPoint.Get(), RopeProgress::Of(r, &DynamicRope::distanceCovered));
         cam->follow.RotateCamera = true;  // on the rope: aim at the mid point
     }
 }

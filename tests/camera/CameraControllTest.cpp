@@ -66,6 +66,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Tick(kDt);
     }
     [[nodiscard]] Transform& Rig() const { return rig->GetTransform(); }
+    [[nodiscard]] RopeProgress Progress() const { return RopeProgress::Of(rope, &DynamicRope::distanceCovered); }
 
     hl::Engine engine;
     GameObject* rig = nullptr;
@@ -204,7 +205,7 @@ TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
 
 TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
     walker->GetTransform().SetPosition(Vec3(0, 10, 1));
-    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     EXPECT_TRUE(control->follow.canWork);
     EXPECT_FALSE(control->follow.RotateCamera);
     EXPECT_EQ(control->follow._cam.Get(), cam);
@@ -216,7 +217,7 @@ TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
 }
 
 TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
-    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     struct Case {
         float progress;
         float pitch;
@@ -235,8 +236,20 @@ TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
     }
 }
 
+TEST_F(CameraFixture, ARopeDestroyedDuringTheFollowReadsAsTheStartOfTheRope) {
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
+    rope->distanceCovered = 0.5f;
+    Frames(1);
+    ASSERT_NEAR(Rig().EulerAngles().x, 25.0f, 1e-3f);
+    engine.DestroyImmediate(&rope->GetGameObject());
+    Frames(1);
+    EXPECT_NEAR(Rig().EulerAngles().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(control->follow.currentRope.Read(), 0.0f, 0.0f);
+    EXPECT_FALSE(RopeProgress::Of(static_cast<DynamicRope*>(nullptr), &DynamicRope::distanceCovered).rope);
+}
+
 TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
-    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->UpdateData(Vec3(100, 100, 100), Quaternion::Identity(), false);
     Frames(20);
     ExpectNear(Rig().Position(), Vec3(2, 5, -6));
@@ -261,7 +274,7 @@ TEST_F(CameraFixture, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
 
 TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPointAim) {
     walker->GetTransform().SetPosition(Vec3(0, 10, 0));
-    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->follow.midPointOffset = Vec3(1.5f, 0, 0);
     Frames(1);
     const Quat start = cam->Rotation();
@@ -293,7 +306,7 @@ TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPoin
 }
 
 TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
-    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     cam->SetLocalRotation(Quaternion::Euler(0, 40, 0));
     Frames(1);
     ExpectNear(cam->LocalRotation(), Quaternion::Slerp(Quaternion::Euler(0, 40, 0), Quaternion::Identity(), kDt));
@@ -302,7 +315,7 @@ TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
 }
 
 TEST_F(CameraFixture, ASteadySlacklineFollowAllocatesNothing) {
-    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, rope);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->follow.RotateCamera = true;
     walkerMover->velocity = Vec3(0, 0, 1);
     Frames(10);
@@ -336,7 +349,7 @@ TEST_F(CameraFixture, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
     Frames(20);
     ExpectNear(other->GetTransform().Position(), Vec3(1, 6, -4));  // never set up, never moved
 
-    ropeCam->SetupCam(&walker->GetTransform(), midPoint, rope);
+    ropeCam->SetupCam(&walker->GetTransform(), midPoint, Progress());
     EXPECT_EQ(ropeCam->follow._cam.Get(), otherCam);
     const float walkerZ = walker->GetTransform().Position().z;
     Frames(10);
