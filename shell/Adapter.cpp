@@ -13,5 +13,6 @@ void Adapter::OnEnable() {
 
 const hl::Operation* Adapter::FindOperation(std::string_view name) const noexcept {
     static constexpr hl::Operation kOps[] = {hl::Op<&Adapter::OnSetup>("OnSetup")};
-    return hl::FindOperationIn(kOps, name);
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
 }

@@ -175,5 +175,6 @@ const hl::Operation* GameController::FindOperation(std::string_view name) const 
         hl::Op<&GameController::SettingsBtn>("SettingsBtn"),
         hl::Op<&GameController::CollectGarbage>("CollectGarbage"),
     };
-    return hl::FindOperationIn(kOps, name);
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
 }

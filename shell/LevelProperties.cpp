@@ -112,5 +112,6 @@ const hl::Operation* LevelProperties::FindOperation(std::string_view name) const
         hl::Op<&LevelProperties::OnCompleteTask>("OnCompleteTask"),
         hl::Op<&LevelProperties::Restarttask>("Restarttask"),
     };
-    return hl::FindOperationIn(kOps, name);
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
 }

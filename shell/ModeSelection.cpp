@@ -45,5 +45,6 @@ const hl::Operation* ModeSelection::FindOperation(std::string_view name) const n
         hl::Op<&ModeSelection::MoveToNext>("MoveToNext"),
         hl::Op<&ModeSelection::delay>("delay"),
     };
-    return hl::FindOperationIn(kOps, name);
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
 }

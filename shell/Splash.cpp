@@ -67,5 +67,6 @@ const hl::Operation* Splash::FindOperation(std::string_view name) const noexcept
         hl::Op<&Splash::PrivacyPolicy>("PrivacyPolicy"),
         hl::Op<&Splash::Delay>("Delay"),
     };
-    return hl::FindOperationIn(kOps, name);
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
 }
