@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/JsonWriter.h"
+
 namespace hl {
 
 // The trace: one JSON object a line, written to a process-wide sink. Each line starts with
@@ -23,9 +25,10 @@ namespace hl {
 // never allocate: the line is assembled in the builder's own fixed buffer, then written with one
 // fwrite. With no sink open a builder does nothing beyond one check per call.
 //
-// Doubles are rounded to 1e-6 and printed in their shortest round-trip form, so the same run gives
-// the same bytes (0.1 + 0.2 prints 0.3); NaN and infinities print as null. Strings are JSON-escaped;
-// invalid UTF-8 bytes are replaced by U+FFFD so a line always parses. A line that would exceed
+// Numbers and strings are written by JsonWriter: doubles are rounded to 1e-6 and printed in their
+// shortest round-trip form, so the same run gives the same bytes (0.1 + 0.2 prints 0.3); NaN and
+// infinities print as null. Strings are JSON-escaped; invalid UTF-8 bytes are replaced by U+FFFD
+// so a line always parses. A line that would exceed
 // kLineCapacity loses the tail: a cut string ends in "…", later fields and array elements are
 // dropped, and the object ends with "truncated":true.
 class Trace {
@@ -138,10 +141,9 @@ private:
     void AddBool(std::string_view key, bool value) noexcept;
     void Finish() noexcept;
 
-    // Bounds-checked writes into the usable part of the buffer (the tail stays reserved for
-    // ',"truncated":true}\n'). On false the caller rolls the whole field back.
-    bool Put(std::string_view text) noexcept;
-    bool PutEscaped(std::string_view text) noexcept;
+    // These write through out_, which ends at the usable part of the buffer: the tail stays
+    // reserved for ',"truncated":true}\n'. On false the caller rolls the whole field back.
+    //
     // A quoted string that is cut with "…" when it does not fit (then the line is full), keeping
     // `keepFree` bytes free behind it (an array's ']'). False when not even "…" fits.
     bool PutQuoted(std::string_view text, std::size_t keepFree) noexcept;
@@ -151,7 +153,7 @@ private:
     bool StrElement(std::string_view value) noexcept;
     void EndArray() noexcept;
     void RollBack(std::size_t mark) noexcept {
-        length_ = mark;
+        out_.Truncate(mark);
         MarkFull();
     }
     void MarkFull() noexcept {
@@ -160,7 +162,7 @@ private:
     }
 
     char buffer_[kLineCapacity];  // left uninitialised: an inactive builder never touches it
-    std::size_t length_ = 0;
+    JsonWriter out_;              // into buffer_ while active; writes nowhere otherwise
     std::size_t arrayCount_ = 0;  // elements written into the open array
     bool active_ = false;
     bool full_ = false;
