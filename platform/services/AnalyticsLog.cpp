@@ -4,14 +4,13 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <random>
-#include <vector>
+#include <string_view>
 
 #include "platform/core/Debug.h"
+#include "platform/core/JsonWriter.h"
 #include "platform/services/UserPaths.h"
 
 namespace hl {
@@ -19,14 +18,6 @@ namespace hl {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Same rounding as the trace, so times read the same in both: 0.1 + 0.2 is written 0.3.
-double Rounded(double value) noexcept {
-    constexpr double kLimit = 9.0e9;
-    constexpr double kScale = 1.0e6;
-    if (!std::isfinite(value) || std::fabs(value) >= kLimit) return value;
-    return std::round(value * kScale) / kScale;
-}
 
 std::string NewSessionId() {
     std::uint64_t bits = 0;
@@ -127,24 +118,48 @@ void AnalyticsLog::OpenFileNow() {
 
 void AnalyticsLog::Send(const AnalyticsEvent& event) {
     if (stream_ == nullptr) return;
-    nlohmann::ordered_json line;
-    line["t"] = Rounded(event.time);
-    line["session"] = session_;
+    // Written as the trace writes its numbers and strings, so times read the same in both
+    // (0.1 + 0.2 is written 0.3), and text the game passes that is not UTF-8 is written as U+FFFD.
+    // A writer onto a string never runs out of room, so its results need no checks.
+    std::string text;
+    JsonWriter line(text);
+    auto field = [&line](std::string_view key) {
+        line.Raw(",");
+        line.Key(key);
+    };
+    line.Raw("{");
+    line.Key("t");
+    line.Number(event.time);
+    field("session");
+    line.String(session_);
     if (event.kind == AnalyticsEvent::Kind::Progression) {
-        line["kind"] = "progression";
-        line["status"] = std::string(ToString(event.status));
-        auto names = nlohmann::ordered_json::array({event.name1});
-        if (!event.name2.empty()) names.push_back(event.name2);
-        line["names"] = std::move(names);
-        if (event.score) line["score"] = *event.score;
+        field("kind");
+        line.String("progression");
+        field("status");
+        line.String(ToString(event.status));
+        field("names");
+        line.Raw("[");
+        line.String(event.name1);
+        if (!event.name2.empty()) {
+            line.Raw(",");
+            line.String(event.name2);
+        }
+        line.Raw("]");
+        if (event.score) {
+            field("score");
+            line.Int(*event.score);
+        }
     } else {
-        line["kind"] = "design";
-        line["id"] = event.id;
-        if (event.value) line["value"] = Rounded(static_cast<double>(*event.value));
+        field("kind");
+        line.String("design");
+        field("id");
+        line.String(event.id);
+        if (event.value) {
+            field("value");
+            line.Number(static_cast<double>(*event.value));
+        }
     }
-    // Text the game passes may hold bytes that are not UTF-8; they are written as U+FFFD.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    text += '\n';
+    line.Raw("}\n");
     // Flushed at once: a crash loses no event already sent.
     if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() || std::fflush(stream_) != 0) {
         if (!reported_) {

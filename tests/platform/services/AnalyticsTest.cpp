@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -156,6 +157,25 @@ TEST_F(AnalyticsTest, TextThatIsNotUtf8StillGivesReadableLines) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["id"], "bad \xEF\xBF\xBD byte");
     EXPECT_EQ(trace.Events("analytics").at(0)["id"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(AnalyticsTest, LinesWriteNumbersAndTextTheWayTheTraceDoes) {
+    for (int i = 0; i < 4; ++i) engine.Tick(kDt);
+    Analytics::Initialize();
+    Analytics::DesignEvent("say \"hi\"\n", 0.1f);  // a float's nearest double, rounded back to 0.1
+    Analytics::ProgressionEvent(ProgressionStatus::Fail, "Zipline", "120", 120);
+
+    const std::vector<std::string> lines = test::ReadLines(log);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string session = Analytics::LocalLog().SessionId();
+    EXPECT_EQ(lines[0], R"({"t":1,"session":")" + session + R"(","kind":"design","id":"say \"hi\"\n","value":0.1})");
+    EXPECT_EQ(lines[1], R"({"t":1,"session":")" + session +
+                            R"(","kind":"progression","status":"Fail","names":["Zipline","120"],"score":120})");
+    ASSERT_EQ(trace.Events("analytics").size(), 2u);  // closes the trace, so its file is complete
+    const std::vector<std::string> traced = test::ReadLines(dir / "trace.jsonl");
+    EXPECT_NE(std::find(traced.begin(), traced.end(),
+                        R"({"frame":4,"t":1,"ev":"analytics","kind":"design","id":"say \"hi\"\n","value":0.1})"),
+              traced.end());
 }
 
 TEST_F(AnalyticsTest, EventsWithoutANameAreRefused) {
