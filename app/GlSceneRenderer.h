@@ -19,7 +19,7 @@ namespace app {
 //   for each enabled camera in ascending depth: clear its rect as its clear mode says (the sky is
 //   a gradient drawn per pixel), then opaque meshes, then transparent meshes far to near without
 //   depth writes, then particles as camera-facing quads.
-// Shading follows platform/Material.h (ambient plus every directional light, emission, per-pixel fog
+// Shading follows platform/render/Material.h (ambient plus every directional light, emission, per-pixel fog
 // from the fragment's camera-space depth with RenderSettings' three formulas).
 //
 // Matrices come straight from Camera (see Camera.h): the left-handed world goes to GL clip space
