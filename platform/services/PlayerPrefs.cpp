@@ -5,18 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <limits>
-#include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -24,29 +17,22 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/services/PrefsCodec.h"
 #include "platform/services/UserPaths.h"
 
 namespace hl {
 
 namespace fs = std::filesystem;
 
-static_assert(sizeof(int) == 4, "the store keeps 32-bit integers in int");
-static_assert(std::numeric_limits<float>::is_iec559, "floats are written as IEEE 754 binary32");
-
 namespace detail {
 
-constexpr int kFormatVersion = 1;
 // A preference file is a few kilobytes; anything this large is not ours and is not read into memory.
 constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
-// Shown in log lines; a key from a damaged file can be arbitrarily long.
-constexpr std::size_t kMaxKeyInMessage = 64;
 constexpr int kMaxBrokenNameCounter = 1000;
-
-using PrefValue = std::variant<std::int32_t, float, std::string>;
 
 struct PrefStore {
     std::mutex mutex;
-    std::map<std::string, PrefValue, std::less<>> values;
+    PrefMap values;
     fs::path file;  // empty: in memory only
     // dirty: changed since the last write attempt. unsaved: the file does not hold what memory holds.
     // A failed write clears dirty but keeps unsaved, so it is retried at the next change, not every frame.
@@ -62,14 +48,6 @@ PrefStore& Store() {
 
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
-}
-
-std::string QuotedKey(std::string_view key) {
-    const bool cut = key.size() > kMaxKeyInMessage;
-    std::string quoted = nlohmann::json(std::string(key.substr(0, kMaxKeyInMessage)))
-                             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (cut) quoted.insert(quoted.size() - 1, "...");
-    return quoted;
 }
 
 // --- reading ---
@@ -122,73 +100,6 @@ ReadResult ReadWholeFile(const fs::path& file) {
     return result;
 }
 
-// The float nearest to a finite double, or nullopt beyond the float range.
-std::optional<float> ToFloat(double value) noexcept {
-    // NOTE: casting a double beyond FLT_MAX to float is undefined behaviour, not infinity. Up to half a
-    // step past FLT_MAX still rounds to it: the short form of FLT_MAX, 3.4028235e+38, is such a value.
-    constexpr double kHalfStepPastMax = static_cast<double>(FLT_MAX) + 0x1p103;
-    if (std::fabs(value) < kHalfStepPastMax) return static_cast<float>(value);
-    return std::nullopt;
-}
-
-// Fills `out` from a parsed file; returns why the file has the wrong shape, or "" when it is good.
-std::string Decode(const nlohmann::json& root, std::map<std::string, PrefValue, std::less<>>& out) {
-    using nlohmann::json;
-    if (!root.is_object()) return "the top level is not an object";
-    for (const auto& [name, section] : root.items()) {
-        if (name == "version") {
-            if (!section.is_number_integer() || section.get<std::int64_t>() != kFormatVersion) {
-                return "unknown format version " + section.dump();
-            }
-            continue;
-        }
-        if (name != "ints" && name != "floats" && name != "strings")
-            return "unknown member " + QuotedKey(name);
-        if (!section.is_object()) return "\"" + name + "\" is not an object";
-        for (const auto& [key, value] : section.items()) {
-            const std::string where = name + "." + QuotedKey(key);
-            PrefValue decoded;
-            if (name == "ints") {
-                if (value.is_number_unsigned()) {
-                    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) {
-                        return where + " is out of the 32-bit integer range";
-                    }
-                    decoded = static_cast<std::int32_t>(value.get<std::uint64_t>());
-                } else if (value.is_number_integer()) {
-                    const auto v = value.get<std::int64_t>();
-                    if (v < INT32_MIN || v > INT32_MAX) return where + " is out of the 32-bit integer range";
-                    decoded = static_cast<std::int32_t>(v);
-                } else {
-                    return where + " is not an integer";
-                }
-            } else if (name == "floats") {
-                if (value.is_number_float()) {
-                    const auto f = ToFloat(value.get<double>());
-                    if (!f) return where + " is out of the float range";
-                    decoded = *f;
-                } else if (value.is_number_unsigned()) {
-                    decoded = static_cast<float>(value.get<std::uint64_t>());  // a hand-written whole number
-                } else if (value.is_number_integer()) {
-                    decoded = static_cast<float>(value.get<std::int64_t>());
-                } else if (value.is_string() && value.get_ref<const std::string&>() == "nan") {
-                    decoded = std::numeric_limits<float>::quiet_NaN();
-                } else if (value.is_string() && value.get_ref<const std::string&>() == "inf") {
-                    decoded = std::numeric_limits<float>::infinity();
-                } else if (value.is_string() && value.get_ref<const std::string&>() == "-inf") {
-                    decoded = -std::numeric_limits<float>::infinity();
-                } else {
-                    return where + " is not a number";
-                }
-            } else {
-                if (!value.is_string()) return where + " is not a string";
-                decoded = value.get<std::string>();
-            }
-            if (!out.emplace(key, std::move(decoded)).second) return QuotedKey(key) + " is stored twice";
-        }
-    }
-    return {};
-}
-
 std::string Timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -239,17 +150,9 @@ void Load(PrefStore& store) {
     ReadResult read = ReadWholeFile(store.file);
     if (read.missing) return;
     std::string reason = read.error;
-    if (reason.empty()) {
-        const nlohmann::json root = nlohmann::json::parse(read.text, nullptr, false);
-        if (root.is_discarded()) {
-            reason = "not valid JSON";
-        } else {
-            reason = Decode(root, store.values);
-        }
-    }
+    if (reason.empty()) reason = PrefsCodec::Decode(read.text, store.values);
     if (reason.empty()) return;
 
-    store.values.clear();
     std::string line = "preferences file " + store.file.string() + " could not be read (" + reason + "); ";
     if (const auto aside = MoveAside(store.file)) {
         line += "moved aside to " + aside->string() + ", starting from defaults";
@@ -260,43 +163,6 @@ void Load(PrefStore& store) {
 }
 
 // --- writing ---
-
-// Shortest text for the float when it reads back exactly, else the float's exact value as a
-// double; either way parsing the file gives back the same 32-bit value.
-nlohmann::ordered_json EncodeFloat(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-    *end = '\0';
-    const double shortest = std::strtod(text, nullptr);
-    if (ToFloat(shortest) == value && std::signbit(shortest) == std::signbit(value)) return shortest;
-    return static_cast<double>(value);
-}
-
-std::string Encode(const std::map<std::string, PrefValue, std::less<>>& values) {
-    using nlohmann::ordered_json;
-    ordered_json ints = ordered_json::object();
-    ordered_json floats = ordered_json::object();
-    ordered_json strings = ordered_json::object();
-    for (const auto& [key, value] : values) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            ints[key] = *i;
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            floats[key] = EncodeFloat(*f);
-        } else {
-            strings[key] = std::get<std::string>(value);
-        }
-    }
-    ordered_json root = ordered_json::object();
-    root["version"] = kFormatVersion;
-    root["ints"] = std::move(ints);
-    root["floats"] = std::move(floats);
-    root["strings"] = std::move(strings);
-    std::string text = root.dump(2, ' ', false, ordered_json::error_handler_t::replace);
-    text += '\n';
-    return text;
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -357,7 +223,7 @@ bool Write(PrefStore& store, bool atExit) noexcept {
     }
     std::string failure;
     try {
-        failure = WriteAtomically(store.file, Encode(store.values));
+        failure = WriteAtomically(store.file, PrefsCodec::Encode(store.values));
     } catch (const std::exception& e) {
         failure = e.what();
     }
