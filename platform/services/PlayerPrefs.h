@@ -20,7 +20,7 @@ namespace hl {
 // is closed.
 //
 // File format (sections may be missing; floats that are not finite are the strings "nan", "inf"
-// and "-inf"):
+// and "-inf"; PrefsCodec reads and writes it, AtomicFile puts it on disk):
 //
 //     {"version":1,"ints":{"Coins":12},"floats":{"Sound":1.0},"strings":{"Scenario":"Manual"}}
 class PlayerPrefs {
