@@ -134,6 +134,46 @@ void Hand(ImDrawList& l, const Square& s, ImU32 col) {
     l.AddCircle(s.At(0.0f, -0.78f), 0.3f * s.h, WithAlpha(col, 0.5f), 24, 0.06f * s.h);
 }
 
+void PageShape(ImDrawList& l, const Square& s, ImU32 col) {
+    // A sheet with a folded corner and three lines of text.
+    const ImVec2 sheet[5] = {s.At(-0.55f, -0.8f), s.At(0.25f, -0.8f), s.At(0.6f, -0.45f), s.At(0.6f, 0.8f), s.At(-0.55f, 0.8f)};
+    l.AddPolyline(sheet, 5, col, ImDrawFlags_Closed, 0.13f * s.h);
+    Thick(l, s, {{0.25f, -0.8f}, {0.25f, -0.45f}, {0.6f, -0.45f}}, col, 0.1f);
+    for (float y : {-0.15f, 0.15f, 0.45f}) Thick(l, s, {{-0.3f, y}, {0.35f, y}}, col, 0.1f);
+}
+
+// A greyed copy of a colour, for the off state of toggles: most of the hue gone, a little darker.
+ImU32 Greyed(ImU32 color) noexcept {
+    ImVec4 c = ImGui::ColorConvertU32ToFloat4(color);
+    const float grey = 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+    auto mix = [&](float v) { return (v * 0.25f + grey * 0.75f) * 0.8f + 0.1f; };
+    c.x = mix(c.x), c.y = mix(c.y), c.z = mix(c.z);
+    return ImGui::ColorConvertFloat4ToU32(c);
+}
+
+// The raised button: a darker edge below, the face above it; held, the face sits on the edge's
+// place. Returns the face's rectangle.
+void RaisedBase(ImDrawList& l, ImVec2 min, ImVec2 max, ImU32 col, bool round, bool pressed) {
+    const float lip = DesktopSprites::LipHeight(max.y - min.y);
+    const ImU32 edge = Scaled(col, 0.62f);
+    const ImVec2 faceMin(min.x, pressed ? min.y + lip : min.y);
+    const ImVec2 faceMax(max.x, pressed ? max.y : max.y - lip);
+    if (round) {
+        const Square whole = SquareOf(min, max);
+        const float r = whole.h - lip * 0.5f;
+        const ImVec2 c(whole.c.x, whole.c.y - lip * 0.5f);
+        if (!pressed) l.AddCircleFilled(ImVec2(c.x, c.y + lip), r, edge, 48);
+        const ImVec2 face(c.x, pressed ? c.y + lip : c.y);
+        l.AddCircleFilled(face, r, col, 48);
+        // A soft highlight across the upper half reads as a lit, rounded face.
+        l.AddCircleFilled(ImVec2(face.x, face.y - r * 0.35f), r * 0.55f, WithAlpha(IM_COL32(255, 255, 255, 255), 0.08f), 32);
+        return;
+    }
+    const float radius = std::min(max.x - min.x, max.y - min.y) * 0.22f;
+    if (!pressed) l.AddRectFilled(ImVec2(min.x, min.y + lip), max, edge, radius);
+    l.AddRectFilled(faceMin, faceMax, col, radius);
+}
+
 void Logo(ImDrawList& l, ImVec2 min, ImVec2 max, ImU32 col) {
     // A rope sagging between two posts, a walker with a balance rod at its lowest point.
     const float w = max.x - min.x, h = max.y - min.y;
@@ -152,23 +192,54 @@ void Logo(ImDrawList& l, ImVec2 min, ImVec2 max, ImU32 col) {
 }  // namespace
 
 bool DesktopSprites::Known(std::string_view sprite) noexcept {
-    static constexpr std::array<std::string_view, 33> kNames = {
+    static constexpr std::array<std::string_view, 38> kNames = {
         "",          "Rect",       "Rounded",   "Button",    "Panel",     "Pill",       "Circle",   "Ring",     "Play",
         "Pause",     "Restart",    "Home",      "Settings",  "Close",     "Check",      "Back",     "ArrowLeft",
         "ArrowRight", "ArrowUp",   "ArrowDown", "SoundOn",   "SoundOff",  "MusicOn",    "MusicOff", "VibrationOn",
-        "VibrationOff", "Coin",    "Star",      "Heart",     "Hand",      "Logo",       "Gradient", "Cross"};
+        "VibrationOff", "Coin",    "Star",      "Heart",     "Hand",      "Logo",       "Gradient", "Cross",
+        "Round",     "ButtonOff",  "RoundOff",  "Page",      "Rate"};
+    if (const std::size_t slash = sprite.find('/'); slash != std::string_view::npos) {
+        const std::string_view icon = sprite.substr(slash + 1);
+        return Raised(sprite.substr(0, slash)) && !icon.empty() && icon.find('/') == std::string_view::npos && Known(icon);
+    }
     return std::any_of(kNames.begin(), kNames.end(), [&](std::string_view n) { return Same(n, sprite); });
 }
 
-bool DesktopSprites::Draw(ImDrawList& l, std::string_view sprite, ImVec2 min, ImVec2 max, ImU32 col) {
+float DesktopSprites::LipHeight(float height) noexcept { return std::max(2.0f, std::round(height * 0.08f)); }
+
+bool DesktopSprites::Raised(std::string_view sprite) noexcept {
+    const std::string_view base = sprite.substr(0, sprite.find('/'));
+    return Same(base, "Button") || Same(base, "ButtonOff") || Same(base, "Round") || Same(base, "RoundOff");
+}
+
+bool DesktopSprites::Draw(ImDrawList& l, std::string_view sprite, ImVec2 min, ImVec2 max, ImU32 col, bool pressed) {
     if (max.x <= min.x || max.y <= min.y) return Known(sprite);
     const Square s = SquareOf(min, max);
     auto is = [&](std::string_view name) { return Same(sprite, name); };
 
+    if (const std::size_t slash = sprite.find('/'); slash != std::string_view::npos && Known(sprite)) {
+        // A raised base with a white icon on the middle of its face.
+        const std::string_view base = sprite.substr(0, slash);
+        const bool off = Same(base, "ButtonOff") || Same(base, "RoundOff");
+        const bool round = Same(base, "Round") || Same(base, "RoundOff");
+        RaisedBase(l, min, max, off ? Greyed(col) : col, round, pressed);
+        const float lip = LipHeight(max.y - min.y);
+        const float sink = pressed ? lip : 0.0f;
+        const float faceH = max.y - min.y - lip;
+        const float side = std::min(max.x - min.x, faceH) * 0.58f;
+        const ImVec2 c((min.x + max.x) * 0.5f, min.y + faceH * 0.5f + sink);
+        const ImU32 ink = off ? IM_COL32(235, 238, 242, 255) : IM_COL32(255, 255, 255, 255);
+        Draw(l, sprite.substr(slash + 1), ImVec2(c.x - side * 0.5f, c.y - side * 0.5f), ImVec2(c.x + side * 0.5f, c.y + side * 0.5f),
+             ink);
+        return true;
+    }
     if (sprite.empty() || is("Rect")) {
         l.AddRectFilled(min, max, col);
-    } else if (is("Rounded") || is("Button") || is("Panel")) {
-        Rounded(l, min, max, col, 0.2f);
+    } else if (is("Button") || is("Round") || is("ButtonOff") || is("RoundOff")) {
+        const bool off = is("ButtonOff") || is("RoundOff");
+        RaisedBase(l, min, max, off ? Greyed(col) : col, is("Round") || is("RoundOff"), pressed);
+    } else if (is("Rounded") || is("Panel")) {
+        Rounded(l, min, max, col, is("Panel") ? 0.08f : 0.2f);
     } else if (is("Pill")) {
         Rounded(l, min, max, col, 0.5f);
     } else if (is("Circle")) {
@@ -223,8 +294,10 @@ bool DesktopSprites::Draw(ImDrawList& l, std::string_view sprite, ImVec2 min, Im
         l.AddCircleFilled(s.c, s.h, Scaled(col, 0.8f), 40);
         l.AddCircleFilled(s.c, s.h * 0.78f, col, 40);
         l.AddRectFilled(s.At(-0.12f, -0.45f), s.At(0.12f, 0.45f), Scaled(col, 0.8f), 0.1f * s.h);
-    } else if (is("Star")) {
+    } else if (is("Star") || is("Rate")) {
         StarShape(l, s, col);
+    } else if (is("Page")) {
+        PageShape(l, s, col);
     } else if (is("Heart")) {
         l.AddCircleFilled(s.At(-0.38f, -0.3f), 0.42f * s.h, col, 24);
         l.AddCircleFilled(s.At(0.38f, -0.3f), 0.42f * s.h, col, 24);

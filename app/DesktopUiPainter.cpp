@@ -16,8 +16,11 @@
 #include "app/DesktopLog.h"
 #include "app/DesktopSprites.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/Text.h"
 
@@ -29,6 +32,28 @@ constexpr float kReferenceScreenHeight = 960.0f;  // the baked sizes are for thi
 constexpr float kRebakeRatio = 1.5f;              // screen height change that bakes the glyphs again
 
 ImU32 ToImColor(const hl::Color& c) noexcept { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+// The alpha of every canvas group from the object up to its root canvas.
+float GroupAlpha(const hl::GameObject& object) noexcept {
+    float alpha = 1.0f;
+    for (const hl::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (const auto* group = t->GetGameObject().GetComponent<hl::CanvasGroup>(); group != nullptr && group->IsEnabled()) {
+            alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        }
+    }
+    return alpha;
+}
+
+// The raised button held down at or above the object (itself included), if any.
+const hl::Button* HeldRaisedButton(const hl::GameObject& object) noexcept {
+    for (const hl::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        const auto* button = t->GetGameObject().GetComponent<hl::Button>();
+        if (button == nullptr || !button->IsPressed()) continue;
+        const hl::Image* image = button->GetImage();
+        if (image != nullptr && DesktopSprites::Raised(image->sprite)) return button;
+    }
+    return nullptr;
+}
 
 bool Readable(const char* path) noexcept {
     std::FILE* f = std::fopen(path, "rb");
@@ -140,15 +165,16 @@ void DesktopUiPainter::DrawText(ImDrawList& list, std::string_view text, float s
     }
 }
 
-void DesktopUiPainter::DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& r) {
-    const hl::Color color = image.DrawColor();
+void DesktopUiPainter::DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& r, float alpha, bool pressed) {
+    hl::Color color = image.DrawColor();
+    color.a *= alpha;
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
     const ImU32 col = ToImColor(color);
     const ImVec2 min(r.x, r.y);
     const ImVec2 max(r.x + r.width, r.y + r.height);
     bool known = true;
     if (image.type == hl::Image::Type::Simple) {
-        known = DesktopSprites::Draw(list, image.sprite, min, max, col);
+        known = DesktopSprites::Draw(list, image.sprite, min, max, col, pressed);
     } else {
         const float f = image.FillAmount();
         switch (image.fillMethod) {
@@ -179,14 +205,44 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
     for (const hl::UiElement& element : elements_) {
         // Screen rectangles have their origin at the bottom left; ImGui's at the top left.
         const hl::Rect& s = element.screenRect;
-        const hl::Rect r{s.x, screenHeight - s.YMax(), s.width, s.height};
+        hl::Rect r{s.x, screenHeight - s.YMax(), s.width, s.height};
+        const float alpha = GroupAlpha(*element.object);
+        if (alpha <= 0.0f) continue;
+        // A held raised button sinks with everything on it by the height of its bottom edge; the
+        // button's own sprite draws the sunk face itself.
+        const hl::Button* held = HeldRaisedButton(*element.object);
+        if (held != nullptr && &held->GetGameObject() != element.object) {
+            const hl::UiRect* heldRect = held->GetComponent<hl::UiRect>();
+            const float heldHeight = heldRect != nullptr ? heldRect->ScreenRect().height : r.height;
+            r.y += DesktopSprites::LipHeight(heldHeight);
+        }
         for (const auto& component : element.object->Components()) {
             if (!component->IsActiveAndEnabled()) continue;
             if (const auto* image = dynamic_cast<const hl::Image*>(component.get())) {
-                DrawImage(list, *image, r);
+                DrawImage(list, *image, r, alpha, held != nullptr && &held->GetGameObject() == element.object);
             } else if (const auto* text = dynamic_cast<const hl::Text*>(component.get())) {
-                DrawText(list, text->text, static_cast<float>(text->fontSize) * element.pixelsPerUnit.y, text->bold, r,
-                         text->alignment, text->DrawColor());
+                const float size = static_cast<float>(text->fontSize) * element.pixelsPerUnit.y;
+                hl::Color color = text->DrawColor();
+                color.a *= alpha;
+                if (const auto* outline = element.object->GetComponent<hl::Outline>(); outline != nullptr && outline->IsEnabled()) {
+                    hl::Color rim = outline->effectColor;
+                    rim.a *= alpha;
+                    const float d = std::max(1.0f, std::round(outline->effectDistance * element.pixelsPerUnit.y));
+                    if (outline->shadowOnly) {
+                        DrawText(list, text->text, size, text->bold, hl::Rect{r.x + d, r.y + d, r.width, r.height}, text->alignment, rim);
+                    } else {
+                        // Eight copies around the text make an even rim on every side.
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            for (int dy = -1; dy <= 1; ++dy) {
+                                if (dx == 0 && dy == 0) continue;
+                                DrawText(list, text->text, size, text->bold,
+                                         hl::Rect{r.x + static_cast<float>(dx) * d, r.y + static_cast<float>(dy) * d, r.width, r.height},
+                                         text->alignment, rim);
+                            }
+                        }
+                    }
+                }
+                DrawText(list, text->text, size, text->bold, r, text->alignment, color);
             }
         }
     }

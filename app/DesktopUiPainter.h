@@ -24,8 +24,9 @@ namespace app {
 
 // Draws the 2D layers over the scene with Dear ImGui's draw lists, in this order:
 //   1. the UI canvases (UiSystem's elements in drawing order: images with their procedural
-//      sprites and fills, texts in DejaVu Sans), each graphic in its DrawColor, so a held button
-//      shows its pressed tint;
+//      sprites and fills, texts in DejaVu Sans with their outlines), each graphic in its DrawColor
+//      times the alpha of the canvas groups above it, so a held button shows its pressed tint; a
+//      held raised button's face and everything on it sink onto its bottom edge;
 //   2. the immediate-mode GUI labels of the frame (Gui::Labels);
 //   3. the screen fader's overlay colour over everything.
 // ImGui's coordinates are set to drawable pixels (origin top left), one unit per pixel, whatever
@@ -61,7 +62,8 @@ private:
     void BuildFonts(int screenHeight);
     [[nodiscard]] ImFont* FontFor(float sizePixels, bool bold) const noexcept;
     void DrawCanvases(ImDrawList& list, float screenHeight);
-    void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect);
+    // `alpha` is the product of the canvas groups above the image; `pressed` sinks a raised sprite.
+    void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect, float alpha, bool pressed);
 
     bool initialised_ = false;
     bool sdlBackend_ = false;

@@ -1,21 +1,31 @@
 #include "content/GamePlayScene.h"
 
+#include "content/DeveloperTools.h"
 #include "content/RopeRig.h"
 #include "content/UiKit.h"
 #include "content/World.h"
-#include "platform/ui/Button.h"
 #include "platform/math/Curve.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/ABDependent.h"
+#include "shell/EnableLater.h"
 #include "shell/GameController.h"
 #include "shell/LevelProperties.h"
+#include "shell/SettingsPanel.h"
+#include "shell/SoundInstance.h"
+#include "shell/UIUpdate.h"
 
 namespace content {
 
 namespace {
 
-// The counters' curves: the count eases in and out over its second; the score text pops to 1.3x
-// half way and settles back.
+// --- counters ---
+// The count eases in and out over its second; the score text pops to 1.3x half way and settles.
+constexpr float kCoinCountDelay = 0.5f;   // seconds after the end screen appears
+constexpr float kScoreCountDelay = 0.4f;
+constexpr float kEndButtonsDelay = 0.6f;  // the end screens' buttons come after the panel's entry
+
 hl::Curve ScoreCountCurve() {
     return hl::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 }
@@ -23,15 +33,137 @@ hl::Curve ScorePopCurve() {
     return hl::Curve{{0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.3f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
 
-// Restart and home, as the complete and fail screens both offer them.
-void AddEndButtons(hl::Transform* screen, GameController* controller) {
-    hl::Button* restart = ui::MakeButton("RestartButton", screen, {0.5f, 0.3f}, {0.0f, 0.0f}, "Play again");
-    restart->onClick.Bind(controller, "Restart");
-    hl::Button* home =
-        ui::MakeButton("HomeButton", screen, {0.5f, 0.2f}, {0.0f, 0.0f}, "Home", ui::kQuietButton);
+// --- layout, canvas units on the 1080 x 1920 reference ---
+constexpr hl::Vec2 kCardSize{900.0f, 1100.0f};
+constexpr hl::Vec2 kToggleSize{230.0f, 230.0f};
+constexpr float kToggleSpacing = 360.0f;  // centre to centre
+
+UIUpdate* AddCounter(hl::Text* text, UIUpdate::textEnum type, float delay) {
+    auto* counter = text->GetGameObject().AddComponent<UIUpdate>();
+    counter->TextType = type;
+    counter->Text = text;
+    counter->Delay = delay;
+    return counter;
+}
+
+// A coin icon beside a counting number, on a pill.
+void AddCoinRow(hl::Transform* parent, const std::string& name, hl::Vec2 anchor, hl::Vec2 position) {
+    hl::GameObject* pill = ui::MakePanel(name, parent, anchor, position, {420.0f, 130.0f}, ui::kPanelInset, "Pill");
+    pill->GetComponent<hl::Image>()->raycastTarget = false;
+    ui::MakeIcon(name + "Icon", &pill->GetTransform(), {0.0f, 0.5f}, {75.0f, 0.0f}, {96.0f, 96.0f}, "Coin", ui::kGold);
+    hl::Text* coins = ui::MakeLabel(name + "Text", &pill->GetTransform(), {0.5f, 0.5f}, {45.0f, 0.0f}, {300.0f, 120.0f}, "0",
+                                    72, true);
+    AddCounter(coins, UIUpdate::textEnum::coins, kCoinCountDelay);
+}
+
+// Home and restart, as the complete and fail screens both offer them, held back until the panel
+// has come in.
+void AddEndButtons(hl::GameObject* screen, hl::Transform* card, GameController* controller) {
+    hl::GameObject* row = hl::GameObject::Create("EndButtons", card);
+    hl::Button* home = ui::MakeIconButton("HomeButton", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 190.0f}, "Home",
+                                          ui::kQuietButton);
     home->onClick.Bind(controller, "RestartGame");
     // The home button leads to the mode menu, which a remote scenario skips.
     home->GetGameObject().AddComponent<ABDependent>();
+    ui::MakeLabel("HomeLabel", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 60.0f}, {300.0f, 70.0f}, "Home", 46, true);
+    hl::Button* restart = ui::MakeIconButton("RestartButton", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 190.0f},
+                                             "Restart", ui::kButton);
+    restart->onClick.Bind(controller, "Restart");
+    ui::MakeLabel("RestartLabel", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 60.0f}, {300.0f, 70.0f}, "Play again", 46,
+                  true);
+    auto* later = screen->AddComponent<EnableLater>();
+    later->obj = row;
+    later->time = kEndButtonsDelay;
+}
+
+// A dimmed screen with a card that eases in; returns the card.
+hl::Transform* MakeCardScreen(hl::GameObject* screen, const std::string& cardName, hl::Vec2 size = kCardSize) {
+    hl::GameObject* card = ui::MakePanel(cardName, &screen->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    ui::AddEntry(card, 0.3f, 0.85f);
+    return &card->GetTransform();
+}
+
+void BuildMainMenu(hl::GameObject* mainMenu, GameController* controller) {
+    hl::Transform* root = &mainMenu->GetTransform();
+    ui::AddEntry(mainMenu, 0.25f, 1.0f);
+    ui::MakeLabel("Title", root, {0.5f, 0.8f}, {0.0f, 0.0f}, {1000.0f, 200.0f}, "HIGHLINE", 150, true, true);
+    ui::MakeLabel("Tagline", root, {0.5f, 0.8f}, {0.0f, -130.0f}, {1000.0f, 90.0f}, "Keep your balance", 58, true, true);
+    hl::Button* play = ui::MakeButton("PlayButton", root, {0.5f, 0.25f}, {0.0f, 0.0f}, "Play", ui::kButton,
+                                      {600.0f, 180.0f}, "Play");
+    play->onClick.Bind(controller, "StartGame");
+    hl::Button* settings = ui::MakeIconButton("SettingsButton", root, {1.0f, 1.0f}, {-110.0f, -110.0f}, "Settings",
+                                              ui::kQuietButton, ui::kCornerButtonSize);
+    settings->onClick.Bind(controller, "SettingsBtn", true);
+    AddCoinRow(root, "CoinsHud", {0.0f, 1.0f}, {250.0f, -110.0f});
+}
+
+void BuildSettings(hl::GameObject* screen, GameController* controller) {
+    hl::Transform* card = MakeCardScreen(screen, "SettingsCard");
+    ui::MakeLabel("SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 140.0f}, "Settings", 96, true);
+    // The close button sits on the card's corner, clear of the title.
+    hl::Button* back = ui::MakeIconButton("SettingsBackButton", card, {1.0f, 1.0f}, {-45.0f, -45.0f}, "Close",
+                                          ui::kButton, ui::kCornerButtonSize);
+    // The controller hides the settings and brings the main menu back.
+    back->onClick.Bind(controller, "SettingsBtn", false);
+
+    auto* panel = screen->AddComponent<SettingsPanel>();
+    hl::Button* sound = ui::MakePanel("SoundButton", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 170.0f}, kToggleSize,
+                                      ui::kGoodButton, "Button/SoundOn")
+                            ->AddComponent<hl::Button>();
+    ui::MakeLabel("SoundLabel", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 0.0f}, {320.0f, 80.0f}, "Sound", 52, true);
+    hl::Button* vibration = ui::MakePanel("VibrationButton", card, {0.5f, 0.5f}, {kToggleSpacing * 0.5f, 170.0f},
+                                          kToggleSize, ui::kGoodButton, "Button/VibrationOn")
+                                ->AddComponent<hl::Button>();
+    ui::MakeLabel("VibrationLabel", card, {0.5f, 0.5f}, {kToggleSpacing * 0.5f, 0.0f}, {320.0f, 80.0f}, "Vibration", 52,
+                  true);
+    for (hl::Button* toggle : {sound, vibration}) {
+        auto* click = toggle->GetGameObject().AddComponent<SoundInstance>();
+        click->Sound = SoundType::BtnClick;
+        click->volume = ui::kButtonClickVolume;
+    }
+    sound->onClick.Bind(panel, "SoundBtn");
+    vibration->onClick.Bind(panel, "VibBtn");
+    panel->Music = BttonsOnOff{sound, "Button/SoundOn", "ButtonOff/SoundOff"};
+    panel->Vibration = BttonsOnOff{vibration, "Button/VibrationOn", "ButtonOff/VibrationOff"};
+
+    hl::Button* rate = ui::MakeButton("RateButton", card, {0.5f, 0.5f}, {0.0f, -190.0f}, "Rate us", ui::kButton,
+                                      ui::kButtonSize, "Star");
+    rate->onClick.Bind(panel, "RateUsLink");
+    hl::Button* terms = ui::MakeButton("SettingsTermsButton", card, {0.5f, 0.5f}, {0.0f, -390.0f}, "Terms of use",
+                                       ui::kQuietButton, {560.0f, 140.0f}, "Page");
+    terms->onClick.Bind(panel, "PrivacyPolicyLink");
+}
+
+void BuildComplete(hl::GameObject* screen, GameController* controller) {
+    hl::Transform* card = MakeCardScreen(screen, "CompleteCard", {900.0f, 1000.0f});
+    ui::MakeLabel("CompleteText", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {860.0f, 150.0f}, "Level complete!", 88, true);
+    // Three stars, the middle one raised and larger.
+    const struct {
+        float x, y, side;
+    } stars[] = {{-220.0f, -300.0f, 150.0f}, {0.0f, -270.0f, 200.0f}, {220.0f, -300.0f, 150.0f}};
+    int i = 0;
+    for (const auto& s : stars) {
+        ui::MakeIcon("Star" + std::to_string(i++), card, {0.5f, 1.0f}, {s.x, s.y}, {s.side, s.side}, "Star", ui::kGold);
+    }
+    AddCoinRow(card, "CoinsPanel", {0.5f, 0.5f}, {0.0f, -10.0f});
+    AddEndButtons(screen, card, controller);
+}
+
+hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
+    hl::Transform* card = MakeCardScreen(screen, "FailCard", {900.0f, 1000.0f});
+    ui::MakeLabel("FailText", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {860.0f, 150.0f}, "Level failed", 88, true);
+    ui::MakeLabel("FailHint", card, {0.5f, 1.0f}, {0.0f, -240.0f}, {860.0f, 80.0f}, "So close. Try again!", 52, false);
+    // The zipline's score, counted up from 0 each time the panel shows.
+    hl::GameObject* scorePanel =
+        ui::MakePanel("ScorePanle", card, {0.5f, 0.5f}, {0.0f, 60.0f}, {620.0f, 280.0f}, ui::kPanelInset);
+    scorePanel->GetComponent<hl::Image>()->raycastTarget = false;
+    ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 0.78f}, {0.0f, 0.0f}, {600.0f, 90.0f}, "Score", 56,
+                  true);
+    hl::Text* score = ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.35f}, {0.0f, 0.0f},
+                                    {600.0f, 150.0f}, "0", 110, true);
+    AddCounter(score, UIUpdate::textEnum::Score, kScoreCountDelay);
+    AddEndButtons(screen, card, controller);
+    return scorePanel;
 }
 
 LevelProperties* BuildLevel(const char* name) {
@@ -57,41 +189,22 @@ void BuildGamePlayScene() {
 
     // Main menu: the level idles behind it.
     hl::GameObject* mainMenu = ui::MakeScreen("MainMenuScreen", root);
-    ui::MakeLabel("Title", &mainMenu->GetTransform(), {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f},
-                  "HIGHLINE", 140, true);
-    hl::Button* play =
-        ui::MakeButton("PlayButton", &mainMenu->GetTransform(), {0.5f, 0.3f}, {0.0f, 0.0f}, "Play");
-    play->onClick.Bind(controller, "StartGame");
-    hl::Button* settings = ui::MakeButton("SettingsButton", &mainMenu->GetTransform(), {1.0f, 1.0f},
-                                          {-40.0f, -40.0f}, "Settings", ui::kQuietButton, {300.0f, 110.0f});
-    settings->onClick.Bind(controller, "SettingsBtn", true);
+    BuildMainMenu(mainMenu, controller);
 
     // In the run: the play area stays free for the finger.
     hl::GameObject* gamePlay = ui::MakeScreen("GamePlayScreen", root);
     gamePlay->GetComponent<hl::Graphic>()->raycastTarget = false;
 
-    hl::GameObject* complete = ui::MakeScreen("LevelCompleteScreen", root, ui::kBackdrop);
-    ui::MakeLabel("CompleteText", &complete->GetTransform(), {0.5f, 0.7f}, {0.0f, 0.0f}, {900.0f, 220.0f},
-                  "Level complete!", 100, true);
-    AddEndButtons(&complete->GetTransform(), controller);
+    hl::GameObject* complete = ui::MakeScreen("LevelCompleteScreen", root, ui::kDim);
+    BuildComplete(complete, controller);
+    hl::GameObject* fail = ui::MakeScreen("LevelFailScreen", root, ui::kDim);
+    hl::GameObject* scorePanel = BuildFail(fail, controller);
+    hl::GameObject* settingsScreen = ui::MakeScreen("SettingsScreen", root, ui::kDim);
+    BuildSettings(settingsScreen, controller);
 
-    hl::GameObject* fail = ui::MakeScreen("LevelFailScreen", root, ui::kBackdrop);
-    ui::MakeLabel("FailText", &fail->GetTransform(), {0.5f, 0.75f}, {0.0f, 0.0f}, {900.0f, 220.0f},
-                  "Level failed", 100, true);
-    hl::GameObject* scorePanel =
-        ui::MakePanel("ScorePanle", &fail->GetTransform(), {0.5f, 0.55f}, {0.0f, 0.0f}, {700.0f, 260.0f});
-    ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 0.75f}, {0.0f, 0.0f}, {700.0f, 100.0f},
-                  "Score", 56);
-    ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.35f}, {0.0f, 0.0f}, {700.0f, 140.0f},
-                  "0", 96, true);
-    AddEndButtons(&fail->GetTransform(), controller);
-
-    hl::GameObject* settingsScreen = ui::MakeScreen("SettingsScreen", root, ui::kBackdrop);
-    ui::MakeLabel("SettingsTitle", &settingsScreen->GetTransform(), {0.5f, 0.8f}, {0.0f, 0.0f},
-                  {900.0f, 200.0f}, "Settings", 100, true);
-    hl::Button* back = ui::MakeButton("SettingsBackButton", &settingsScreen->GetTransform(), {0.5f, 0.2f},
-                                      {0.0f, 0.0f}, "Back", ui::kQuietButton);
-    back->onClick.Bind(controller, "SettingsBtn", false);
+    // Screens other than the main menu wait hidden, so their counters, held buttons and settings
+    // refresh start when they are first shown, not at load.
+    for (hl::GameObject* screen : {complete, fail, settingsScreen}) screen->SetActive(false);
 
     controller->MainMenuScreen = mainMenu;
     controller->GamePlayScreen = gamePlay;
@@ -102,6 +215,8 @@ void BuildGamePlayScene() {
 
     // Index 0 the slackline level, index 1 the zipline level; their tasks come with the mini-games.
     controller->levels = {BuildLevel("SlacklineLevel"), BuildLevel("ZiplineLevel")};
+
+    BuildDeveloperTools();
 }
 
 }  // namespace content

@@ -173,6 +173,8 @@ void Engine::Tick(float realDeltaTime) {
     PlayerPrefs::FlushIfDirty();
 }
 
+void Engine::DrawGizmos() { lists_[static_cast<std::size_t>(Callback::OnDrawGizmos)].Run(Callback::OnDrawGizmos); }
+
 void Engine::RunStarts() {
     // Starts may enable further components; those start in this same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {

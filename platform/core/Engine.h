@@ -66,6 +66,8 @@ public:
     // newly enabled components; Update; due delayed calls; routine steps; animation; LateUpdate;
     // GUI pass; then deferred destroys, a requested scene load and the preference flush.
     void Tick(float realDeltaTime);
+    // Runs every enabled component's OnDrawGizmos; the developer overlay calls it between frames.
+    void DrawGizmos();
 
     // --- objects -----------------------------------------------------------------------------
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);

@@ -1,0 +1,41 @@
+#include "camera/CameraFields.h"
+
+#include "camera/CameraControll.h"
+#include "camera/CameraController.h"
+#include "camera/PositionCamera.h"
+#include "platform/core/Fields.h"
+
+namespace camera {
+
+void RegisterFields() {
+    using hl::FieldList;
+    hl::Fields::Register<CameraControll>("CameraControll", [](CameraControll& c, FieldList& f) {
+        f.Add("speed", c.speed, 0.1f, 5.0f);
+        f.Add("canFollow", c.canFollow);
+        f.Add("angleLimit", c.angleLimit);
+        f.Add("midPointOffset", c.midPointOffset);
+        f.Add("RotateCamera", c.RotateCamera);
+        f.Add("IsJumping", c.IsJumping);
+        f.Add("canWork", c.canWork);
+        f.Add("OrignalPosition", c.OrignalPosition);
+        f.Add("orignalRotation", c.orignalRotation);
+        f.Add("offset", c.offset);
+        f.Add("t", c.t);
+        f.ReadOnly();
+        f.Add("desiredPos", c.desiredPos);
+        f.ReadOnly();
+    });
+    hl::Fields::Register<CameraController>("CameraController", [](CameraController& c, FieldList& f) {
+        f.Add("angleLimit", c.angleLimit);
+        f.Add("midPointOffset", c.midPointOffset);
+        f.Add("RotateCamera", c.RotateCamera);
+        f.Add("IsJumping", c.IsJumping);
+        f.Add("canWork", c.canWork);
+        f.Add("offset", c.offset);
+    });
+    hl::Fields::Register<PositionCamera>("PositionCamera", [](PositionCamera& c, FieldList& f) {
+        f.Add("DesireWidth", c.DesireWidth, 0.5f, 60.0f);
+    });
+}
+
+}  // namespace camera

@@ -1,0 +1,42 @@
+#include "shell/ShellFields.h"
+
+#include "platform/core/Fields.h"
+#include "shell/EnableLater.h"
+#include "shell/FPSDisplay.h"
+#include "shell/GameController.h"
+#include "shell/Movement.h"
+#include "shell/SlowMoController.h"
+#include "shell/TestScript.h"
+#include "shell/UIUpdate.h"
+
+namespace shell {
+
+void RegisterFields() {
+    using hl::FieldList;
+    hl::Fields::Register<GameController>("GameController", [](GameController& c, FieldList& f) {
+        f.Add("LevelNo", c.LevelNo, 0.0f, 2.0f);
+    });
+    hl::Fields::Register<UIUpdate>("UIUpdate", [](UIUpdate& c, FieldList& f) {
+        f.Add("Delay", c.Delay, 0.0f, 3.0f);
+        f.Add("oldCoins", UIUpdate::oldCoins);
+        f.Add("oldScore", UIUpdate::oldScore);
+    });
+    hl::Fields::Register<EnableLater>("EnableLater", [](EnableLater& c, FieldList& f) { f.Add("time", c.time, 0.0f, 5.0f); });
+    hl::Fields::Register<FPSDisplay>("FPSDisplay", [](FPSDisplay& c, FieldList& f) {
+        f.Add("fpsAnchor", c.fpsAnchor, 0.0f, 8.0f);
+        f.Add("color", c.color);
+        f.Add("fontSize", c.fontSize, 1.0f, 6.0f);
+    });
+    hl::Fields::Register<SlowMoController>("SlowMoController", [](SlowMoController& c, FieldList& f) {
+        f.Add("gameSpeed", c.gameSpeed, 0.0f, 3.0f);
+    });
+    hl::Fields::Register<TestScript>("TestScript", [](TestScript& c, FieldList& f) {
+        f.Add("timer", c.timer);
+        f.ReadOnly();
+        f.Add("RealTime", c.RealTime);
+        f.ReadOnly();
+    });
+    hl::Fields::Register<Movement>("Movement", [](Movement& c, FieldList& f) { f.Add("movementVector", c.movementVector); });
+}
+
+}  // namespace shell
