@@ -77,6 +77,14 @@ namespace app::gl {
     X(PFNGLREADPIXELSPROC, ReadPixels)                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                   \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                     \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                   \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                   \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                             \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                     \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                               \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                               \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                 \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                       \
     X(PFNGLFINISHPROC, Finish)
 
 #define HL_GL_DECLARE(type, name) inline type name = nullptr;

@@ -9,6 +9,7 @@
 #include "app/GlApi.h"
 #include "app/GlSceneShaders.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/DepthOfField.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -93,6 +94,7 @@ std::string GlSceneRenderer::Init() {
     opaque_.reserve(256);
     transparent_.reserve(64);
     cameras_.reserve(8);
+    if (std::string error = depthOfField_.Init(); !error.empty()) return error;
     return {};
 }
 
@@ -119,7 +121,15 @@ void GlSceneRenderer::Render(int width, int height, std::uint64_t frame) {
     // Stable: cameras of equal depth draw in the order they were enabled.
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const hl::Camera* a, const hl::Camera* b) { return a->depth < b->depth; });
-    for (const hl::Camera* camera : cameras_) RenderCamera(*camera, width, height, frame);
+    for (const hl::Camera* camera : cameras_) {
+        const auto* effect = camera->GetComponent<hl::DepthOfField>();
+        if (effect != nullptr && effect->IsActiveAndEnabled() && depthOfField_.Begin(width, height)) {
+            RenderCamera(*camera, width, height, frame);
+            depthOfField_.Finish(*camera, *effect);
+        } else {
+            RenderCamera(*camera, width, height, frame);
+        }
+    }
 
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GlDepthOfField.h"
 #include "app/GlMeshCache.h"
 #include "app/GlProgram.h"
 #include "platform/render/Camera.h"
@@ -18,7 +19,8 @@ namespace app {
 // Draws the 3D scene with OpenGL 3.3 core, into whatever framebuffer is bound:
 //   for each enabled camera in ascending depth: clear its rect as its clear mode says (the sky is
 //   a gradient drawn per pixel), then opaque meshes, then transparent meshes far to near without
-//   depth writes, then particles as camera-facing quads.
+//   depth writes, then particles as camera-facing quads. A camera with an enabled
+//   hl::DepthOfField draws off screen first and is blurred by depth into its rect.
 // Shading follows platform/render/Material.h (ambient plus every directional light, emission, per-pixel fog
 // from the fragment's camera-space depth with RenderSettings' three formulas).
 //
@@ -78,6 +80,7 @@ private:
     } particle_{};
 
     GlMeshCache meshes_;
+    GlDepthOfField depthOfField_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<const hl::Camera*> cameras_;
