@@ -27,6 +27,7 @@ public:
 
     [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return scene_; }
     [[nodiscard]] const DesktopUiPainter& Ui() const noexcept { return ui_; }
+    [[nodiscard]] DesktopUiPainter& Ui() noexcept { return ui_; }
 
 private:
     GlSceneRenderer scene_;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "app/DesktopAudio.h"
+#include "app/DevOverlay.h"
 #include "app/DesktopFramePacer.h"
 #include "app/DesktopInput.h"
 #include "app/DesktopLog.h"
@@ -19,6 +21,7 @@
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Debug.h"
+#include "platform/input/Input.h"
 #include "platform/services/Url.h"
 #include "platform/services/Vibration.h"
 
@@ -57,6 +60,21 @@ void ReportFrameTimes(std::vector<double>& times) {
 }
 
 }  // namespace
+
+std::unique_ptr<DevOverlay> DesktopRunner::MakeOverlay(DesktopRenderer& renderer, Session& session) const {
+    // The developer overlay, in development runs only; F1 shows and hides it.
+    if (!hl::Application::IsDevelopmentBuild()) return nullptr;
+    auto overlay = std::make_unique<DevOverlay>();
+    if (!options_.inspect.empty()) {
+        overlay->SetVisible(true);
+        if (!overlay->Select(session.GetEngine(), options_.inspect)) {
+            DesktopLog("--inspect: no object called \"" + options_.inspect + "\" in the first scene");
+        }
+    }
+    DevOverlay* drawn = overlay.get();
+    renderer.Ui().SetOverlay([drawn, &session](int w, int h) { drawn->Draw(session.GetEngine(), w, h); });
+    return overlay;
+}
 
 bool DesktopRunner::DisplayAvailable() noexcept {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -105,6 +123,7 @@ std::optional<int> DesktopRunner::RunScreenshot() {
         DesktopLog(error);
         return 2;
     }
+    std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
     // The fixed frame time keeps a screenshot the same from run to run; only the last frame is drawn.
     const long long frames = Session::FrameBudget(options_, 10.0);
     bool interrupted = false;
@@ -112,7 +131,10 @@ std::optional<int> DesktopRunner::RunScreenshot() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) interrupted = interrupted || event.type == SDL_QUIT;
         session.Frame(options_.dt);
+        // No window events here: a script's F1 toggles the overlay.
+        if (overlay && hl::Input::GetKeyDown(hl::Key::F1)) overlay->Toggle();
     }
+    if (overlay && !options_.inspect.empty()) overlay->Select(session.GetEngine(), options_.inspect);
     if (interrupted) {
         session.End();
         DesktopLog("interrupted: no screenshot written");
@@ -184,6 +206,8 @@ std::optional<int> DesktopRunner::RunWindow() {
         return 2;
     }
 
+    std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
+
     DesktopFramePacer pacer;
     int appliedInterval = -1;
     std::vector<double> frameTimes;
@@ -227,6 +251,16 @@ std::optional<int> DesktopRunner::RunWindow() {
                         if (event.key.repeat == 0) window->ToggleFullscreen();
                         break;
                     }
+                    if (overlay && event.key.keysym.sym == DevOverlay::kToggleKey) {
+                        if (event.key.repeat == 0) overlay->Toggle();
+                        break;
+                    }
+                    input.Handle(event);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEWHEEL:
+                    // A press on a developer window is the overlay's, not the game's.
+                    if (overlay && overlay->Visible() && renderer.Ui().WantsMouse()) break;
                     input.Handle(event);
                     break;
                 case SDL_CONTROLLERDEVICEADDED:
@@ -236,7 +270,11 @@ std::optional<int> DesktopRunner::RunWindow() {
                     hl::Vibration::SetBackend(vibration.RumbleControllers() > 0 ? &vibration : nullptr);
                     break;
                 default:
-                    if (event.type != SDL_KEYUP || event.key.keysym.sym != SDLK_F11) input.Handle(event);
+                    if (event.type == SDL_KEYUP &&
+                        (event.key.keysym.sym == SDLK_F11 || (overlay && event.key.keysym.sym == DevOverlay::kToggleKey))) {
+                        break;
+                    }
+                    input.Handle(event);
                     break;
             }
         }

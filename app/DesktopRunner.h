@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "app/Runner.h"
 
 namespace app {
+
+class DesktopRenderer;
+class DevOverlay;
+class Session;
 
 // The desktop front-end: the game in a window, with real frame times, vsync or a sleep limiter,
 // mouse, touch, keyboard, controller rumble, sound and the system browser. With --screenshot it
@@ -24,6 +29,8 @@ public:
 private:
     [[nodiscard]] std::optional<int> RunWindow();
     [[nodiscard]] std::optional<int> RunScreenshot();
+    // The developer overlay drawn by `renderer` over `session`, or nullptr outside development runs.
+    [[nodiscard]] std::unique_ptr<DevOverlay> MakeOverlay(DesktopRenderer& renderer, Session& session) const;
 
     RunOptions options_;
 };

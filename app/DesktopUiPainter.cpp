@@ -287,8 +287,12 @@ void DesktopUiPainter::Render(int width, int height) {
         list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(static_cast<float>(width), static_cast<float>(height)), ToImColor(overlay));
     }
 
+    if (overlay_) overlay_(width, height);
+
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
+
+bool DesktopUiPainter::WantsMouse() const noexcept { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
 
 }  // namespace app

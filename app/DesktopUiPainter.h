@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -50,6 +51,11 @@ public:
     // Draws the three layers into the bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
 
+    // Drawn after the three layers, inside the same ImGui frame (the developer overlay's windows).
+    void SetOverlay(std::function<void(int width, int height)> overlay) { overlay_ = std::move(overlay); }
+    // Whether ImGui wants the mouse this frame (a developer window is under it).
+    [[nodiscard]] bool WantsMouse() const noexcept;
+
     // The screen height the glyphs are baked for (it follows big changes of the window's height).
     [[nodiscard]] float BakedFor() const noexcept { return bakedFor_; }
 
@@ -75,6 +81,7 @@ private:
     float bakedFor_ = 0.0f;  // screen height the atlas was baked for
     std::vector<hl::UiElement> elements_;
     std::unordered_set<std::string> reportedSprites_;
+    std::function<void(int, int)> overlay_;
 };
 
 }  // namespace app

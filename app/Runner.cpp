@@ -52,8 +52,11 @@ options:
   --script FILE         input script (see below)
   --trace FILE          write the trace to FILE ("-" for standard output)
   --screen WxH          screen size in pixels (headless default 1080x1920)
-  --development         development build behaviour (developer tools, level number); a window
-                        run also prints its frame-time statistics at the end
+  --development         development build behaviour (developer tools, level number, the
+                        developer overlay on F1); a window run also prints its frame-time
+                        statistics at the end
+  --inspect NAME        with --development: open the developer overlay with the object NAME
+                        selected (a script's "key f1" toggles the overlay in screenshot runs too)
   --scene N             start at build index N instead of 0 (3 and up are developer scenes)
   --screenshot FILE     render the last frame off screen (540 x 960, or --screen) at the fixed
                         --dt, write it as a PNG and exit; needs a display (or xvfb-run)
@@ -97,6 +100,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--development") {
             o.development = true;
+        } else if (flag == "--inspect") {
+            if (!value(v) || v.empty()) return fail("--inspect needs an object name");
+            o.inspect = v;
         } else if (flag == "--fresh") {
             o.fresh = true;
         } else if (flag == "--help" || flag == "-h") {

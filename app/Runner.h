@@ -26,6 +26,7 @@ struct RunOptions {
     bool development = false;
     int scene = 0;
     std::string screenshotFile;
+    std::string inspect;  // --inspect: the object the developer overlay shows at start (and opens it)
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/Gizmos.h"
 
 using hl::Mathf;
 using hl::Quaternion;
@@ -109,3 +110,24 @@ void CameraControll::SetupSlacklineCam(hl::Transform* _walkingPlayer, hl::Transf
 }
 
 void CameraControll::MoveSlackLineCam() { follow.Step(GetTransform()); }
+
+// --- developer overlay -------------------------------------------------------------------------------
+
+void CameraControll::OnDrawGizmos() {
+    const hl::Vec3 rig = GetTransform().Position();
+    if (const hl::Transform* target = camTarget.Get()) {
+        hl::Gizmos::color = hl::Color::kGreen;
+        hl::Gizmos::DrawLine(rig, target->Position());
+        hl::Gizmos::DrawWireSphere(target->Position(), 0.25f);
+    }
+    if (const hl::Transform* walker = follow.targetObj.Get()) {
+        hl::Gizmos::color = hl::Color{1.0f, 0.5f, 0.0f, 1.0f};
+        hl::Gizmos::DrawLine(rig, walker->Position());
+    }
+    if (const hl::Transform* mid = follow._midPoint.Get()) {
+        hl::Gizmos::color = hl::Color::kCyan;
+        hl::Gizmos::DrawLine(rig, mid->Position() + follow.midPointOffset);
+    }
+    hl::Gizmos::color = hl::Color::kWhite;
+    hl::Gizmos::DrawWireCube(OrignalPosition, hl::Vec3(0.3f));
+}

@@ -48,6 +48,8 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    // Developer overlay: lines from the rig to its follow target, the walker and the aim point.
+    void OnDrawGizmos() override;
 
     // --- operations ---
     // Glides to a world pose; with _setasDefault the pose becomes the default pose too. On an

@@ -12,26 +12,26 @@ void RegisterFields() {
     hl::Fields::Register<CameraControll>("CameraControll", [](CameraControll& c, FieldList& f) {
         f.Add("speed", c.speed, 0.1f, 5.0f);
         f.Add("canFollow", c.canFollow);
-        f.Add("angleLimit", c.angleLimit);
-        f.Add("midPointOffset", c.midPointOffset);
-        f.Add("RotateCamera", c.RotateCamera);
-        f.Add("IsJumping", c.IsJumping);
-        f.Add("canWork", c.canWork);
+        f.Add("angleLimit", c.follow.angleLimit);
+        f.Add("midPointOffset", c.follow.midPointOffset);
+        f.Add("RotateCamera", c.follow.RotateCamera);
+        f.Add("IsJumping", c.follow.IsJumping);
+        f.Add("canWork", c.follow.canWork);
         f.Add("OrignalPosition", c.OrignalPosition);
         f.Add("orignalRotation", c.orignalRotation);
-        f.Add("offset", c.offset);
+        f.Add("offset", c.follow.offset);
         f.Add("t", c.t);
         f.ReadOnly();
-        f.Add("desiredPos", c.desiredPos);
+        f.Add("desiredPos", c.follow.desiredPos);
         f.ReadOnly();
     });
     hl::Fields::Register<CameraController>("CameraController", [](CameraController& c, FieldList& f) {
-        f.Add("angleLimit", c.angleLimit);
-        f.Add("midPointOffset", c.midPointOffset);
-        f.Add("RotateCamera", c.RotateCamera);
-        f.Add("IsJumping", c.IsJumping);
-        f.Add("canWork", c.canWork);
-        f.Add("offset", c.offset);
+        f.Add("angleLimit", c.follow.angleLimit);
+        f.Add("midPointOffset", c.follow.midPointOffset);
+        f.Add("RotateCamera", c.follow.RotateCamera);
+        f.Add("IsJumping", c.follow.IsJumping);
+        f.Add("canWork", c.follow.canWork);
+        f.Add("offset", c.follow.offset);
     });
     hl::Fields::Register<PositionCamera>("PositionCamera", [](PositionCamera& c, FieldList& f) {
         f.Add("DesireWidth", c.DesireWidth, 0.5f, 60.0f);

@@ -1,5 +1,7 @@
 #include "slackline/DynamicRope.h"
 
+#include "platform/render/Gizmos.h"
+
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -221,4 +223,23 @@ Vec3 DynamicRope::GetLandingPos(float increment) noexcept {
     const Vec3 taut = GetRopeResetPoint(true, 0.0f);
     const float weight = Mathf::Clamp01(gainInterestBehave.Evaluate(distanceCovered));
     return Vec3(taut.x, taut.y + (curve.y - taut.y) * weight, curve.z);
+}
+
+void DynamicRope::OnDrawGizmos() {
+    constexpr float kNodeRadius = 0.15f;
+    constexpr float kMidPointRadius = 0.2f;
+    if (const hl::Spline* spline = splineRope.Get()) {
+        const hl::Transform& space = spline->GetTransform();
+        hl::Gizmos::color = hl::Color::kYellow;
+        for (int i = 0; i < spline->NodeCount(); ++i) {
+            const hl::SplineNode& node = spline->Node(i);
+            const hl::Vec3 at = space.TransformPoint(node.Position());
+            hl::Gizmos::DrawWireSphere(at, kNodeRadius);
+            hl::Gizmos::DrawLine(at, space.TransformPoint(node.Direction()));
+        }
+    }
+    if (const hl::Transform* mid = midPoint.Get()) {
+        hl::Gizmos::color = hl::Color::kCyan;
+        hl::Gizmos::DrawWireSphere(mid->Position(), kMidPointRadius);
+    }
 }

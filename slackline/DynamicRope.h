@@ -93,6 +93,8 @@ public:
     void Awake() override;
     // The developer key: 0 of the top row puts the traveller near the end of the rope.
     void Update() override;
+    // Developer overlay: the spline's nodes with their handles, and the mid point.
+    void OnDrawGizmos() override;
 
 private:
     void UpdateRopeMidPt() noexcept;
