@@ -49,6 +49,7 @@ hl::GameObject* BuildDeveloperTools() {
     auto* slowMo = tools->AddComponent<SlowMoController>();
     tools->AddComponent<TimeScaleKeys>()->presets = slowMo;
     tools->AddComponent<Sliders>();
+    tools->AddComponent<LevelEndKeys>();
     return tools;
 }
 

@@ -7,7 +7,8 @@ class GameObject;
 namespace content {
 
 // The developer tools a scene carries in development builds: the frame-time overlay in the top
-// right corner, the time-scale presets on their keys and the depth-of-field focus slider (the main
+// right corner, the time-scale presets on their keys, F2 and F3 to end the run (complete, fail)
+// and the depth-of-field focus slider (the main
 // camera gets a depth-of-field effect, off until a developer turns it on). Returns the tools'
 // object, or nullptr in a release build, where nothing is added.
 hl::GameObject* BuildDeveloperTools();

@@ -65,11 +65,11 @@ void AddEndButtons(hl::GameObject* screen, hl::Transform* card, GameController* 
     home->onClick.Bind(controller, "RestartGame");
     // The home button leads to the mode menu, which a remote scenario skips.
     home->GetGameObject().AddComponent<ABDependent>();
-    ui::MakeLabel("HomeLabel", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 60.0f}, {300.0f, 70.0f}, "Home", 46, true);
+    ui::MakeLabel("HomeLabel", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 72.0f}, {300.0f, 70.0f}, "Home", 46, true);
     hl::Button* restart = ui::MakeIconButton("RestartButton", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 190.0f},
                                              "Restart", ui::kButton);
     restart->onClick.Bind(controller, "Restart");
-    ui::MakeLabel("RestartLabel", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 60.0f}, {300.0f, 70.0f}, "Play again", 46,
+    ui::MakeLabel("RestartLabel", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 72.0f}, {300.0f, 70.0f}, "Play again", 46,
                   true);
     auto* later = screen->AddComponent<EnableLater>();
     later->obj = row;
@@ -155,13 +155,14 @@ hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
     ui::MakeLabel("FailHint", card, {0.5f, 1.0f}, {0.0f, -240.0f}, {860.0f, 80.0f}, "So close. Try again!", 52, false);
     // The zipline's score, counted up from 0 each time the panel shows.
     hl::GameObject* scorePanel =
-        ui::MakePanel("ScorePanle", card, {0.5f, 0.5f}, {0.0f, 60.0f}, {620.0f, 280.0f}, ui::kPanelInset);
+        ui::MakePanel("ScorePanle", card, {0.5f, 0.5f}, {0.0f, 110.0f}, {560.0f, 220.0f}, ui::kPanelInset);
     scorePanel->GetComponent<hl::Image>()->raycastTarget = false;
     ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 0.78f}, {0.0f, 0.0f}, {600.0f, 90.0f}, "Score", 56,
                   true);
     hl::Text* score = ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.35f}, {0.0f, 0.0f},
                                     {600.0f, 150.0f}, "0", 110, true);
     AddCounter(score, UIUpdate::textEnum::Score, kScoreCountDelay);
+    AddCoinRow(card, "FailCoinsPanel", {0.5f, 0.5f}, {0.0f, -90.0f});
     AddEndButtons(screen, card, controller);
     return scorePanel;
 }

@@ -22,4 +22,14 @@ public:
     void Update() override;
 };
 
+// Ends the run at once for looking at the end screens, in development builds: F2 completes the
+// level, F3 fails it.
+class LevelEndKeys : public hl::Component {
+public:
+    static constexpr hl::Key kComplete = hl::Key::F2;
+    static constexpr hl::Key kFail = hl::Key::F3;
+
+    void Update() override;
+};
+
 }  // namespace content
