@@ -17,7 +17,7 @@ void BuildModeSelectionScene() {
     hl::GameObject* canvas = ui::MakeCanvas("ModeCanvas");
     hl::Transform* root = &canvas->GetTransform();
     ui::MakeScreen("Backdrop", root, ui::kBackdrop);
-    ui::MakeLabel("Title", root, {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "Choose your line", 96, true);
+    ui::MakeLabel("Title", root, {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "Choose your line", 96, true, true);
 
     hl::Button* slackline = ui::MakeButton("SlackLineButton", root, {0.5f, 0.55f}, {0.0f, 0.0f}, "Slackline");
     slackline->onClick.Bind(modes, "NextScene", kSlacklineMode);

@@ -37,17 +37,19 @@ void BuildSplashScene() {
     hl::GameObject* canvas = ui::MakeCanvas("SplashCanvas");
     hl::Transform* root = &canvas->GetTransform();
     ui::MakeScreen("Backdrop", root, ui::kBackdrop);
-    ui::MakeLabel("Title", root, {0.5f, 0.78f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "HIGHLINE", 140, true);
+    ui::MakeLabel("Title", root, {0.5f, 0.78f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "HIGHLINE", 140, true, true);
 
     // The terms consent panel.
     hl::GameObject* pp = ui::MakePanel("PP", root, {0.5f, 0.45f}, {0.0f, 0.0f}, {920.0f, 900.0f});
     hl::Transform* ppRoot = &pp->GetTransform();
     ui::MakeLabel("TermsText", ppRoot, {0.5f, 0.75f}, {0.0f, 0.0f}, {820.0f, 400.0f},
                   "Welcome!\nPlease read and accept our\nterms of use to play.", 52);
-    hl::Button* terms = ui::MakeButton("PrivacyPolicyButton", ppRoot, {0.5f, 0.38f}, {0.0f, 0.0f},
-                                       "Terms of use", ui::kQuietButton);
+    // Terms and accept stand well apart, so a thumb aiming at one never lands on the other.
+    hl::Button* terms = ui::MakeButton("PrivacyPolicyButton", ppRoot, {0.5f, 0.40f}, {0.0f, 0.0f},
+                                       "Terms of use", ui::kQuietButton, ui::kButtonSize, "Page");
     terms->onClick.Bind(splash, "PrivacyPolicy");
-    hl::Button* accept = ui::MakeButton("AcceptButton", ppRoot, {0.5f, 0.16f}, {0.0f, 0.0f}, "Accept");
+    hl::Button* accept = ui::MakeButton("AcceptButton", ppRoot, {0.5f, 0.15f}, {0.0f, 0.0f}, "Accept", ui::kButton,
+                                        ui::kButtonSize, "Check");
     accept->onClick.Bind(splash, "Accept");
 
     // The loading view while the routing delay runs.

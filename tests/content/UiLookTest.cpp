@@ -1,0 +1,163 @@
+// The menus as a player meets them: every button big enough for a thumb with room around it, and
+// every text legible against what lies behind it, on each screen of the game's three scenes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "content/UiKit.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/GameController.h"
+#include "shell/GameData.h"
+
+namespace {
+
+constexpr float kMinTarget = 48.0f;  // pixels at 540 x 960: about 9 mm on a phone
+constexpr float kMinGap = 12.0f;     // pixels between neighbouring buttons
+constexpr double kMinContrast = 4.5;
+
+double Channel(float c) {
+    const double v = std::clamp(static_cast<double>(c), 0.0, 1.0);
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double Luminance(const hl::Color& c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
+double Contrast(const hl::Color& a, const hl::Color& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(UiPaletteTest, TheContrastFormulaMatchesKnownPairs) {
+    EXPECT_NEAR(Contrast(hl::Color::kWhite, hl::Color::kBlack), 21.0, 1e-6);
+    EXPECT_NEAR(Contrast(hl::Color::kWhite, hl::Color::kWhite), 1.0, 1e-6);
+    // The old orange under white text failed; mid grey sits just under the line.
+    EXPECT_LT(Contrast(hl::Color::kWhite, hl::Color{0.98f, 0.62f, 0.18f, 1.0f}), 2.5);
+    EXPECT_LT(Contrast(hl::Color::kWhite, hl::Color{0.47f, 0.47f, 0.47f, 1.0f}), 4.5);
+}
+
+TEST(UiPaletteTest, EveryFillThatCarriesWhiteTextReachesTheContrastLine) {
+    using namespace content::ui;
+    for (const hl::Color& fill : {kBackdrop, kPanel, kPanelInset, kButton, kQuietButton, kGoodButton, kOutlineColor}) {
+        EXPECT_GE(Contrast(kTextColor, fill), kMinContrast) << fill.r << " " << fill.g << " " << fill.b;
+    }
+}
+
+class UiLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Analytics::DisableLogFile();
+        hl::Audio::Install(engine);
+        hl::UiSystem::Install(engine);
+        hl::ScreenFader::Install(engine);
+        content::RegisterScenes(engine);
+        hl::Screen::SetSize(540, 960);
+    }
+    void TearDown() override {
+        hl::Analytics::Shutdown();
+        hl::PlayerPrefs::Close();
+        hl::Screen::SetSize(1080, 1920);
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) engine.Tick(1.0f / 60.0f);
+    }
+
+    // Checks the buttons and texts on screen now; `where` names the screen in messages.
+    void CheckScreen(const std::string& where) {
+        std::vector<hl::UiElement> elements;
+        hl::UiSystem::Instance().CollectElements(elements);
+        std::vector<std::pair<std::string, hl::Rect>> buttons;
+        int texts = 0;
+        for (const hl::UiElement& e : elements) {
+            if (const auto* button = e.object->GetComponent<hl::Button>(); button != nullptr && button->IsInteractable()) {
+                buttons.emplace_back(e.object->name, e.screenRect);
+                EXPECT_GE(e.screenRect.width, kMinTarget) << where << ": " << e.object->name;
+                EXPECT_GE(e.screenRect.height, kMinTarget) << where << ": " << e.object->name;
+            }
+            if (const auto* text = e.object->GetComponent<hl::Text>(); text != nullptr && !text->text.empty()) {
+                ++texts;
+                CheckText(where, *text);
+            }
+        }
+        EXPECT_GT(texts, 0) << where;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const hl::Rect& a = buttons[i].second;
+                const hl::Rect& b = buttons[j].second;
+                const float gapX = std::max(b.x - a.XMax(), a.x - b.XMax());
+                const float gapY = std::max(b.y - a.YMax(), a.y - b.YMax());
+                EXPECT_GE(std::max(gapX, gapY), kMinGap) << where << ": " << buttons[i].first << " and " << buttons[j].first;
+            }
+        }
+    }
+
+    // A text is legible on the first nearly opaque image at or above it, or, over the world, by its
+    // outline.
+    static void CheckText(const std::string& where, const hl::Text& text) {
+        const hl::Color ink = text.color;
+        for (const hl::Transform* t = &text.GetTransform(); t != nullptr; t = t->Parent()) {
+            const auto* image = t->GetGameObject().GetComponent<hl::Image>();
+            if (image == nullptr || image->color.a < 0.9f) continue;
+            EXPECT_GE(Contrast(ink, image->color), kMinContrast)
+                << where << ": \"" << text.text << "\" on " << t->GetGameObject().name;
+            return;
+        }
+        const auto* outline = text.GetComponent<hl::Outline>();
+        ASSERT_NE(outline, nullptr) << where << ": \"" << text.text << "\" stands over the world without an outline";
+        EXPECT_FALSE(outline->shadowOnly) << where << ": \"" << text.text << "\"";
+        EXPECT_GE(Contrast(ink, outline->effectColor), kMinContrast) << where << ": \"" << text.text << "\"";
+    }
+
+    hl::Engine engine;
+};
+
+TEST_F(UiLookTest, TheSplashAndTheModeMenuOfferThumbSizedSeparateButtons) {
+    engine.LoadSceneNow(0);
+    Seconds(0.5f);
+    CheckScreen("splash");
+    engine.LoadSceneNow(1);
+    Seconds(0.5f);
+    CheckScreen("mode menu");
+}
+
+TEST_F(UiLookTest, EveryScreenOfTheGameplaySceneOffersThumbSizedSeparateButtonsAndLegibleText) {
+    struct Case {
+        const char* where;
+        std::function<void(GameController&)> open;
+    };
+    const Case cases[] = {
+        {"main menu", [](GameController&) {}},
+        {"settings", [](GameController& c) { c.SettingsBtn(true); }},
+        {"level complete", [](GameController& c) { c.StartGame(), c.OnComplete(); }},
+        {"level fail (zipline, with its score)", [](GameController& c) {
+             GameData::LevelId(1);
+             c.StartGame(), c.OnFail();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        GameData::LevelId(0);
+        engine.LoadSceneNow(2);
+        Seconds(0.2f);
+        ASSERT_NE(GameController::instance.Get(), nullptr);
+        c.open(*GameController::instance);
+        Seconds(1.0f);  // entries eased in, held buttons shown
+        CheckScreen(c.where);
+    }
+}
+
+}  // namespace
