@@ -14,7 +14,7 @@ void RegisterScenes(hl::Engine& engine) {
     engine.RegisterScene(1, "ModeSelection", BuildModeSelectionScene);
     engine.RegisterScene(2, "GamePlay", BuildGamePlayScene);
     engine.RegisterScene(3, "RopeLab", BuildRopeLab);
-    engine.RegisterScene(4, "ToolsLab", BuildToolsLab);
+    engine.RegisterScene(5, "ToolsLab", BuildToolsLab);
 }
 
 }  // namespace content
