@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
@@ -47,6 +48,7 @@ std::string Session::Begin(const RunOptions& options) {
 
     engine_ = std::make_unique<hl::Engine>();
     hl::Audio::Install(*engine_);
+    hl::AnimationSystem::Install(*engine_);
     hl::UiSystem::Install(*engine_);
     hl::ScreenFader::Install(*engine_);
     // An empty path clears the configuration; a bad file is logged and the defaults serve.

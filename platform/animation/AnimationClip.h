@@ -123,6 +123,8 @@ public:
 private:
     BoneCurve& AddCurve(std::string_view path, BoneProperty property, Interpolation interpolation);
     void FinishCurve(BoneCurve& curve);
+    // Recomputes the content length and every curve's slopes (they depend on the length and loop).
+    void Refresh();
 
     std::string name_;
     float length_ = 0.0f;  // as set; <= 0 follows the content

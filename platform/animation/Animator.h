@@ -146,8 +146,13 @@ private:
     Skeleton skeleton_;
     bool bound_ = false;
     float speed_ = 1.0f;
+    bool resetOnEnable_ = false;  // disabled since it last ran: start over when enabled again
     // Parameters, layers, curve bindings and pose buffers: made by SetController, sized at binding.
-    std::unique_ptr<Impl> impl_;
+    // Shared so that an evaluation keeps its buffers if a callback swaps the controller.
+    std::shared_ptr<Impl> impl_;
+    void Bind();
+    void ResetRuntime() noexcept;
+    [[nodiscard]] AnimatorStateInfo Info(int layer, bool next) const noexcept;
 };
 
 }  // namespace hl

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@ protected:
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
         hl::Audio::Install(engine);
+        hl::AnimationSystem::Install(engine);
         hl::UiSystem::Install(engine);
         hl::ScreenFader::Install(engine);
         content::RegisterScenes(engine);
