@@ -225,8 +225,7 @@ struct Animator::Impl {
         const double now = p.time / length;
         const double exit = t.exitTime;
         if (s.loop && exit < 1.0) {
-            // In each pass from the exit point on, and in a step that jumps over it.
-            if (now - std::floor(now) >= exit) return true;
+            // Only in the step that passes the exit point of a pass, whichever way it plays.
             const double before = p.previous / length;
             return std::floor(now - exit) != std::floor(before - exit);
         }

@@ -46,8 +46,9 @@ struct AnimatorCondition {
 // among its conditions.
 //
 // Exit time is in the source state's normalised time (1 = one pass of its clip). With an exit time
-// below 1 on a looping state the transition may fire in each pass, from that point of the pass on;
-// otherwise from the moment the state's time passes it. A transition needs conditions or an exit time.
+// below 1 on a looping state the transition may fire only in a step that passes that point of a pass
+// (so a walk stops at a footfall); otherwise from the moment the state's time reaches it on. A state
+// without a clip counts its time in passes of one second. A transition needs conditions or an exit time.
 class AnimatorTransition {
 public:
     explicit AnimatorTransition(std::string to) : destination(std::move(to)) {}
