@@ -142,7 +142,8 @@ struct Animator::Impl {
         Vec3 bend{0.0f, 0.0f, -1.0f};
     };
 
-    std::vector<Channel> channels;
+    std::vector<Channel> channels;  // the clips' channels first, then the avatar's limbs
+    std::size_t clipChannels = 0;
     std::vector<ClipBinding> clips;
     std::vector<Layer> layers;
     std::vector<LayerRun> runs;
@@ -315,14 +316,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         for (std::size_t ch = 0; ch < channelCount; ++ch) {
             if (layer.uses[ch] != 0) layer.used.push_back(static_cast<int>(ch));
         }
-        layer.pose.assign(channelCount, Vec4(0.0f));
-        layer.scratch.assign(channelCount, Vec4(0.0f));
-        layer.snapshot.assign(channelCount, Vec4(0.0f));
     }
+    impl->clipChannels = channelCount;
     impl->runs.resize(impl->layers.size());
     impl->values.resize(c.Parameters().size());
     impl->cursors.assign(static_cast<std::size_t>(cursorCount), 0);
-    impl->output.assign(channelCount, Vec4(0.0f));
     impl_ = std::move(impl);
     ResetRuntime();
 }
@@ -355,6 +353,36 @@ void Animator::Bind() {
     if (!impl_) return;
     Impl& m = *impl_;
     const std::string& objectName = GetGameObject().name;
+
+    // The avatar's limbs: with an IK pass their bones are written every frame, by the clips or with
+    // their rest pose, so a goal's solution lasts one frame and never builds up on the last one.
+    m.channels.resize(m.clipChannels);
+    bool ikPass = false;
+    for (const Impl::Layer& layer : m.layers) ikPass = ikPass || layer.source->ikPass;
+    for (std::size_t g = 0; g < kIKGoalCount; ++g) {
+        m.limbs[g] = Impl::Limb{};
+        const LimbBones* limb = avatar_ ? avatar_->FindLimb(static_cast<AvatarIKGoal>(g)) : nullptr;
+        if (limb == nullptr) continue;
+        Impl::Limb bound{skeleton_.IndexOf(limb->upper), skeleton_.IndexOf(limb->lower), skeleton_.IndexOf(limb->end),
+                         limb->bendDirection};
+        if (bound.upper < 0 || bound.lower < 0 || bound.end < 0) {
+            Debug::LogWarning("animator on \"" + objectName + "\": a limb of the avatar names a bone that is missing (" +
+                              limb->upper + ", " + limb->lower + ", " + limb->end + ")");
+            continue;
+        }
+        m.limbs[g] = bound;
+        if (!ikPass) continue;
+        for (const std::string* path : {&limb->upper, &limb->lower, &limb->end}) (void)m.ChannelFor(*path, BoneProperty::Rotation);
+    }
+    const std::size_t channelCount = m.channels.size();
+    for (Impl::Layer& layer : m.layers) {
+        layer.uses.resize(channelCount, 0);
+        layer.pose.assign(channelCount, Vec4(0.0f));
+        layer.scratch.assign(channelCount, Vec4(0.0f));
+        layer.snapshot.assign(channelCount, Vec4(0.0f));
+    }
+    m.output.assign(channelCount, Vec4(0.0f));
+
     for (Impl::Channel& ch : m.channels) {
         ch.bone = skeleton_.IndexOf(ch.path);
         if (ch.bone < 0) {
@@ -373,19 +401,6 @@ void Animator::Bind() {
     }
     for (Impl::Layer& layer : m.layers) {
         for (std::size_t i = 0; i < m.channels.size(); ++i) layer.pose[i] = layer.snapshot[i] = m.channels[i].rest;
-    }
-    for (std::size_t g = 0; g < kIKGoalCount; ++g) {
-        m.limbs[g] = Impl::Limb{};
-        const LimbBones* limb = avatar_ ? avatar_->FindLimb(static_cast<AvatarIKGoal>(g)) : nullptr;
-        if (limb == nullptr) continue;
-        Impl::Limb bound{skeleton_.IndexOf(limb->upper), skeleton_.IndexOf(limb->lower), skeleton_.IndexOf(limb->end),
-                         limb->bendDirection};
-        if (bound.upper < 0 || bound.lower < 0 || bound.end < 0) {
-            Debug::LogWarning("animator on \"" + objectName + "\": a limb of the avatar names a bone that is missing (" +
-                              limb->upper + ", " + limb->lower + ", " + limb->end + ")");
-            continue;
-        }
-        m.limbs[g] = bound;
     }
     m.walk.reserve(GetGameObject().Components().size() + 8);
 }
@@ -503,9 +518,9 @@ void Animator::Impl::StartState(Animator& owner, int layer, int state, float dur
         run.fading = false;
         run.fromSnapshot = false;
     } else {
-        if (run.fading || run.fromSnapshot) {
-            // Interrupted: the new fade starts from the pose the layer shows now.
-            Impl::Layer& l = m.layers[static_cast<std::size_t>(layer)];
+        Impl::Layer& l = m.layers[static_cast<std::size_t>(layer)];
+        // Interrupted: the new fade starts from the pose the layer shows now (none before binding).
+        if ((run.fading || run.fromSnapshot) && !l.pose.empty()) {
             for (int ch : l.used) l.snapshot[static_cast<std::size_t>(ch)] = l.pose[static_cast<std::size_t>(ch)];
             run.fromSnapshot = true;
         }

@@ -56,7 +56,8 @@ struct AnimatorTransitionInfo {
 //      solved on the limbs of the avatar;
 //   4. the events of the clips whose time passed in this frame are sent by name to the object,
 //      each once per pass over its time, also when the step jumps over several passes.
-// Only bones animated by some clip of the controller are written; the others keep what game code
+// Only bones animated by some clip of the controller are written, and with an IK pass the bones of
+// the avatar's limbs (their rest pose where no clip moves them); the others keep what game code
 // gives them. Entering a state writes the trace event
 //     {"ev":"anim","obj":"Walker","state":"RopeWalk","layer":0}
 //
