@@ -809,30 +809,33 @@ bool Animator::Impl::FireEvents(Animator& owner, const State& s, const Span& spa
     };
     const double length = s.length;
     const bool forward = span.to > span.from;
-    if (!s.loop) {
-        // One pass: an event at time e fires when the step goes over it (from <= e < to forward,
-        // to < e <= from backward), so an event at the very end fires in the step that leaves it.
-        for (std::size_t k = 0; k < events.size(); ++k) {
-            const AnimationEvent& e = forward ? events[k] : events[events.size() - 1 - k];
-            const double at = e.time;
-            if (at < 0.0 || at > length) continue;
-            const bool passed = forward ? (span.from <= at && at < span.to) : (span.to < at && at <= span.from);
-            if (passed && !send(e)) return false;
+    // Whether the step went over an event at `at`, `time` seconds into its pass. Steps are half open
+    // toward where they go, so a step that ends on an event leaves it to the next one; but an event
+    // on the far end of a pass (its end going forward, its start going backward) fires in the step
+    // that reaches it, since the step after it belongs to another pass, and never at a state's entry.
+    auto passed = [&](double at, double time) {
+        if (forward) {
+            if (length > 0.0 && time == length) return span.from < at && at <= span.to;
+            return span.from <= at && at < span.to;
         }
-        return true;
+        if (length > 0.0 && time == 0.0) return span.to <= at && at < span.from;
+        return span.to < at && at <= span.from;
+    };
+    // Every pass the step touches, in playback order (a one-shot has only its first); each event
+    // once in each pass, in the order of playback.
+    double first = 0.0;
+    double last = 0.0;
+    if (s.loop) {
+        first = std::floor(span.from / length) + (forward ? -1.0 : 1.0);
+        last = std::floor(span.to / length) + (forward ? 1.0 : -1.0);
     }
-    // Passes of the loop the step touches, in playback order; each event once in each pass.
-    // An event at the very end of a pass falls on the next pass's start: one pass more is looked at.
-    const double first = std::floor(span.from / length) - (forward ? 1.0 : 0.0);
-    const double last = std::floor(span.to / length) - (forward ? 0.0 : 1.0);
     for (double pass = first; forward ? pass <= last : pass >= last; pass += forward ? 1.0 : -1.0) {
         const double base = pass * length;
         for (std::size_t k = 0; k < events.size(); ++k) {
             const AnimationEvent& e = forward ? events[k] : events[events.size() - 1 - k];
-            if (e.time < 0.0f || e.time > length) continue;
-            const double at = base + e.time;
-            const bool passed = forward ? (span.from <= at && at < span.to) : (span.to < at && at <= span.from);
-            if (passed && !send(e)) return false;
+            const double time = e.time;
+            if (time < 0.0 || time > length) continue;
+            if (passed(base + time, time) && !send(e)) return false;
         }
     }
     return true;

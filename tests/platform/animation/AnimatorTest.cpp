@@ -310,13 +310,15 @@ struct EventCase {
     const char* what;
     bool loop;
     float speed;
+    float start;               // normalised time the state starts at
     std::vector<float> steps;  // seconds of each evaluation
     std::vector<std::string> heard;
 };
 
 class AnimationEventTest : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
 
-// A one-second cycle: a left step at 0.25, a right step at 0.75, marks at the very start and end.
+// A one-second cycle: a left step at 0.25, a right step at 0.75, marks at its very start (M0) and
+// end (M1).
 TEST_P(AnimationEventTest, EachEventFiresOncePerPassOverItsTime) {
     const EventCase& k = GetParam();
     auto clip = HoldHips("Cycle", 1.0f, 1.0f, k.loop);
@@ -325,6 +327,7 @@ TEST_P(AnimationEventTest, EachEventFiresOncePerPassOverItsTime) {
     c->AddLayer("Base").AddState("Cycle", clip);
     Animator* a = Character(c);
     auto* listener = rig->AddComponent<StepListener>();
+    a->Play("Cycle", 0, k.start);
     a->SetSpeed(k.speed);
     for (float step : k.steps) a->Evaluate(step);
     EXPECT_EQ(listener->heard, k.heard) << k.what;
@@ -333,19 +336,21 @@ TEST_P(AnimationEventTest, EachEventFiresOncePerPassOverItsTime) {
 INSTANTIATE_TEST_SUITE_P(
     Passes, AnimationEventTest,
     ::testing::Values(
-        EventCase{"small steps through one pass", true, 1.0f, std::vector<float>(8, 0.125f), {"M0", "L", "R"}},
-        EventCase{"small steps over a loop's wrap", true, 1.0f, std::vector<float>(9, 0.125f), {"M0", "L", "R", "M1", "M0"}},
-        EventCase{"steps that land exactly on the events", true, 1.0f, {0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
-                  {"M0", "L", "R", "M1", "M0", "L"}},
-        EventCase{"one large step over two and a half passes", true, 1.0f, {2.5f},
+        EventCase{"small steps through one pass", true, 1.0f, 0.0f, std::vector<float>(8, 0.125f), {"M0", "L", "R", "M1"}},
+        EventCase{"small steps over a loop's wrap", true, 1.0f, 0.0f, std::vector<float>(9, 0.125f),
+                  {"M0", "L", "R", "M1", "M0"}},
+        EventCase{"steps that land exactly on the events", true, 1.0f, 0.0f, {0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
+                  {"M0", "L", "R", "M1", "M0"}},
+        EventCase{"one large step over two and a half passes", true, 1.0f, 0.0f, {2.5f},
                   {"M0", "L", "R", "M1", "M0", "L", "R", "M1", "M0", "L"}},
-        EventCase{"speed 0 fires nothing", true, 0.0f, std::vector<float>(20, 0.125f), {}},
-        EventCase{"backward from the start", true, -1.0f, std::vector<float>(8, 0.125f), {"M0", "M1", "R", "L"}},
-        EventCase{"backward in one large step", true, -1.0f, {1.5f}, {"M0", "M1", "R", "L", "M0", "M1"}},
-        EventCase{"a one-shot fires each event once, its end too", false, 1.0f, {0.5f, 0.5f, 0.5f, 3.0f},
+        EventCase{"speed 0 fires nothing", true, 0.0f, 0.0f, std::vector<float>(20, 0.125f), {}},
+        EventCase{"backward from the start", true, -1.0f, 0.0f, std::vector<float>(8, 0.125f), {"M1", "R", "L", "M0"}},
+        EventCase{"backward in one large step", true, -1.0f, 0.0f, {1.5f}, {"M1", "R", "L", "M0", "M1", "R"}},
+        EventCase{"a one-shot fires each event once, its end too", false, 1.0f, 0.0f, {0.5f, 0.5f, 0.5f, 3.0f},
                   {"M0", "L", "R", "M1"}},
-        EventCase{"a one-shot in one step far past its end", false, 1.0f, {10.0f}, {"M0", "L", "R", "M1"}},
-        EventCase{"a one-shot played backward fires its start once", false, -1.0f, {0.5f, 0.5f}, {"M0"}}),
+        EventCase{"a one-shot in one step far past its end", false, 1.0f, 0.0f, {10.0f}, {"M0", "L", "R", "M1"}},
+        EventCase{"a one-shot played backward from its end", false, -1.0f, 1.0f, {0.5f, 0.5f, 0.5f}, {"M1", "R", "L", "M0"}},
+        EventCase{"a one-shot played backward from its start", false, -1.0f, 0.0f, {0.5f, 0.5f}, {}}),
     [](const ::testing::TestParamInfo<EventCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(AnimatorTest, EventsResumeWhereAFreezeLeftThemAndReverseCountsAsANewPass) {
