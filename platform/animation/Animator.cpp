@@ -349,7 +349,8 @@ void Animator::ResetRuntime() noexcept {
 
 void Animator::Bind() {
     bound_ = true;
-    skeleton_ = Skeleton(GetTransform());
+    if (rebuildSkeleton_) skeleton_ = Skeleton(GetTransform());
+    rebuildSkeleton_ = false;
     if (!impl_) return;
     Impl& m = *impl_;
     const std::string& objectName = GetGameObject().name;
@@ -621,7 +622,8 @@ void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) noexcept
 void Animator::Impl::SamplePlayback(int layer, const Playback& p, std::vector<Vec4>& pose) noexcept {
     Impl& m = *this;
     Impl::Layer& l = m.layers[static_cast<std::size_t>(layer)];
-    for (int ch : l.used) pose[static_cast<std::size_t>(ch)] = m.channels[static_cast<std::size_t>(ch)].rest;
+    // What the clip does not move stays as the layers below left it.
+    for (int ch : l.used) pose[static_cast<std::size_t>(ch)] = m.output[static_cast<std::size_t>(ch)];
     if (!ValidState(p.state, l.states.size())) return;
     const Impl::State& s = l.states[static_cast<std::size_t>(p.state)];
     if (s.clip < 0) return;

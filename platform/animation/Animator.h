@@ -39,11 +39,11 @@ struct AnimatorTransitionInfo {
 
 // Plays an AnimatorController on the bones below its object.
 //
-// Binding: the first time it evaluates after a controller or avatar is set (or after Rebind) the
-// animator builds its Skeleton over its object's hierarchy, takes the bones' current local poses as
-// their rest poses, finds the bone of every curve of the controller's clips by path and sizes all
-// its buffers. A curve whose bone is missing is skipped with one warning. Binding allocates; the
-// frames after it do not.
+// Binding: the first time it evaluates after a controller or avatar is set the animator finds the
+// bone of every curve of the controller's clips by path and sizes all its buffers. The first binding
+// (and the first after Rebind) builds its Skeleton over its object's hierarchy and takes the bones'
+// current local poses as their rest poses. A curve whose bone is missing is skipped with one
+// warning. Binding allocates; the frames after it do not.
 //
 // Each frame, at the animation point (after routines, before LateUpdate) the AnimationSystem
 // evaluates every enabled animator, in the order they were enabled:
@@ -74,9 +74,12 @@ public:
     [[nodiscard]] const AnimatorController* Controller() const noexcept { return controller_.get(); }
     void SetAvatar(std::shared_ptr<const Avatar> avatar);
     [[nodiscard]] const Avatar* GetAvatar() const noexcept { return avatar_.get(); }
-    // Binds again on the next evaluation: after bones were added, renamed or moved elsewhere. The
-    // rest poses are taken anew from the bones as they are then.
-    void Rebind() noexcept { bound_ = false; }
+    // Builds the skeleton again on the next evaluation: after bones were added, renamed or moved
+    // elsewhere. The rest poses are taken anew from the bones as they are then.
+    void Rebind() noexcept {
+        bound_ = false;
+        rebuildSkeleton_ = true;
+    }
     [[nodiscard]] const Skeleton& GetSkeleton() const noexcept { return skeleton_; }
     bool keepStateOnDisable = false;
 
@@ -146,6 +149,7 @@ private:
     std::shared_ptr<const Avatar> avatar_;
     Skeleton skeleton_;
     bool bound_ = false;
+    bool rebuildSkeleton_ = true;
     float speed_ = 1.0f;
     bool resetOnEnable_ = false;  // disabled since it last ran: start over when enabled again
     // Parameters, layers, curve bindings and pose buffers: made by SetController, sized at binding.

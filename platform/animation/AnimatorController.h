@@ -98,8 +98,9 @@ public:
 };
 
 // A state of a layer: a clip played at a speed, and the transitions that leave it (tested in the
-// order they were added). A state without a clip holds the pose the layer starts from (the rest
-// pose of its bones).
+// order they were added). Bones of the layer that the state's clip does not move keep the pose of
+// the layers below (on layer 0, the rest pose), so a state without a clip leaves them as they are:
+// an overlay layer idles in such a state.
 class AnimatorState {
 public:
     AnimatorState(std::string stateName, std::shared_ptr<const AnimationClip> stateClip, float stateSpeed)

@@ -280,6 +280,42 @@ TEST_F(AnimatorTest, LayersOverrideTheLayersBelowByTheirWeightOnTheirMaskOnly) {
     EXPECT_EQ(a->GetLayerIndex("Upper"), 1);
 }
 
+TEST_F(AnimatorTest, AnOverlayLayerInAStateWithoutAClipLeavesThePoseBelow) {
+    auto base = std::make_shared<AnimationClip>("Base", 1.0f, true);
+    base->Rotation(test::kSpine, {{0.0f, {0.0f, 0.0f, 10.0f}}});
+    auto bend = std::make_shared<AnimationClip>("Bend", 1.0f, true);
+    bend->Rotation(test::kSpine, {{0.0f, {0.0f, 0.0f, 40.0f}}});
+    auto c = std::make_shared<AnimatorController>("Overlay");
+    c->AddLayer("Base").AddState("Stand", base);
+    AnimatorLayer& overlay = c->AddLayer("Overlay", 1.0f);
+    overlay.AddState("None");
+    overlay.AddState("Bend", bend);
+    Animator* a = Character(c);
+    Frames(2);
+    EXPECT_NEAR(SpineRoll(*rig), 10.0f, 0.05f);
+    a->CrossFade("Bend", 0.25f, 1);
+    Frames(1);  // half way from the pose below to the overlay's
+    EXPECT_NEAR(SpineRoll(*rig), 25.0f, 0.05f);
+    Frames(1);
+    EXPECT_NEAR(SpineRoll(*rig), 40.0f, 0.05f);
+}
+
+TEST_F(AnimatorTest, ANewControllerKeepsTheRestPoseUnlessTheRigIsRebound) {
+    Animator* a = Character(WalkerController());
+    a->SetBool("Walk", true);
+    Frames(2);
+    ASSERT_FLOAT_EQ(HipsX(*rig), 2.0f);
+    a->SetController(FadingController(0.5f));
+    a->SetLayerWeight(0, 0.0f);  // the rest pose shows
+    Frames(1);
+    EXPECT_FLOAT_EQ(HipsX(*rig), 0.0f) << "the rest pose is the rig as built, not the last animated pose";
+
+    rig->GetTransform().Find(test::kHips)->SetLocalPosition(Vec3(0.5f, 1.0f, 0.0f));
+    a->Rebind();
+    Frames(1);
+    EXPECT_FLOAT_EQ(HipsX(*rig), 0.5f);
+}
+
 TEST_F(AnimatorTest, BonesNoClipAnimatesKeepWhatGameCodeGivesThem) {
     Animator* a = Character(WalkerController());
     Transform* spine = rig->GetTransform().Find(test::kSpine);
