@@ -48,21 +48,26 @@ struct AnimatorTransitionInfo {
 // Each frame, at the animation point (after routines, before LateUpdate) the AnimationSystem
 // evaluates every enabled animator, in the order they were enabled:
 //   1. each layer advances its state's time by frame time × speed × the state's speed, fires a
-//      transition whose conditions hold (one per layer a frame), and blends a running cross-fade;
+//      transition whose conditions hold (one per layer a frame), and blends a running cross-fade.
+//      During a cross-fade only any-state transitions may interrupt it (the new fade starts from
+//      the blended pose); the destination's own transitions wait until it ends;
 //   2. the layers' poses are blended, layer 0 over the rest pose and each further layer over the
 //      result below by its weight (on its mask's bones only), and written to the bones;
 //   3. for each layer with the IK pass, in layer order: the goals are cleared (weights 0), every
 //      active and enabled component of the object hears OnAnimatorIK(layer), and the goals are
 //      solved on the limbs of the avatar;
 //   4. the events of the clips whose time passed in this frame are sent by name to the object,
-//      each once per pass over its time, also when the step jumps over several passes.
+//      each once per pass over its time, also when the step jumps over several passes: both states
+//      of a cross-fade fire theirs, a layer at weight 0 fires none, and a receiver that disables or
+//      destroys the animator ends the frame's events.
 // Only bones animated by some clip of the controller are written, and with an IK pass the bones of
 // the avatar's limbs (their rest pose where no clip moves them); the others keep what game code
 // gives them. Entering a state writes the trace event
 //     {"ev":"anim","obj":"Walker","state":"RopeWalk","layer":0}
 //
-// Disabling pauses it; enabling it again starts over from the default states with the parameters
-// at their defaults, as a panel shown again looks as it did first, unless keepStateOnDisable is set.
+// A disabled animator (or one on an inactive object) is not evaluated and leaves its bones as they
+// are. Enabling it again starts over from the default states with the parameters at their
+// defaults, as a panel shown again looks as it did first, unless keepStateOnDisable is set.
 class Animator final : public Component {
 public:
     Animator() = default;
