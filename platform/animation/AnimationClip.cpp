@@ -139,6 +139,11 @@ AnimationClip& AnimationClip::RotationQuat(std::string_view path, std::span<cons
     return *this;
 }
 
+AnimationClip& AnimationClip::RotationQuat(std::string_view path, std::initializer_list<Key<Quat>> keys,
+                                           Interpolation interpolation) {
+    return RotationQuat(path, std::span<const Key<Quat>>(keys.begin(), keys.size()), interpolation);
+}
+
 AnimationClip& AnimationClip::Scale(std::string_view path, std::span<const Key<Vec3>> keys,
                                     Interpolation interpolation) {
     BoneCurve& c = AddCurve(path, BoneProperty::Scale, interpolation);

@@ -89,6 +89,8 @@ public:
                             Interpolation interpolation = Interpolation::Smooth);
     AnimationClip& RotationQuat(std::string_view path, std::span<const Key<Quat>> keys,
                                 Interpolation interpolation = Interpolation::Smooth);
+    AnimationClip& RotationQuat(std::string_view path, std::initializer_list<Key<Quat>> keys,
+                                Interpolation interpolation = Interpolation::Smooth);
     AnimationClip& Scale(std::string_view path, std::span<const Key<Vec3>> keys,
                          Interpolation interpolation = Interpolation::Smooth);
     AnimationClip& Scale(std::string_view path, std::initializer_list<Key<Vec3>> keys,
