@@ -9,7 +9,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InvokeScheduler.h"
-#include "platform/math/Math.h"
 #include "platform/core/Routine.h"
 
 namespace hl {
@@ -28,26 +27,6 @@ public:
 
 // Builds a scene's objects; registered by build index.
 using SceneBuilder = std::function<void()>;
-
-// A template of an object tree: building it makes a fresh copy and returns its root.
-class Prefab {
-public:
-    using Builder = std::function<GameObject*(Transform* parent)>;
-    Prefab() = default;
-    Prefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
-
-    [[nodiscard]] const std::string& Name() const noexcept { return name_; }
-    explicit operator bool() const noexcept { return static_cast<bool>(build_); }
-
-    // A copy under `parent` with the local pose the template gives it.
-    GameObject* Instantiate(Transform* parent = nullptr) const;
-    // A copy under `parent` placed at a world pose.
-    GameObject* Instantiate(const Vec3& position, const Quat& rotation, Transform* parent = nullptr) const;
-
-private:
-    std::string name_;
-    Builder build_;
-};
 
 // The scene, the frame loop and the schedulers. One engine runs at a time and is reachable as
 // Engine::Current(); tests make a fresh one each.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 #include "tests/support/Recorder.h"
 

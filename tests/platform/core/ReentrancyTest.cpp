@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 
 namespace hl {
 namespace {
