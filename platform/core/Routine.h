@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/RoutineFramePool.h"
+
 namespace hl {
 
 class Component;
@@ -29,11 +31,6 @@ struct RoutinePromiseBase {
 
     void Suspend(WaitKind kind) noexcept;
 };
-
-// Coroutine frames come from size-classed free lists, so starting routines in a steady state
-// reuses memory instead of allocating.
-void* AllocateRoutineFrame(std::size_t size);
-void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
 
 }  // namespace detail
 
