@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace hl {
@@ -47,7 +46,7 @@ bool Routine::await_suspend(Handle outer) noexcept {
     if (!inner) return false;
     auto& outerPromise = outer.promise();
     auto& innerPromise = inner.promise();
-    RoutineScheduler& scheduler = Engine::Current().Routines();
+    RoutineScheduler& scheduler = *outerPromise.scheduler;
     const std::size_t index = scheduler.slots_.size();
     scheduler.Register(innerPromise, *outerPromise.owner);
     innerPromise.parent = &outerPromise;
@@ -72,6 +71,7 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 std::uint64_t RoutineScheduler::Register(detail::RoutinePromiseBase& promise, Component& owner) {
     promise.owner = &owner;
+    promise.scheduler = this;
     promise.id = nextId_++;
     promise.self = std::coroutine_handle<Routine::promise_type>::from_promise(static_cast<Routine::promise_type&>(promise));
     slots_.push_back({&promise, &owner, promise.id, false, false, false});

@@ -12,6 +12,7 @@
 namespace hl {
 
 class Component;
+class RoutineScheduler;
 
 namespace detail {
 
@@ -19,6 +20,7 @@ enum class WaitKind : std::uint8_t { None, Frame, Seconds, RealSeconds, Until, C
 
 struct RoutinePromiseBase {
     Component* owner = nullptr;
+    RoutineScheduler* scheduler = nullptr;  // the one running it: nested routines join it
     std::uint64_t id = 0;
     WaitKind wait = WaitKind::None;
     std::uint64_t yieldFrame = 0;  // frame in which it suspended; every wait lasts at least one frame

@@ -264,6 +264,17 @@ TEST_F(RoutineTest, ANestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     EXPECT_EQ(runner->steps, (std::vector<std::string>{"outer", "inner", "inner done", "outer done 2"}));
 }
 
+TEST_F(RoutineTest, ANestedRoutineJoinsTheSchedulerOfItsOuterRoutine) {
+    // A scheduler other than the running engine's: the nested routine must run, wait and end there.
+    RoutineScheduler own;
+    own.Start(*runner, runner->Outer());
+    EXPECT_EQ(own.RunningCount(*runner), 2u);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    for (std::uint64_t frame = 1; frame <= 3; ++frame) own.Step(frame, 0.1 * static_cast<double>(frame), 0.0);
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"outer", "inner", "inner done", "outer done 0"}));
+    EXPECT_EQ(own.RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, ARoutineMayStopItselfMidStep) {
     struct SelfStopper : Component {
         int steps = 0;
