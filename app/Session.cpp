@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/BaseSystems.h"
 #include "content/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
@@ -47,6 +48,7 @@ std::string Session::Begin(const RunOptions& options) {
     hl::Screen::SetSize(options.screenWidth, options.screenHeight);
 
     engine_ = std::make_unique<hl::Engine>();
+    InstallBaseSystems(*engine_);
     hl::Audio::Install(*engine_);
     hl::AnimationSystem::Install(*engine_);
     hl::UiSystem::Install(*engine_);

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "app/BaseSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
@@ -38,6 +39,7 @@ constexpr int kCount = 1000;
 
 void BM_FrameOf1000UpdatingComponents(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     for (int i = 0; i < kCount; ++i) GameObject::Create("spinner")->AddComponent<Spinner>();
     engine.Tick(0.016f);
     for (auto _ : state) engine.Tick(0.016f);
@@ -47,6 +49,7 @@ BENCHMARK(BM_FrameOf1000UpdatingComponents);
 
 void BM_FrameOf1000RunningRoutines(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     for (int i = 0; i < kCount; ++i) {
         auto* w = GameObject::Create("waiter")->AddComponent<Waiter>();
         w->StartCoroutine(w->Loop());
@@ -59,6 +62,7 @@ BENCHMARK(BM_FrameOf1000RunningRoutines);
 
 void BM_DelayedCallScheduleAndRun(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     auto* callee = GameObject::Create("callee")->AddComponent<Callee>();
     engine.Tick(0.016f);
     for (auto _ : state) {
@@ -71,6 +75,7 @@ BENCHMARK(BM_DelayedCallScheduleAndRun);
 
 void BM_EmptyFrame(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     for (auto _ : state) engine.Tick(0.016f);
 }
 BENCHMARK(BM_EmptyFrame);

@@ -2,6 +2,7 @@
 // rebuilt at the next sample) and the tube mesh rebuilt in place.
 #include <benchmark/benchmark.h>
 
+#include "app/BaseSystems.h"
 #include "content/RopeRig.h"
 #include "platform/core/Engine.h"
 #include "platform/spline/Spline.h"
@@ -21,6 +22,7 @@ struct RopeScene {
     hl::Transform* mid = nullptr;
 
     RopeScene() {
+        app::InstallBaseSystems(engine);
         rope = content::BuildSlacklineRope();
         tube = rope->GetComponent<hl::TubeMesh>();
         traveller = &hl::GameObject::Create("Traveller")->GetTransform();

@@ -7,9 +7,6 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
-#include "platform/input/Input.h"
-#include "platform/services/PlayerPrefs.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 
@@ -85,8 +82,6 @@ Engine::Engine() {
     current_ = this;
     Time::s_ = Time::State{};
     Trace::SetClock(0, 0.0);
-    Input::Reset();
-    RenderSettings::Reset();  // fog and sky belong to a run, not to the process
     Application::ClearQuit();
     objects_.reserve(256);
     startQueue_.reserve(256);
@@ -111,7 +106,7 @@ void Engine::Shutdown() {
     routines_.StopEverything();
     invokes_.Clear();
     destroys_.clear();
-    PlayerPrefs::FlushIfDirty();
+    ForEachSystem([](EngineSystem& s) { s.OnShutdown(); });
 }
 
 void Engine::Tick(float realDeltaTime) {
@@ -125,7 +120,7 @@ void Engine::Tick(float realDeltaTime) {
     t.time += t.deltaTime;
     Trace::SetClock(t.frameCount, t.time);
 
-    Input::BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.OnInput(); });
     ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
 
     fixedAccumulator_ += t.deltaTime;
@@ -156,7 +151,7 @@ void Engine::Tick(float realDeltaTime) {
     }
     ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
     std::erase(systems_, nullptr);
-    PlayerPrefs::FlushIfDirty();
+    ForEachSystem([](EngineSystem& s) { s.OnFrameDone(); });
 }
 
 void Engine::DrawGizmos() { lists_[static_cast<std::size_t>(Callback::OnDrawGizmos)].Run(Callback::OnDrawGizmos); }

@@ -13,16 +13,22 @@
 
 namespace hl {
 
-// An engine service that takes part in the frame at fixed points (UI events, physics, animation, ...).
+// An engine service that takes part in the frame at fixed points (input, UI events, physics,
+// animation, the preference flush, ...). The frame loop knows only this interface: each room installs
+// its own system at start-up, so the core includes none of them. Systems live at least as long as
+// the engine they are added to.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void OnFrameStart() {}              // after input: pointer events for the UI
+    virtual void OnInput() {}                    // first of the frame: fed input becomes the frame's
+    virtual void OnFrameStart() {}               // after input: pointer events for the UI
     virtual void OnFixedStep(float /*step*/) {}  // after the FixedUpdate callbacks of the step
     virtual void OnAnimate() {}                  // animation, inverse kinematics, animation events
     virtual void OnBeforeGui() {}                // just before the GUI pass
     virtual void OnEndOfFrame() {}               // after deferred destroys and scene loads
+    virtual void OnFrameDone() {}                // last of the frame, after every OnEndOfFrame
     virtual void OnSceneUnloading() {}           // before the objects of the old scene go
+    virtual void OnShutdown() {}                 // after shutdown has destroyed every object
 };
 
 // Builds a scene's objects; registered by build index.
@@ -43,7 +49,8 @@ public:
     // --- one frame ---------------------------------------------------------------------------
     // Order: input and UI pointer events; fixed steps (FixedUpdate, physics, triggers); Start of
     // newly enabled components; Update; due delayed calls; routine steps; animation; LateUpdate;
-    // GUI pass; then deferred destroys, a requested scene load and the preference flush.
+    // GUI pass; then deferred destroys, a requested scene load, the systems' end of frame and,
+    // last, the preference flush (OnFrameDone).
     void Tick(float realDeltaTime);
     // Runs every enabled component's OnDrawGizmos; the developer overlay calls it between frames.
     void DrawGizmos();
@@ -92,7 +99,8 @@ public:
     [[nodiscard]] InvokeScheduler& Invokes() noexcept { return invokes_; }
     [[nodiscard]] RoutineScheduler& Routines() noexcept { return routines_; }
 
-    // Destroys every object (OnDisable, OnDestroy) and flushes the preference store.
+    // Destroys every object (OnDisable, OnDestroy), then tells the systems (the preference store
+    // flushes).
     void Shutdown();
 
 private:

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace hl {
 
 namespace {
+// Frame hook: the events fed since the last frame become this frame's state before anything reads it.
+class InputSystem final : public EngineSystem {
+public:
+    void OnInput() override { Input::BeginFrame(); }
+};
+
+InputSystem gSystem;
+
 std::size_t KeyIndex(Key key) noexcept { return static_cast<std::size_t>(key) & 511u; }
 // A touch that ended in this frame stays in the list until the next one; it is no longer down.
 bool Lifted(const Touch& t) noexcept { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 }  // namespace
+
+void Input::Install(Engine& engine) {
+    Reset();
+    engine.AddSystem(&gSystem);
+}
 
 bool Input::GetMouseButton(int button) noexcept { return button == 0 && s_.mouseHeld; }
 bool Input::GetMouseButtonDown(int button) noexcept { return button == 0 && s_.mouseDown; }

@@ -12,6 +12,8 @@
 
 namespace hl {
 
+class Engine;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -49,10 +51,16 @@ struct InputState {
 }  // namespace detail
 
 // Touches, mouse and keys as the game reads them each frame. A front-end or the runner's script
-// feeds raw events between frames; BeginFrame turns them into this frame's state.
+// feeds raw events between frames; BeginFrame turns them into this frame's state. Installed in an
+// engine, BeginFrame runs first in each of its frames (EngineSystem::OnInput), before the UI reads
+// the frame's pointer events.
 class Input {
 public:
     static constexpr int kMouse = -1;
+
+    // Starts a run: clears the input state (Reset) and adds the frame start to `engine`. Call it right
+    // after making the engine, before anything is fed; calling it again for the same engine only resets.
+    static void Install(Engine& engine);
 
     // --- reading ---
     [[nodiscard]] static int TouchCount() noexcept { return static_cast<int>(s_.touches.size()); }

@@ -36,6 +36,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/TestEngine.h"
 
 #include <stb_image.h>
 
@@ -284,7 +285,7 @@ public:
     }
 
 private:
-    hl::Engine engine_;
+    hl::test::TestEngine engine_;
     hl::Camera* camera_ = nullptr;
 };
 
@@ -491,7 +492,7 @@ TEST_F(RenderTest, ATallerScreenGetsItsGlyphsBakedAgainForItsSize) {
 }
 
 TEST_F(RenderTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRope) {
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::UiSystem::Install(engine);
     content::BuildGameplayWorld();
     hl::GameObject* cameraObject = content::BuildDefaultCamera();

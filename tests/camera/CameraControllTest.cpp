@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "slackline/DynamicRope.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
     [[nodiscard]] Transform& Rig() const { return rig->GetTransform(); }
     [[nodiscard]] RopeProgress Progress() const { return RopeProgress::Of(rope, &DynamicRope::distanceCovered); }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     GameObject* rig = nullptr;
     Transform* cam = nullptr;
     CameraControll* control = nullptr;

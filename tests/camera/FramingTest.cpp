@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         return fit;
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
 };
 
 TEST_F(FramingFixture, ThePerspectiveFitShowsTheWidthAcrossAndTwiceItDownATallScreen) {
@@ -121,7 +122,7 @@ protected:
         const float half = 0.5f * hl::Camera::VerticalToHorizontalFieldOfView(camera->fieldOfView, camera->Aspect());
         return std::abs(Mathf::SignedAngle(Vec3(0, 0, 1), Vec3(target->Position().x, 0, target->Position().z), Vec3(0, 1, 0))) - half;
     }
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::Camera* camera = nullptr;
     hl::Transform* target = nullptr;
 };

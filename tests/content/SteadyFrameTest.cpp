@@ -10,6 +10,7 @@
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         }
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
 };
 
 TEST_P(SteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {

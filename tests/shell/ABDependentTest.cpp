@@ -7,6 +7,7 @@
 #include "shell/GameData.h"
 #include "shell/Initilization.h"
 #include "tests/shell/TraceCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
         {"Manual", true}, {"SlackLine", false}, {"Zipline", false}, {"Other", true}, {"zipline", true}};
     for (const auto& c : cases) {
         hl::PlayerPrefs::OpenInMemory();
-        hl::Engine engine;
+        hl::test::TestEngine engine;
         GameData::Scenario(c.scenario);
         hl::GameObject* object = hl::GameObject::Create("HomeButton");
         object->SetActive(false);
@@ -40,7 +41,7 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
 
 TEST(InitilizationTest, TheFirstInstanceSurvivesLoadsAndALaterOneRemovesItself) {
     hl::PlayerPrefs::OpenInMemory();
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     engine.RegisterScene(0, "splash",
                          [] { hl::GameObject::Create("Initilization")->AddComponent<Initilization>(); });
     engine.LoadSceneNow(0);

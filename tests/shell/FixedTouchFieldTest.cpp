@@ -8,6 +8,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/FixedTouchField.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     void TearDown() override { hl::UiSystem::Uninstall(engine); }
     void Frame() { engine.Tick(1.0f / 60.0f); }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::GameObject* element = nullptr;
     hl::GameObject* hint = nullptr;
     FixedTouchField* field = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "tests/shell/TraceCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(ModeSelectionTest, AModeOutsideTheLevelsIsRefusedAndKeepsTheStoredLevel) {
         hl::Analytics::DisableLogFile();
         hl::Analytics::Initialize();
         {
-            hl::Engine engine;
+            hl::test::TestEngine engine;
             GameData::LevelId(1);
             auto* menu = hl::GameObject::Create("ModeSelection")->AddComponent<ModeSelection>();
             shelltest::TraceCapture trace;

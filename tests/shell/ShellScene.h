@@ -18,6 +18,7 @@
 #include "shell/GameController.h"
 #include "shell/LevelProperties.h"
 #include "shell/SoundManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace shelltest {
 
@@ -83,7 +84,7 @@ public:
         return object && object->ActiveSelf();
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
 
 private:
     void BuildSoundManager() {

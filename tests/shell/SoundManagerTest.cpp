@@ -14,6 +14,7 @@
 #include "shell/GameData.h"
 #include "shell/SoundInstance.h"
 #include "tests/shell/TraceCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Tick(kDt);
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     std::shared_ptr<const hl::AudioClip> click = Clip("click", 0.1f), bgFirst = Clip("bgFirst"),
                                          bgLast = Clip("bgLast"), dragFirst = Clip("dragFirst"),
                                          dragLast = Clip("dragLast"), wind = Clip("wind");

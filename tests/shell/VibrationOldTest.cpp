@@ -11,6 +11,7 @@
 #include "platform/services/Vibration.h"
 #include "shell/GameData.h"
 #include "tests/shell/TraceCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override { hl::PlayerPrefs::Close(); }
 
-    hl::Engine engine;  // the recording back end plays requests on the game clock
+    hl::test::TestEngine engine;  // the recording back end plays requests on the game clock
 };
 
 TEST_F(VibrationOldTest, EachPatternReachesTheDeviceAsAFreshArrayWithItsRepeatIndex) {

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "slackline/DynamicBodyData.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         record.ZOffset = 5.0f;
         record.LimitAngle = 30;
     }
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::Transform* target = nullptr;
     DynamicBodyData record;
 };

@@ -8,6 +8,7 @@
 #include "slackline/DynamicRope.h"
 #include "slackline/UpdateCollider.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ protected:
         return ropeObject->GetTransform().TransformPoint(rope->sn2->EnteringHandle());
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     GameObject* ropeObject = nullptr;
     hl::Spline* spline = nullptr;
     DynamicRope* rope = nullptr;

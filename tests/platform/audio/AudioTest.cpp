@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/TraceFile.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -78,7 +79,7 @@ protected:
     test::ScratchDir dir;
     test::TraceFile trace{dir};
     RecordingBackend backend;
-    Engine engine;
+    test::TestEngine engine;
     AudioSource* source = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -32,7 +33,7 @@ public:
 };
 
 TEST(Allocation, ASteadyFrameOfAFewHundredComponentsAllocatesNothing) {
-    Engine engine;
+    test::TestEngine engine;
     for (int i = 0; i < 100; ++i) {
         GameObject* parent = GameObject::Create("parent");
         parent->AddComponent<Busy>();

@@ -7,6 +7,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -18,7 +19,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class LifecycleTest : public ::testing::Test {
 protected:
     Log log;  // outlives the engine, whose shutdown still reports OnDisable and OnDestroy
-    Engine engine;
+    test::TestEngine engine;
 
     Recorder* Make(const std::string& label, Transform* parent = nullptr) {
         GameObject* g = GameObject::Create(label, parent);

@@ -15,6 +15,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -182,7 +183,7 @@ void RunDestroyCase(When when, Whom whom, bool immediate) {
     SCOPED_TRACE(std::string(Name(when)) + " destroys " + Name(whom) + (immediate ? " at once" : " deferred"));
     Log log;
     std::map<std::string, Hooks> hooks;
-    Engine engine;
+    test::TestEngine engine;
 
     GameObject* parent = GameObject::Create("p");
     GameObject* obj = GameObject::Create("obj", &parent->GetTransform());
@@ -347,7 +348,7 @@ void RunMoveCase(Trigger trigger, Move move) {
     SCOPED_TRACE(std::string(Name(trigger)) + " " + Name(move));
     Log log;
     std::map<std::string, Hooks> hooks;
-    Engine engine;
+    test::TestEngine engine;
 
     GameObject* parent = GameObject::Create("p");
     GameObject* obj = GameObject::Create("obj", &parent->GetTransform());
@@ -445,7 +446,7 @@ class ReentrancyTest : public ::testing::Test {
 protected:
     Log log;  // log and hooks outlive the engine, whose shutdown still reports callbacks
     std::map<std::string, Hooks> hooks;
-    Engine engine;
+    test::TestEngine engine;
 
     Hooked* Make(const std::string& label, Transform* parent = nullptr) {
         return GameObject::Create(label, parent)->AddComponent<Hooked>(&log, label, &hooks[label]);

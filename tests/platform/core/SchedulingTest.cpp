@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -43,7 +44,7 @@ public:
 
 class SchedulingTest : public ::testing::Test {
 protected:
-    Engine engine;
+    test::TestEngine engine;
     Ticker* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kDt);
@@ -188,7 +189,7 @@ public:
 
 class RoutineTest : public ::testing::Test {
 protected:
-    Engine engine;
+    test::TestEngine engine;
     Runner* runner = GameObject::Create("runner")->AddComponent<Runner>();
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kDt);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -54,7 +55,7 @@ Transform& Place(GameObject* g, const Pose& p) {
 
 class TransformTest : public ::testing::Test {
 protected:
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(TransformTest, PointsGoToTheWorldAndBackUnderEveryKindOfParent) {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    Engine engine;  // resets the input state
+    test::TestEngine engine;  // resets the input state
     void Frame() { engine.Tick(1.0f / 60.0f); }
 };
 

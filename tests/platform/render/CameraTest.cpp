@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Primitives.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -42,7 +43,7 @@ protected:
         return camera;
     }
 
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(CameraTest, DefaultsAreAPerspectiveViewOfSixtyDegreesWithTheScreensAspect) {

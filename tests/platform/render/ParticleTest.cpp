@@ -7,6 +7,7 @@
 #include "platform/math/Random.h"
 #include "platform/core/Time.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -31,7 +32,7 @@ protected:
         for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) engine.Tick(kDt);
     }
 
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(ParticleTest, RateAndLifetimeSetHowManyLive) {

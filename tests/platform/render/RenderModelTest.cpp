@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -190,7 +191,7 @@ TEST(PrimitiveDetail, DetailArgumentsAreKeptInRangeAndChangeTheTriangleCount) {
 
 class RenderModelTest : public ::testing::Test {
 protected:
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(RenderModelTest, AMeshRendererDrawsTheMeshOfTheFilterOnItsObject) {

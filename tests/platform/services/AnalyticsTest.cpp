@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/TraceFile.h"
 
 namespace hl {
@@ -40,7 +41,7 @@ protected:
     test::ScratchDir dir;
     test::TraceFile trace{dir};
     std::filesystem::path log = dir / "state" / "analytics.jsonl";
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(AnalyticsTest, EventsSentBeforeInitialisationWaitAndGoOutInOrderAfterIt) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/TraceFile.h"
 
 namespace hl {
@@ -35,7 +36,7 @@ protected:
 
     test::ScratchDir dir;
     test::TraceFile trace{dir};
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(VibrationTest, ASingleVibrationLastsItsLengthInGameTime) {

@@ -8,6 +8,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -79,7 +80,7 @@ protected:
         return *spline;
     }
     Spline& MakeRope() { return Make(Shapes()[1]); }
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(SplineFixture, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnteringHandle) {

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -28,7 +29,7 @@ protected:
         return limit + 1;
     }
 
-    Engine engine;
+    test::TestEngine engine;
     ScreenFader* fader = nullptr;
 };
 
@@ -142,14 +143,14 @@ TEST_F(FaderTest, ACallbackWithADestroyedOwnerIsDroppedAndOneWithoutSurvivesASce
 
 TEST(FaderLifetime, TheInstanceIsEmptyWithoutAFaderInTheRunningEngine) {
     {
-        Engine engine;
+        test::TestEngine engine;
         EXPECT_EQ(ScreenFader::Instance(), nullptr);
         ScreenFader& fader = ScreenFader::Install(engine);
         EXPECT_EQ(ScreenFader::Instance(), &fader);
         EXPECT_EQ(&ScreenFader::Install(engine), &fader) << "installing again resets the same fader";
         EXPECT_EQ(fader.GetColor(), Color::kBlack);
     }
-    Engine next;
+    test::TestEngine next;
     EXPECT_EQ(ScreenFader::Instance(), nullptr) << "a fader from an engine that is gone counts as none";
 }
 

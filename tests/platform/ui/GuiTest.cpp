@@ -15,6 +15,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -41,7 +42,7 @@ protected:
         UiSystem::Install(engine);
     }
     void TearDown() override { UiSystem::Uninstall(engine); }
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(GuiTest, LabelsDrawnInTheGuiPassAreKeptUntilTheNextPass) {

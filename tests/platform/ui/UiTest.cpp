@@ -20,6 +20,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -95,7 +96,7 @@ protected:
         return out;
     }
 
-    Engine engine;
+    test::TestEngine engine;
     std::vector<PointerProbe::Entry> log;
 };
 
