@@ -82,7 +82,14 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class CallbackList;
+
+    using ListSlots = std::array<std::int32_t, kCallbackCount>;
+    // A component's place in each per-callback list of the engine; -1 where it is not listed.
+    static constexpr ListSlots kUnlisted = [] {
+        ListSlots slots{};
+        slots.fill(-1);
+        return slots;
+    }();
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -93,7 +100,7 @@ private:
     bool live_ = false;  // OnEnable has run and OnDisable has not
     bool dying_ = false;  // its own destruction has begun: it is never enabled again
     std::uint8_t callbackMask_ = 0;
-    std::array<std::int32_t, kCallbackCount> listSlot_{-1, -1, -1, -1, -1};
+    ListSlots listSlot_ = kUnlisted;
 };
 
 namespace detail {

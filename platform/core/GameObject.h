@@ -25,7 +25,6 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
 
     [[nodiscard]] Transform& GetTransform() const noexcept { return *transform_; }
 
