@@ -1,13 +1,28 @@
 #include "platform/core/EventList.h"
 
+#include <cassert>
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 
 namespace hl {
 
-void EventList::Bind(Component* target, std::string operation, OpArg arg) {
-    bindings_.push_back({Ref<Component>(target), std::move(operation), std::move(arg)});
+void EventList::Bind(Component* target, std::string_view operation, OpArg arg) {
+    if (target == nullptr) {
+        Debug::LogError("cannot bind an event list to operation \"" + std::string(operation) + "\" of no object");
+        assert(false && "an event list binding has no target (see the error logged)");
+        return;
+    }
+    const Operation* op = target->FindOperation(operation);
+    if (op == nullptr) {
+        Debug::LogError("cannot bind an event list to operation \"" + std::string(operation) + "\": object \"" +
+                        target->GetGameObject().name + "\" has no such operation");
+        assert(false && "an event list binds an operation its target does not have (see the error logged)");
+        return;
+    }
+    bindings_.push_back({Ref<Component>(target), op, std::move(arg)});
 }
 
 void EventList::AddListener(std::function<void()> listener) {
@@ -24,7 +39,7 @@ void EventList::Invoke() const {
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         Component* target = bindings_[i].target.Get();
         if (target == nullptr) continue;
-        target->CallOperation(bindings_[i].operation, bindings_[i].arg);
+        bindings_[i].operation->invoke(*target, bindings_[i].arg);
     }
     const std::uint64_t removals = removals_;
     for (std::size_t i = 0; i < listeners_.size() && removals_ == removals; ++i) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -17,17 +18,19 @@ class EventList {
 public:
     struct Binding {
         Ref<Component> target;
-        std::string operation;
+        const Operation* operation;  // the target's, found when bound
         OpArg arg;
     };
 
-    void Bind(Component* target, std::string operation, OpArg arg = {});
+    // Looks the operation up on the target now. No target, or a target without that operation, is a
+    // wiring error: it is logged with the object's and the operation's names, asserts in debug
+    // builds, and nothing is bound.
+    void Bind(Component* target, std::string_view operation, OpArg arg = {});
     void AddListener(std::function<void()> listener);
     void RemoveAllListeners() noexcept;
 
-    // Calls every bound operation (targets that died are skipped), then every listener. A binding
-    // whose operation the target does not have is a wiring error and is logged. A listener may add
-    // listeners, which run in the same call, or remove them all, which ends the call after it.
+    // Calls every bound operation (targets that died are skipped), then every listener. A listener
+    // may add listeners, which run in the same call, or remove them all, which ends the call after it.
     void Invoke() const;
 
     [[nodiscard]] const std::vector<Binding>& Bindings() const noexcept { return bindings_; }

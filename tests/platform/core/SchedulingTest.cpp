@@ -10,6 +10,7 @@
 #include "platform/core/EventList.h"
 #include "platform/core/Time.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceFile.h"
 
 namespace hl {
 namespace {
@@ -116,6 +117,24 @@ TEST_F(SchedulingTest, MessagesAndEventListsCallByName) {
     Frames(1);
     list.Invoke();  // a dead target is skipped
     EXPECT_EQ(listened, 2);
+}
+
+TEST_F(SchedulingTest, AnEventListRefusesAnUnknownOperationOrAMissingTargetWhenBound) {
+    const test::ScratchDir dir;
+    test::TraceFile trace{dir};
+    EventList list;
+    // A wiring error stops a debug build at the binding; a release build logs it once and binds nothing.
+    EXPECT_DEBUG_DEATH(list.Bind(ticker, "Nope", 3), "does not have");
+    EXPECT_DEBUG_DEATH(list.Bind(nullptr, "Ping"), "no target");
+#ifdef NDEBUG
+    EXPECT_TRUE(list.Bindings().empty());
+    list.Invoke();
+    list.Invoke();
+    const std::vector<nlohmann::json> logs = trace.Events("log");
+    ASSERT_EQ(logs.size(), 2u) << "clicks log nothing more";
+    EXPECT_EQ(logs[0]["text"], "error: cannot bind an event list to operation \"Nope\": object \"ticker\" has no such operation");
+    EXPECT_EQ(logs[1]["text"], "error: cannot bind an event list to operation \"Ping\" of no object");
+#endif
 }
 
 TEST(EventListTest, ListenersMayAddListenersOrRemoveThemAllWhileTheListIsFiring) {

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TraceFile.h"
+
+namespace {
+
+// Every scene, built the way a run builds it, wires its buttons to operations their targets have:
+// a wrong name would be logged (and stop a debug build) when the scene is built.
+class SceneWiringTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Analytics::DisableLogFile();
+        hl::Audio::Install(engine);
+        hl::UiSystem::Install(engine);
+        hl::ScreenFader::Install(engine);
+        content::RegisterScenes(engine);
+    }
+    void TearDown() override {
+        hl::UiSystem::Uninstall(engine);
+        hl::Analytics::Shutdown();
+    }
+
+    hl::test::TestEngine engine;
+};
+
+TEST_P(SceneWiringTest, EveryButtonBindingFindsItsOperationAndTheBuildLogsNoError) {
+    const hl::test::ScratchDir dir;
+    hl::test::TraceFile trace{dir};
+    engine.LoadSceneNow(GetParam());
+    std::size_t bindings = 0;
+    for (const auto& object : engine.Objects()) {
+        std::vector<hl::Button*> buttons;
+        object->GetComponents(buttons);
+        for (const hl::Button* button : buttons) bindings += button->onClick.Bindings().size();
+    }
+    for (const nlohmann::json& log : trace.Events("log")) {
+        const std::string text = log["text"];
+        EXPECT_FALSE(text.starts_with("error: ")) << text;
+    }
+    // The developer scene has no buttons; the three game scenes wire theirs.
+    if (GetParam() < 3) {
+        EXPECT_GT(bindings, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneWiringTest, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& scene) { return "Scene" + std::to_string(scene.param); });
+
+}  // namespace
