@@ -10,7 +10,7 @@
 
 namespace hl {
 
-namespace detail {
+namespace {
 
 // Scripts are a few hundred lines; this only stops a wrong path (a device, a log) from being read
 // without end.
@@ -162,7 +162,7 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, ScriptAction&
     return "unknown action " + actionName;
 }
 
-}  // namespace detail
+}  // namespace
 
 std::string_view ActionName(ScriptAction::Kind kind) noexcept {
     using Kind = ScriptAction::Kind;
@@ -189,15 +189,15 @@ ScriptParseResult ParseInputScript(std::string_view text) {
         ++lineNumber;
 
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> tokens = detail::Tokens(line);
+        const std::vector<std::string_view> tokens = Tokens(line);
         if (tokens.empty()) continue;
 
         ScriptAction action;
         action.line = lineNumber;
-        std::string problem = detail::ParseLine(tokens, action);
+        std::string problem = ParseLine(tokens, action);
         if (problem.empty() && !result.actions.empty() && action.time < result.actions.back().time) {
-            problem = "time " + detail::NumberText(action.time) + " is earlier than the line before (" +
-                      detail::NumberText(result.actions.back().time) + ")";
+            problem = "time " + NumberText(action.time) + " is earlier than the line before (" +
+                      NumberText(result.actions.back().time) + ")";
         }
         if (!problem.empty()) {
             result.actions.clear();
@@ -224,7 +224,7 @@ ScriptParseResult LoadInputScript(const std::string& path) {
     std::size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         text.append(chunk, n);
-        if (text.size() > detail::kMaxScriptBytes) {
+        if (text.size() > kMaxScriptBytes) {
             tooLarge = true;
             break;
         }

@@ -2,7 +2,6 @@
 
 namespace hl {
 
-namespace detail {
 namespace {
 
 int HexDigit(char c) noexcept {
@@ -13,14 +12,13 @@ int HexDigit(char c) noexcept {
 }
 
 }  // namespace
-}  // namespace detail
 
 std::optional<Color> Color::FromHex(std::string_view text) noexcept {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() != 6 && text.size() != 8) return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = detail::HexDigit(c);
+        const int digit = HexDigit(c);
         if (digit < 0) return std::nullopt;
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }

@@ -5,7 +5,6 @@
 
 namespace hl {
 
-namespace detail {
 namespace {
 
 // Copies up to kMaxKeys keys, clamps their times and sorts them (stable, so equal times keep the
@@ -46,7 +45,6 @@ Value Sample(const Key* keys, int count, float time, Read read) noexcept {
 }
 
 }  // namespace
-}  // namespace detail
 
 Gradient::Gradient(std::initializer_list<GradientColorKey> colorKeys, std::initializer_list<GradientAlphaKey> alphaKeys) {
     (void)SetKeys(std::span<const GradientColorKey>(colorKeys.begin(), colorKeys.size()),
@@ -58,8 +56,8 @@ Gradient Gradient::TwoColor(const Color& from, const Color& to) {
 }
 
 bool Gradient::SetKeys(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys) noexcept {
-    colorCount_ = detail::CopySortedKeys(colorKeys, colorKeys_);
-    alphaCount_ = detail::CopySortedKeys(alphaKeys, alphaKeys_);
+    colorCount_ = CopySortedKeys(colorKeys, colorKeys_);
+    alphaCount_ = CopySortedKeys(alphaKeys, alphaKeys_);
     return colorKeys.size() <= kMaxKeys && alphaKeys.size() <= kMaxKeys;
 }
 
@@ -72,13 +70,13 @@ Color Gradient::Evaluate(float time) const noexcept {
     };
     Rgb rgb{1.0f, 1.0f, 1.0f};
     if (colorCount_ > 0) {
-        rgb = detail::Sample<GradientColorKey, Rgb>(colorKeys_.data(), colorCount_, time, [](const GradientColorKey& k) {
+        rgb = Sample<GradientColorKey, Rgb>(colorKeys_.data(), colorCount_, time, [](const GradientColorKey& k) {
             return Rgb{k.color.r, k.color.g, k.color.b};
         });
     }
     float alpha = 1.0f;
     if (alphaCount_ > 0) {
-        alpha = detail::Sample<GradientAlphaKey, float>(alphaKeys_.data(), alphaCount_, time,
+        alpha = Sample<GradientAlphaKey, float>(alphaKeys_.data(), alphaCount_, time,
                                                         [](const GradientAlphaKey& k) { return k.alpha; });
     }
     return Color{rgb.r, rgb.g, rgb.b, alpha};

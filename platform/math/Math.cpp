@@ -7,7 +7,6 @@
 
 namespace hl {
 
-namespace detail {
 namespace {
 
 // Saturating float -> int for the ToInt helpers: NaN reads 0, out-of-range values the nearest limit.
@@ -47,7 +46,6 @@ DampStep SmoothDampStep(float smoothTime, float deltaTime) noexcept {
 }
 
 }  // namespace
-}  // namespace detail
 
 // --- scalars ---
 
@@ -99,9 +97,9 @@ float Mathf::SmoothStep(float from, float to, float t) noexcept {
     return from + (to - from) * t;
 }
 
-int Mathf::FloorToInt(float value) noexcept { return detail::SaturateToInt(std::floor(static_cast<double>(value))); }
+int Mathf::FloorToInt(float value) noexcept { return SaturateToInt(std::floor(static_cast<double>(value))); }
 
-int Mathf::CeilToInt(float value) noexcept { return detail::SaturateToInt(std::ceil(static_cast<double>(value))); }
+int Mathf::CeilToInt(float value) noexcept { return SaturateToInt(std::ceil(static_cast<double>(value))); }
 
 int Mathf::RoundToInt(float value) noexcept {
     const double v = value;
@@ -113,14 +111,14 @@ int Mathf::RoundToInt(float value) noexcept {
     } else if (fraction == 0.5) {
         rounded = std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
     }
-    return detail::SaturateToInt(rounded);
+    return SaturateToInt(rounded);
 }
 
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) noexcept {
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::max(detail::kMinSmoothTime, smoothTime);
-    const auto [omega, decay] = detail::SmoothDampStep(smoothTime, deltaTime);
+    smoothTime = std::max(kMinSmoothTime, smoothTime);
+    const auto [omega, decay] = SmoothDampStep(smoothTime, deltaTime);
 
     const float originalTarget = target;
     const float maxChange = maxSpeed * smoothTime;
@@ -202,19 +200,19 @@ Vec3 Mathf::ClampMagnitude(const Vec3& v, float maxLength) noexcept {
 
 Vec2 Mathf::Normalize(const Vec2& v) noexcept {
     const float length = glm::length(v);
-    return length > detail::kDirectionEpsilon ? v / length : Vec2(0.0f);
+    return length > kDirectionEpsilon ? v / length : Vec2(0.0f);
 }
 
 Vec3 Mathf::Normalize(const Vec3& v) noexcept {
     const float length = glm::length(v);
-    return length > detail::kDirectionEpsilon ? v / length : Vec3(0.0f);
+    return length > kDirectionEpsilon ? v / length : Vec3(0.0f);
 }
 
 Vec3 Mathf::SmoothDamp(const Vec3& current, const Vec3& targetIn, Vec3& velocity, float smoothTime, float maxSpeed,
                        float deltaTime) noexcept {
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::max(detail::kMinSmoothTime, smoothTime);
-    const auto [omega, decay] = detail::SmoothDampStep(smoothTime, deltaTime);
+    smoothTime = std::max(kMinSmoothTime, smoothTime);
+    const auto [omega, decay] = SmoothDampStep(smoothTime, deltaTime);
 
     const Vec3 originalTarget = targetIn;
     Vec3 change = current - targetIn;
@@ -283,8 +281,8 @@ Vec3 Quaternion::EulerAngles(const Quat& rotation) noexcept {
     const double roll = sum - difference;
 
     constexpr double kToDegrees = 180.0 / 3.14159265358979323846;
-    return Vec3(detail::WrapDegrees360(pitch * kToDegrees), detail::WrapDegrees360(yaw * kToDegrees),
-                detail::WrapDegrees360(roll * kToDegrees));
+    return Vec3(WrapDegrees360(pitch * kToDegrees), WrapDegrees360(yaw * kToDegrees),
+                WrapDegrees360(roll * kToDegrees));
 }
 
 Quat Quaternion::AngleAxis(float degrees, const Vec3& axis) noexcept {

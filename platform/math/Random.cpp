@@ -12,7 +12,6 @@
 
 namespace hl {
 
-namespace detail {
 namespace {
 
 // Draws in a fixed order: argument evaluation order is unspecified, so coordinates are never drawn
@@ -20,7 +19,6 @@ namespace {
 float Coordinate(Random::Generator& generator) noexcept { return generator.Range(-1.0f, 1.0f); }
 
 }  // namespace
-}  // namespace detail
 
 constinit Random::Generator Random::shared_{Random::kDefaultSeed};
 
@@ -58,26 +56,26 @@ float Random::Generator::Range(float min, float max) noexcept {
 Vec3 Random::Generator::InsideUnitSphere() noexcept {
     // Rejection from the cube keeps the draw free of trigonometry, so it is bit-identical everywhere.
     for (;;) {
-        const float x = detail::Coordinate(*this);
-        const float y = detail::Coordinate(*this);
-        const float z = detail::Coordinate(*this);
+        const float x = Coordinate(*this);
+        const float y = Coordinate(*this);
+        const float z = Coordinate(*this);
         if (x * x + y * y + z * z <= 1.0f) return Vec3(x, y, z);
     }
 }
 
 Vec2 Random::Generator::InsideUnitCircle() noexcept {
     for (;;) {
-        const float x = detail::Coordinate(*this);
-        const float y = detail::Coordinate(*this);
+        const float x = Coordinate(*this);
+        const float y = Coordinate(*this);
         if (x * x + y * y <= 1.0f) return Vec2(x, y);
     }
 }
 
 Vec3 Random::Generator::OnUnitSphere() noexcept {
     for (;;) {
-        const float x = detail::Coordinate(*this);
-        const float y = detail::Coordinate(*this);
-        const float z = detail::Coordinate(*this);
+        const float x = Coordinate(*this);
+        const float y = Coordinate(*this);
+        const float z = Coordinate(*this);
         const float sqrLength = x * x + y * y + z * z;
         if (sqrLength <= 1.0f && sqrLength > 1e-6f) {
             const float inverse = 1.0f / std::sqrt(sqrLength);
@@ -89,10 +87,10 @@ Vec3 Random::Generator::OnUnitSphere() noexcept {
 Quat Random::Generator::RotationUniform() noexcept {
     // A point drawn uniformly in the 4-ball, pushed onto the 3-sphere, is a uniform unit quaternion.
     for (;;) {
-        const float w = detail::Coordinate(*this);
-        const float x = detail::Coordinate(*this);
-        const float y = detail::Coordinate(*this);
-        const float z = detail::Coordinate(*this);
+        const float w = Coordinate(*this);
+        const float x = Coordinate(*this);
+        const float y = Coordinate(*this);
+        const float z = Coordinate(*this);
         const float sqrLength = w * w + x * x + y * y + z * z;
         if (sqrLength <= 1.0f && sqrLength > 1e-6f) {
             const float inverse = 1.0f / std::sqrt(sqrLength);

@@ -7,7 +7,6 @@
 
 namespace hl {
 
-namespace detail {
 namespace {
 
 struct Bezier {
@@ -55,7 +54,6 @@ Bezier SegmentOf(const SplineNode& a, const SplineNode& b) noexcept {
 }
 
 }  // namespace
-}  // namespace detail
 
 // --- nodes -----------------------------------------------------------------------------------------
 
@@ -95,7 +93,7 @@ void Spline::EnsureTable() const noexcept {
     double total = 0.0;
     constexpr float kStep = 1.0f / static_cast<float>(kTableSteps);
     for (int s = 0; s < SegmentCount(); ++s) {
-        const detail::Bezier bezier = detail::SegmentOf(*nodes_[static_cast<std::size_t>(s)], *nodes_[static_cast<std::size_t>(s) + 1]);
+        const Bezier bezier = SegmentOf(*nodes_[static_cast<std::size_t>(s)], *nodes_[static_cast<std::size_t>(s) + 1]);
         for (int k = 0; k < kTableSteps; ++k) {
             total += bezier.Length(static_cast<float>(k) * kStep, static_cast<float>(k + 1) * kStep);
             cumulative_[static_cast<std::size_t>(s * kTableSteps + k + 1)] = static_cast<float>(total);
@@ -109,7 +107,7 @@ float Spline::Length() const noexcept {
 }
 
 CurveSample Spline::SampleSegment(int segment, float u, bool withDistance) const noexcept {
-    const detail::Bezier bezier = detail::SegmentOf(*nodes_[static_cast<std::size_t>(segment)], *nodes_[static_cast<std::size_t>(segment) + 1]);
+    const Bezier bezier = SegmentOf(*nodes_[static_cast<std::size_t>(segment)], *nodes_[static_cast<std::size_t>(segment) + 1]);
     CurveSample sample;
     sample.location = bezier.Point(u);
     sample.tangent = bezier.Tangent(u);
@@ -160,7 +158,7 @@ CurveSample Spline::GetSampleAtDistance(float distance) const noexcept {
     // Newton steps on s(u) = d: the linear guess errs by the change of speed across the
     // sub-interval. NOTE: where a handle lies on its node the speed falls to 0 at that end, s(u)
     // grows like u^2 there and one step is not enough; two bring the error to float precision.
-    const detail::Bezier bezier = detail::SegmentOf(*nodes_[static_cast<std::size_t>(segment)], *nodes_[static_cast<std::size_t>(segment) + 1]);
+    const Bezier bezier = SegmentOf(*nodes_[static_cast<std::size_t>(segment)], *nodes_[static_cast<std::size_t>(segment) + 1]);
     for (int step = 0; step < kNewtonSteps; ++step) {
         const float speed = glm::length(bezier.Derivative(u));
         if (!(speed > 1e-6f)) break;

@@ -9,7 +9,6 @@
 
 namespace hl {
 
-namespace detail {
 namespace {
 TubeMesh::Shape Sanitised(const TubeMesh::Shape& s) noexcept {
     TubeMesh::Shape out = s;
@@ -18,17 +17,16 @@ TubeMesh::Shape Sanitised(const TubeMesh::Shape& s) noexcept {
     return out;
 }
 }  // namespace
-}  // namespace detail
 
 TubeMesh::TubeMesh() : mesh_(std::make_shared<Mesh>()) { mesh_->name = "Tube"; }
 
 int TubeMesh::VertexCount(const Shape& s) noexcept {
-    const Shape t = detail::Sanitised(s);
+    const Shape t = Sanitised(s);
     return t.rings * (t.sides + 1) + 2 * (t.sides + 2);
 }
 
 int TubeMesh::IndexCount(const Shape& s) noexcept {
-    const Shape t = detail::Sanitised(s);
+    const Shape t = Sanitised(s);
     return (t.rings - 1) * t.sides * 6 + 2 * t.sides * 3;
 }
 
@@ -53,7 +51,7 @@ void TubeMesh::Rebuild() noexcept {
 }
 
 void TubeMesh::Generate(const Spline& source, const Shape& requested, Mesh& mesh) noexcept {
-    const Shape s = detail::Sanitised(requested);
+    const Shape s = Sanitised(requested);
     if (source.SegmentCount() < 1) {
         // clear() keeps the capacity for when the spline gets its nodes.
         mesh.vertices.clear();
