@@ -1,0 +1,129 @@
+# Checks the includes between the engine rooms (platform/<room>/) and the game folders.
+#
+#   cmake -DSOURCE_DIR=<tree> -P cmake/CheckIncludes.cmake
+#
+# Rules (each room's README.md says what it may include):
+#   - math is the floor: the standard library and GLM only;
+#   - core stands on math; every other room stands on core and math, and besides ui may use render
+#     and input, and spline, physics and animation may use render;
+#   - an include of engine code names its room ("platform/core/GameObject.h"), and every file of
+#     platform/ sits in a room;
+#   - platform/ includes nothing of the game (shell/, slackline/, character/, camera/, zipline/,
+#     content/) nor of the front-ends (app/), tests or benchmarks;
+#   - the game folders include nothing of app/.
+# Every break of a rule is listed; then the script fails with their number.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<source tree> -P CheckIncludes.cmake")
+endif()
+
+set(rooms math core input services audio render spline ui physics animation)
+set(allowed_math "")
+set(allowed_core math)
+foreach(room input services audio render)
+  set(allowed_${room} core math)
+endforeach()
+set(allowed_ui core math render input)
+foreach(room spline physics animation)
+  set(allowed_${room} core math render)
+endforeach()
+
+set(game_folders shell slackline character camera zipline content)
+set(outside_folders ${game_folders} app tests bench)
+
+string(REPLACE ";" ", " room_names "${rooms}")
+set(count 0)
+
+# Prints one break of the rules and counts it.
+macro(report file text)
+  message(NOTICE "${file}: ${text}")
+  math(EXPR count "${count} + 1")
+endmacro()
+
+# The include lines of a file, as "<path>" or "\"path\"" items.
+function(read_includes file out)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  set(result "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*(<[^>]*>|\"[^\"]*\")")
+      list(APPEND result "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# --- the engine rooms --------------------------------------------------------------------------------
+
+file(GLOB_RECURSE platform_files LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platform/*")
+foreach(file IN LISTS platform_files)
+  if(NOT file MATCHES "^platform/([^/]+)/")
+    report("${file}" "sits in no room (the rooms: ${room_names})")
+    continue()
+  endif()
+  set(room "${CMAKE_MATCH_1}")
+  if(NOT room IN_LIST rooms)
+    report("${file}" "\"${room}\" is not an engine room (the rooms: ${room_names})")
+    continue()
+  endif()
+  if(NOT file MATCHES "\\.(h|hpp|cpp|inl)$")
+    continue()
+  endif()
+  read_includes("${SOURCE_DIR}/${file}" includes)
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" path "${include}")
+    if(include MATCHES "^<")
+      # Library headers. The floor takes the standard library (no folder, no extension) and GLM.
+      if(path MATCHES "^(platform|shell|slackline|character|camera|zipline|content|app|tests|bench)/")
+        report("${file}" "includes ${include}: engine and game headers are included with quotes")
+      elseif(room STREQUAL "math" AND NOT path MATCHES "^glm/" AND (path MATCHES "/" OR path MATCHES "\\."))
+        report("${file}" "includes ${include}: math stands on the standard library and GLM only")
+      endif()
+      continue()
+    endif()
+    if(path MATCHES "^platform/([^/]+)/")
+      set(target "${CMAKE_MATCH_1}")
+      if(target STREQUAL room)
+        continue()
+      endif()
+      if(NOT target IN_LIST rooms)
+        report("${file}" "includes ${include}: \"${target}\" is not an engine room")
+      elseif(NOT target IN_LIST allowed_${room})
+        if(allowed_${room})
+          string(REPLACE ";" ", " may "${allowed_${room}}")
+        else()
+          set(may "no other room")
+        endif()
+        report("${file}" "includes ${include}: ${room} may include only ${may}")
+      endif()
+      continue()
+    endif()
+    string(REGEX MATCH "^[^/]+" top "${path}")
+    if(top IN_LIST outside_folders)
+      report("${file}" "includes ${include}: the engine layer includes nothing of ${top}/")
+    else()
+      report("${file}" "includes ${include}: an include names its room (\"platform/<room>/...\")")
+    endif()
+  endforeach()
+endforeach()
+
+# --- the game ------------------------------------------------------------------------------------------
+
+foreach(folder IN LISTS game_folders)
+  file(GLOB_RECURSE game_files LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h"
+       "${SOURCE_DIR}/${folder}/*.hpp" "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.inl")
+  foreach(file IN LISTS game_files)
+    read_includes("${SOURCE_DIR}/${file}" includes)
+    foreach(include IN LISTS includes)
+      if(include MATCHES "^[<\"]app/")
+        report("${file}" "includes ${include}: the game includes nothing of the front-ends (app/)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(count GREATER 0)
+  message(FATAL_ERROR "engine rooms: ${count} breaks of the include rules (listed above)")
+endif()
+message(STATUS "engine rooms: every include is allowed")

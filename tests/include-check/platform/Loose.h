@@ -1,0 +1,2 @@
+#pragma once
+// break: a file outside every room

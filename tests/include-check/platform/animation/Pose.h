@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/ui/Canvas.h"      // break: animation may use render only

@@ -1,0 +1,2 @@
+#pragma once
+// break: "widgets" is no engine room
