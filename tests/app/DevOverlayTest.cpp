@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Gizmos.h"
 #include "slackline/DynamicRope.h"
+#include "tests/support/TestEngine.h"
 
 namespace app {
 namespace {
@@ -57,7 +58,7 @@ TEST(DevOverlayTest, AnEditedFieldOfEachTypeReachesTheLiveValue) {
 
 TEST(DevOverlayTest, ACameraSpeedEditedThroughItsRegisteredFieldShortensTheNextGlide) {
     DevOverlay overlay;  // registers the game's fields
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::GameObject* rig = hl::GameObject::Create("CameraRig");
     hl::GameObject::Create("Camera", &rig->GetTransform());
     auto* cam = rig->AddComponent<CameraControll>();
@@ -84,7 +85,7 @@ TEST(DevOverlayTest, ACameraSpeedEditedThroughItsRegisteredFieldShortensTheNextG
 }
 
 TEST(DevOverlayTest, GizmosProjectAsScreenSegmentsAndThoseBehindTheCameraAreDropped) {
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::Screen::SetSize(540, 960);
     hl::GameObject* object = hl::GameObject::Create("Camera");
     auto* camera = object->AddComponent<hl::Camera>();  // at the origin, looking along +z

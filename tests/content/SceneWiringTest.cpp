@@ -19,7 +19,7 @@ namespace {
 
 // Every scene, built the way a run builds it, wires its buttons to operations their targets have:
 // a wrong name would be logged (and stop a debug build) when the scene is built.
-class SceneWiringTest : public ::testing::TestWithParam<int> {
+class SceneWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
@@ -37,27 +37,28 @@ protected:
     hl::test::TestEngine engine;
 };
 
-TEST_P(SceneWiringTest, EveryButtonBindingFindsItsOperationAndTheBuildLogsNoError) {
-    const hl::test::ScratchDir dir;
-    hl::test::TraceFile trace{dir};
-    engine.LoadSceneNow(GetParam());
-    std::size_t bindings = 0;
-    for (const auto& object : engine.Objects()) {
-        std::vector<hl::Button*> buttons;
-        object->GetComponents(buttons);
-        for (const hl::Button* button : buttons) bindings += button->onClick.Bindings().size();
-    }
-    for (const nlohmann::json& log : trace.Events("log")) {
-        const std::string text = log["text"];
-        EXPECT_FALSE(text.starts_with("error: ")) << text;
-    }
-    // The developer scene has no buttons; the three game scenes wire theirs.
-    if (GetParam() < 3) {
-        EXPECT_GT(bindings, 0u);
+TEST_F(SceneWiringTest, EveryButtonOfEverySceneFindsItsOperationAndNoBuildLogsAnError) {
+    ASSERT_GT(engine.SceneCount(), 2);
+    for (int scene = 0; scene < engine.SceneCount(); ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        const hl::test::ScratchDir dir;
+        hl::test::TraceFile trace{dir};
+        engine.LoadSceneNow(scene);
+        std::size_t bindings = 0;
+        for (const auto& object : engine.Objects()) {
+            std::vector<hl::Button*> buttons;
+            object->GetComponents(buttons);
+            for (const hl::Button* button : buttons) bindings += button->onClick.Bindings().size();
+        }
+        for (const nlohmann::json& log : trace.Events("log")) {
+            const std::string text = log["text"];
+            EXPECT_FALSE(text.starts_with("error: ")) << text;
+        }
+        // The splash, the mode menu and the gameplay scene wire their buttons by name.
+        if (scene <= 2) {
+            EXPECT_GT(bindings, 0u);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneWiringTest, ::testing::Values(0, 1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& scene) { return "Scene" + std::to_string(scene.param); });
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/GameController.h"
 #include "shell/GameData.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ protected:
         EXPECT_GE(Contrast(ink, outline->effectColor), kMinContrast) << where << ": \"" << text.text << "\"";
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
 };
 
 TEST_F(UiLookTest, TheSplashAndTheModeMenuOfferThumbSizedSeparateButtons) {

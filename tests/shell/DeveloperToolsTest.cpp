@@ -23,6 +23,7 @@
 #include "shell/SlowMoController.h"
 #include "shell/TestScript.h"
 #include "tests/shell/TraceCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Tick(dt);
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
 
 private:
     bool wasDevelopment_ = false;
