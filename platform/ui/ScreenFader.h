@@ -13,7 +13,7 @@ class Engine;
 
 // Darkens the whole screen to a colour and back. An engine service living as a component on a
 // persistent object ("ScreenFader", kept across scene loads) that ScreenFader::Install(engine)
-// creates; the session installs it at start, tests after `Engine engine;`. Instance() is empty when
+// creates; the session installs it at start, tests after making theirs. Instance() is empty when
 // no fader lives in the running engine (never installed, or its engine is gone), so callers can fall
 // back to a plain delay. The front-end draws OverlayColor() over everything, UI included.
 //

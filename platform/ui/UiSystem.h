@@ -27,8 +27,8 @@ struct UiElement {
 // `click NAME`, and starts each frame's GUI pass with an empty label list.
 //
 // Installing: UiSystem::Install(engine) once after creating an engine (the session does it at start,
-// tests after `Engine engine;`). It adds the one instance to the engine's systems (OnFrameStart runs
-// right after Input::BeginFrame) and sets Input's named-point locator.
+// tests after making theirs). It adds the one instance to the engine's systems (OnFrameStart runs
+// after the frame's input, Input::BeginFrame) and sets Input's named-point locator.
 //
 // Pointer routing, per pointer event of the frame in the order they happened:
 //   press:   the topmost element under the point that catches the pointer (an enabled Graphic with
