@@ -40,6 +40,7 @@ protected:
 TEST_F(SceneWiringTest, EveryButtonOfEverySceneFindsItsOperationAndNoBuildLogsAnError) {
     ASSERT_GT(engine.SceneCount(), 2);
     for (int scene = 0; scene < engine.SceneCount(); ++scene) {
+        if (!engine.HasScene(scene)) continue;  // an index kept free for a scene to come
         SCOPED_TRACE("scene " + std::to_string(scene));
         const hl::test::ScratchDir dir;
         hl::test::TraceFile trace{dir};

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "tests/platform/animation/AnimationTestRig.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -46,7 +47,7 @@ public:
 };
 
 TEST(AnimationSystemTest, AnimatorsRunInEnableOrderAndChangesDuringAPassTakeEffectSafely) {
-    Engine engine;
+    test::TestEngine engine;
     AnimationSystem::Install(engine);
     std::vector<std::string> log;
     std::vector<Meddler*> m;
@@ -72,7 +73,7 @@ TEST(AnimationSystemTest, AnimatorsRunInEnableOrderAndChangesDuringAPassTakeEffe
 }
 
 TEST(AnimationSystemTest, WithoutTheSystemInstalledNothingAnimates) {
-    Engine engine;
+    test::TestEngine engine;
     GameObject* rig = test::BuildRig("Idle");
     rig->AddComponent<Animator>()->SetController(Cycle("Touch"));
     engine.Tick(kDt);
@@ -107,7 +108,7 @@ public:
 };
 
 TEST(AnimationSystemTest, SteadyFramesOfAnimatingCharactersAllocateNothing) {
-    Engine engine;
+    test::TestEngine engine;
     AnimationSystem::Install(engine);
     auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
     idle->Rotation(test::kSpine, {{0.0f, {0, 0, -5}}, {0.5f, {0, 0, 5}}, {1.0f, {0, 0, -5}}});

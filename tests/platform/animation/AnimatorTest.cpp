@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "tests/platform/animation/AnimationTestRig.h"
+#include "tests/support/TestEngine.h"
 #include "tests/support/TraceFile.h"
 
 namespace hl {
@@ -36,7 +37,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Tick(kDt);
     }
 
-    Engine engine;
+    test::TestEngine engine;
     GameObject* rig = nullptr;
 };
 

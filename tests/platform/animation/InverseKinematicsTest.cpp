@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "tests/platform/animation/AnimationTestRig.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -73,7 +74,7 @@ protected:
     [[nodiscard]] Vec3 World(const char* path) const { return rig->GetTransform().Find(path)->Position(); }
     [[nodiscard]] float BoneLength(const char* from, const char* to) const { return glm::length(World(to) - World(from)); }
 
-    Engine engine;
+    test::TestEngine engine;
     GameObject* rig = nullptr;
     Animator* animator = nullptr;
     HandPinner* pinner = nullptr;
