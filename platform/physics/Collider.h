@@ -73,6 +73,7 @@ protected:
     // The world rebuilds the shape from Describe the next time it needs it.
     void ShapeChanged();
     [[nodiscard]] virtual detail::ShapeDesc Describe() const noexcept = 0;
+    [[nodiscard]] bool InWorld() const noexcept { return slot_ != nullptr; }
     // Serial of the collider's creation: the order events and queries are reported in.
     [[nodiscard]] std::uint64_t Serial() const noexcept { return serial_; }
 

@@ -62,6 +62,7 @@ protected:
     Joint() = default;
     void SettingsChanged();
     [[nodiscard]] virtual detail::JointDesc Describe() const noexcept = 0;
+    [[nodiscard]] const detail::JointSlot* Slot() const noexcept { return slot_; }
 
 private:
     friend class detail::PhysicsWorld;
@@ -69,7 +70,8 @@ private:
     Vec3 anchor_{0.0f};
     Vec3 axis_{1.0f, 0.0f, 0.0f};
     bool enableCollision_ = false;
-    // The connected object's pose in this object's local space at SetConnectedBody.
+    // This object's pose in the connected object's frame (in the world for a joint held to the
+    // world), taken at SetConnectedBody (for the world: when the joint is first built).
     bool hasRest_ = false;
     Vec3 restPosition_{0.0f};
     Quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};

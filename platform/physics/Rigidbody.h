@@ -114,6 +114,8 @@ private:
     Vec3 angularVelocity_{0.0f};
     Vec3 pendingForce_{0.0f};
     Vec3 pendingTorque_{0.0f};
+    Vec3 pendingAngularImpulse_{0.0f};        // world, applied through the inertia at joining
+    Vec3 pendingAngularAcceleration_{0.0f};   // world, for the first step
     bool sleepRequested_ = false;
     detail::BodySlot* slot_ = nullptr;  // owned by the world while the body is in it
 };
