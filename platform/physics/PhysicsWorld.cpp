@@ -373,7 +373,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider, bool sendExits) {
     ColliderSlot* slot = collider.slot_;
     if (slot == nullptr) return;
-    GameObject* bodyObject = slot->body != nullptr ? &slot->body->owner->GetGameObject() : nullptr;
+    const Ref<GameObject> bodyObject(slot->body != nullptr ? &slot->body->owner->GetGameObject() : nullptr);
     Detach(*slot);
     collider.slot_ = nullptr;
     std::erase_if(colliders_, [slot](const std::unique_ptr<ColliderSlot>& s) { return s.get() == slot; });
@@ -453,6 +453,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     rigidbody.slot_ = nullptr;
     slot->solids.clear();
     // Its colliders move on with the next body up, or stay behind as static ones.
+    std::vector<Ref<Collider>> moved;  // exits may destroy any of them
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderSlot& cs = *colliders_[i];
         if (cs.body != slot) continue;
@@ -460,9 +461,20 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
         cs.solidOnBody = false;
         cs.body = nullptr;
         Attach(cs, FindBody(*cs.owner));
+        moved.emplace_back(cs.owner);
     }
     std::erase_if(bodies_, [slot](const std::unique_ptr<BodySlot>& b) { return b.get() == slot; });
     std::erase(byDepth_, slot);
+    // What they touched as part of this body ends here, heard on the body's object too; what they
+    // touch from now on begins anew.
+    GameObject& bodyObject = rigidbody.GetGameObject();
+    const Ref<GameObject> bodyRef(&bodyObject);
+    for (const Ref<Collider>& c : moved) {
+        if (!c) continue;
+        leaving_.push_back({c.Get(), bodyRef});
+        EndPairs(*c, true);
+        leaving_.pop_back();
+    }
 }
 
 void PhysicsWorld::RebuildBody(BodySlot& b) {
@@ -1025,7 +1037,7 @@ void PhysicsWorld::DeliverPair(std::size_t index, TriggerEvent event, bool stopW
     // The body's object of a collider: looked up now, or remembered for one that is leaving.
     const auto bodyObject = [this](const Collider& c) -> GameObject* {
         for (auto it = leaving_.rbegin(); it != leaving_.rend(); ++it) {
-            if (it->collider == &c) return it->bodyObject;
+            if (it->collider == &c) return it->bodyObject.Get();
         }
         const Rigidbody* body = c.AttachedRigidbody();
         return body != nullptr ? &body->GetGameObject() : nullptr;

@@ -192,7 +192,7 @@ private:
     // Colliders leaving the world while their exits go out, with the object of the body they had.
     struct Leaving {
         const Collider* collider;
-        GameObject* bodyObject;
+        Ref<GameObject> bodyObject;
     };
     std::vector<Leaving> leaving_;
     int dispatching_ = 0;
