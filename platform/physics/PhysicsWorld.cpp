@@ -721,7 +721,8 @@ void PhysicsWorld::BuildJoint(JointSlot& slot) {
             break;
         }
         case JointDesc::Kind::Hinge: {
-            auto c = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB, false);
+            // With frame A as reference the angle reads as a turn of B about the axis, as our rotations do.
+            auto c = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB, true);
             if (d.useLimits) c->setLimit(std::min(d.minAngle, d.maxAngle) * r, std::max(d.minAngle, d.maxAngle) * r);
             if (d.useMotor) c->enableAngularMotor(true, d.motorSpeed * r, std::max(0.0f, d.motorForce) * lastStep_);
             slot.constraint = std::move(c);
