@@ -56,8 +56,9 @@ public:
 };
 
 namespace detail {
-// Heap allocations the physics library itself has made since the program started (its own
-// allocator, apart from operator new); steady frames must leave it unchanged.
+// Heap allocations the physics library itself has made since the program started, through its own
+// allocator (apart from operator new; blocks it frees are recycled for it). Steady frames leave it
+// unchanged.
 [[nodiscard]] std::uint64_t PhysicsLibraryAllocations() noexcept;
 }  // namespace detail
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -16,13 +17,50 @@ namespace hl::detail {
 
 namespace {
 
-// Bullet's own heap traffic goes through these, so tests can see that steady steps allocate nothing.
+// Bullet's own heap traffic goes through these. Moving bodies make it free and allocate small
+// blocks all the time (broadphase tree nodes, pair and contact storage), so freed blocks of up to a
+// kilobyte are kept on per-size free lists and handed out again: steady steps then reach the heap
+// not at all, and the count below is of real heap allocations. The lists only grow to the peak.
+constexpr std::size_t kBlockHeader = 16;  // keeps the returned block 16-byte aligned
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kSizeClasses = 65;  // class c holds blocks of c * 16 bytes; the last is "large"
 std::uint64_t gLibraryAllocations = 0;
-void* CountedAlloc(std::size_t size) {
+void* gFreeBlocks[kSizeClasses] = {};
+
+void* LibraryAlloc(std::size_t size) {
+    const std::size_t wanted = std::max<std::size_t>(1, (size + kGranule - 1) / kGranule);
+    const std::size_t sizeClass = std::min(wanted, kSizeClasses - 1);
+    if (sizeClass < kSizeClasses - 1 && gFreeBlocks[sizeClass] != nullptr) {
+        void* block = gFreeBlocks[sizeClass];
+        std::memcpy(&gFreeBlocks[sizeClass], block, sizeof(void*));
+        return block;
+    }
     ++gLibraryAllocations;
-    return std::malloc(size);
+    const std::size_t bytes = sizeClass < kSizeClasses - 1 ? sizeClass * kGranule : size;
+    auto* raw = static_cast<unsigned char*>(std::malloc(bytes + kBlockHeader));
+    if (raw == nullptr) return nullptr;
+    std::memcpy(raw, &sizeClass, sizeof sizeClass);
+    return raw + kBlockHeader;
 }
-void CountedFree(void* block) { std::free(block); }
+
+void LibraryFree(void* block) {
+    if (block == nullptr) return;
+    unsigned char* raw = static_cast<unsigned char*>(block) - kBlockHeader;
+    std::size_t sizeClass = 0;
+    std::memcpy(&sizeClass, raw, sizeof sizeClass);
+    if (sizeClass < kSizeClasses - 1) {
+        std::memcpy(block, &gFreeBlocks[sizeClass], sizeof(void*));
+        gFreeBlocks[sizeClass] = block;
+        return;
+    }
+    std::free(raw);
+}
+
+// Hooked before anything can allocate through Bullet, so every block it frees came from here.
+[[maybe_unused]] const bool gLibraryAllocatorHooked = [] {
+    btAlignedAllocSetCustom(&LibraryAlloc, &LibraryFree);
+    return true;
+}();
 
 constexpr float kMaxRayDistance = 1.0e6f;  // an "infinite" ray is cut here
 constexpr float kLinearSleepSpeed = 0.2f;  // m/s under which a body may fall asleep
@@ -103,7 +141,6 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
     pairs_.reserve(64);
     found_.reserve(64);
     merged_.reserve(64);
