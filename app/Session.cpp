@@ -12,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/physics/Physics.h"
 #include "platform/math/Random.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/core/Trace.h"
@@ -50,6 +51,7 @@ std::string Session::Begin(const RunOptions& options) {
     engine_ = std::make_unique<hl::Engine>();
     InstallBaseSystems(*engine_);
     hl::Audio::Install(*engine_);
+    hl::Physics::Install(*engine_);
     hl::AnimationSystem::Install(*engine_);
     hl::UiSystem::Install(*engine_);
     hl::ScreenFader::Install(*engine_);

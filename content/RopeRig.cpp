@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"
 #include "slackline/DynamicRope.h"
@@ -75,8 +76,12 @@ DynamicRope* BuildSlacklineRope(hl::Transform* parent) {
     dynamicRope->gainInterestBehave = Curve::Constant(0.0f, 1.0f, 1.0f);
     dynamicRope->slowlyReset = rope::kBlendAtRest;
 
+    // The rope's collider: off until the rope first carries someone, then kept in the rope's shape.
+    auto* meshCollider = object->AddComponent<hl::MeshCollider>(tube->GetMesh(), false);
+    meshCollider->SetEnabled(false);
     auto* collider = object->AddComponent<UpdateCollider>();
     collider->MFilter = filter;
+    collider->MCollider = meshCollider;
     collider->Rope = dynamicRope;
     return dynamicRope;
 }

@@ -9,6 +9,10 @@ void UpdateCollider::Start() {
 
 void UpdateCollider::Update() {
     const DynamicRope* rope = Rope.Get();
-    if (rope == nullptr || !rope->CanWork || !MFilter) return;
-    // No mesh collider exists in the engine yet: nothing to hand the mesh to.
+    if (rope == nullptr || !rope->CanWork) return;
+    const hl::MeshFilter* filter = MFilter.Get();
+    hl::MeshCollider* collider = MCollider.Get();
+    if (filter == nullptr || collider == nullptr) return;
+    collider->SetSharedMesh(filter->mesh);
+    if (!collider->IsEnabled()) collider->SetEnabled(true);
 }

@@ -56,8 +56,11 @@ TEST(Joint, AHingeSwingsFreelyStopsAtItsLimitsAndTurnsWithItsMotor) {
         }
         EXPECT_GE(low, c.low) << c.what;
         EXPECT_LE(high, c.high) << c.what;
-        if (c.end > -999.0f) EXPECT_NEAR(hinge->Angle(), c.end, 5.0f) << c.what;
-        if (c.end <= -999.0f) EXPECT_LT(low, -80.0f) << c.what;
+        if (c.end > -999.0f) {
+            EXPECT_NEAR(hinge->Angle(), c.end, 5.0f) << c.what;
+        } else {
+            EXPECT_LT(low, -80.0f) << c.what << ": it swung on past hanging straight down";
+        }
     }
 }
 
