@@ -449,7 +449,7 @@ void PhysicsWorld::RefreshMesh(MeshCollider& collider) {
     if (slot->object && slot->inWorld) {
         world_->updateSingleAabb(slot->object.get());
     } else if (slot->solidOnBody && slot->body != nullptr) {
-        slot->body->compound->recalculateLocalAabb();
+        if (slot->body->compound) slot->body->compound->recalculateLocalAabb();
         if (slot->body->inWorld) world_->updateSingleAabb(slot->body->body.get());
     }
 }
@@ -529,7 +529,19 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
     std::unique_ptr<btCompoundShape> compound;
     b.principal.setIdentity();
     b.unitInertia = btVector3(0.1f, 0.1f, 0.1f);  // a ball of half a metre, for a body with no shape
-    if (!b.solids.empty()) {
+    if (b.solids.size() == 1 && b.solids[0]->shape->isConvex()) {
+        // One convex shape, the usual case (a ragdoll bone): the body's frame is the shape's own,
+        // whose axes are its principal axes, and contacts skip the compound's indirection.
+        ColliderSlot& s = *b.solids[0];
+        s.inBody = toObject * ShapePose(*s.owner);
+        s.seen = s.owner->GetTransform().LocalToWorldMatrix();
+        b.principal = s.inBody;
+        btVector3 inertia;
+        s.shape->calculateLocalInertia(1.0f, inertia);
+        const float floor = 1.0e-6f;
+        b.unitInertia = btVector3(std::max(inertia.x(), floor), std::max(inertia.y(), floor), std::max(inertia.z(), floor));
+        shape = s.shape.get();
+    } else if (!b.solids.empty()) {
         compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
         masses_.clear();
         float total = 0.0f;
@@ -944,6 +956,8 @@ void PhysicsWorld::Bounds(const ColliderSlot& slot, Vec3& min, Vec3& max) const 
         const auto it = std::find(slot.body->solids.begin(), slot.body->solids.end(), &slot);
         const int index = static_cast<int>(it - slot.body->solids.begin());
         slot.shape->getAabb(slot.body->body->getWorldTransform() * slot.body->compound->getChildTransform(index), lo, hi);
+    } else if (slot.solidOnBody && slot.body != nullptr && slot.body->body) {
+        slot.shape->getAabb(slot.body->body->getWorldTransform(), lo, hi);
     } else {
         return;
     }
