@@ -52,7 +52,12 @@ struct Interruption {
 
 // A static trigger box at the origin and a kinematic player whose sphere, on a child object,
 // crosses it along z a quarter metre a step.
-struct TriggerWorld : PhysicsEngine {
+// Outlives the engine: its teardown still sends exits to the listeners.
+struct HeardLog {
+    std::vector<Heard> log;
+};
+
+struct TriggerWorld : HeardLog, PhysicsEngine {
     TriggerWorld() {
         zone = GameObject::Create("Zone");
         zone->tag = "Zone";
@@ -102,7 +107,6 @@ struct TriggerWorld : PhysicsEngine {
         return out;
     }
 
-    std::vector<Heard> log;
     GameObject* zone = nullptr;
     BoxCollider* zoneBox = nullptr;
     Listener* zoneEars = nullptr;
