@@ -17,7 +17,8 @@ namespace hl {
 //
 // Convex: the shape is the mesh's convex hull (at most 64 points are kept), which can move with a
 // dynamic body and be a trigger. A non-convex mesh is exact but only for static colliders, kinematic
-// bodies and triggers; on a dynamic body it is taken as convex, with one warning in the log.
+// bodies and triggers; on a dynamic body it is taken as convex, with one warning in the log. A
+// non-convex trigger is a surface: it reports what touches its triangles, not what is inside it.
 class MeshCollider final : public Collider {
 public:
     MeshCollider() = default;
