@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/BaseSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,6 +39,7 @@ void Terrain() {
 // measured step has it falling, landing or sliding rather than asleep.
 void BM_RagdollStepOnStaticColliders(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     Physics::Install(engine);
     Terrain();
     test::Humanoid ragdoll = test::BuildHumanoid("Ragdoll", Vec3(0.0f, 0.6f, 0.0f), true);
@@ -74,6 +76,7 @@ BENCHMARK(BM_RagdollStepOnStaticColliders);
 // the frame itself, an idle broadphase).
 void BM_StepOfStaticCollidersOnly(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     Physics::Install(engine);
     Terrain();
     engine.Tick(kStep);
@@ -95,6 +98,7 @@ public:
 // steps, and every box hears it through a component.
 void BM_StepThroughFiftyTriggers(benchmark::State& state) {
     Engine engine;
+    app::InstallBaseSystems(engine);
     Physics::Install(engine);
     constexpr int kTriggers = 50;
     for (int i = 0; i < kTriggers; ++i) {

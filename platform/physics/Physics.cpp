@@ -26,13 +26,13 @@ Vec3 Physics::Gravity() noexcept { return detail::PhysicsWorld::Get().Gravity();
 void Physics::SetGravity(const Vec3& gravity) { detail::PhysicsWorld::Get().SetGravity(gravity); }
 void Physics::SyncTransforms() { detail::PhysicsWorld::Get().SyncTransforms(); }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers) {
-    return detail::PhysicsWorld::Get().Raycast(ray, hit, maxDistance, layerMask, triggers);
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryTriggers triggers) {
+    return detail::PhysicsWorld::Get().Raycast(ray, hit, maxDistance, triggers);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, QueryTriggers triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, QueryTriggers triggers) {
     RaycastHit hit;
-    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
+    return Raycast(Ray(origin, direction), hit, maxDistance, triggers);
 }
 
 }  // namespace hl

@@ -31,8 +31,6 @@ enum class QueryTriggers : std::uint8_t { Ignore, Collide };
 // the world in the order they are enabled; the same order and inputs give the same simulation.
 class Physics {
 public:
-    static constexpr int kAllLayers = -1;
-
     // Registers the fixed step with the engine; an empty world is started afresh, so that each run
     // begins from the same state. Without it colliders and queries still work, but nothing steps.
     static void Install(Engine& engine);
@@ -47,12 +45,11 @@ public:
     static void SyncTransforms();
 
     // The nearest collider along the ray within maxDistance, against the poses of the last step or
-    // SyncTransforms. layerMask selects object layers (bit n for layer n). Triggers are skipped
-    // unless asked for.
+    // SyncTransforms. Triggers are skipped unless asked for.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::kInfinity,
-                        int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+                        QueryTriggers triggers = QueryTriggers::Ignore);
     [[nodiscard]] static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = Mathf::kInfinity,
-                                      int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
 };
 
 namespace detail {

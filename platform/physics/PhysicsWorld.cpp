@@ -902,8 +902,8 @@ void PhysicsWorld::Step(float step) {
 
 namespace {
 struct RayFilter final : btCollisionWorld::ClosestRayResultCallback {
-    RayFilter(const btVector3& from, const btVector3& to, int mask, bool withTriggers)
-        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(withTriggers) {}
+    RayFilter(const btVector3& from, const btVector3& to, bool withTriggers)
+        : ClosestRayResultCallback(from, to), hitTriggers(withTriggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const ObjectTag& tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -916,26 +916,21 @@ struct RayFilter final : btCollisionWorld::ClosestRayResultCallback {
         const int index = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::ColliderOf(TagOf(result.m_collisionObject), index);
         if (c == nullptr) return m_closestHitFraction;
-        const int layer = c->GetGameObject().layer;
-        if (layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) & (1u << static_cast<unsigned>(layer))) == 0) {
-            return m_closestHitFraction;
-        }
         collider = c;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
-    int layerMask;
     bool hitTriggers;
     Collider* collider = nullptr;
 };
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryTriggers triggers) {
     const float length = std::min(maxDistance, kMaxRayDistance);
     if (!(length > 0.0f) || glm::length(ray.direction) < 0.5f) return false;
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * length);
-    RayFilter filter(from, to, layerMask, triggers == QueryTriggers::Collide);
+    RayFilter filter(from, to, triggers == QueryTriggers::Collide);
     world_->rayTest(from, to, filter);
     if (!filter.hasHit() || filter.collider == nullptr) return false;
     hit.point = ToVec(filter.m_hitPointWorld);

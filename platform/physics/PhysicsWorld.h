@@ -109,7 +109,7 @@ public:
     // --- per step ------------------------------------------------------------------------------
     void Step(float step);
     void SyncTransforms();
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryTriggers triggers);
 
     [[nodiscard]] Vec3 Gravity() const noexcept { return gravity_; }
     void SetGravity(const Vec3& gravity);

@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl::test {
 
@@ -46,14 +47,14 @@ Rigidbody* Body(const std::string& name, const Vec3& position, float mass, Args&
 struct PhysicsEngine {
     PhysicsEngine() { Physics::Install(engine); }
     void Steps(int count) { test::Steps(engine, count); }
-    Engine engine;
+    TestEngine engine;
 };
 
 class PhysicsScene : public ::testing::Test {
 protected:
     PhysicsScene() { Physics::Install(engine); }
     void Steps(int count) { test::Steps(engine, count); }
-    Engine engine;
+    TestEngine engine;
 };
 
 [[nodiscard]] inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -36,22 +36,23 @@ TEST_F(QueryTest, ARayHitsTheNearestColliderWithItsPointNormalAndDistance) {
     EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(0.0f))) << "a ray without a direction hits nothing";
 }
 
-TEST_F(QueryTest, TriggersLayersAndBodiesAreSeenAsAsked) {
+TEST_F(QueryTest, TriggersAndBodiesAreSeenAsAsked) {
     GameObject* zone = StaticBox("Zone", Vec3(0.0f, 0.0f, 3.0f), Vec3(1.0f));
     zone->GetComponent<BoxCollider>()->SetTrigger(true);
-    GameObject* hidden = StaticBox("Hidden", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
-    hidden->layer = 4;
+    GameObject* wall = StaticBox("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
     Rigidbody* body = Body<SphereCollider>("Ball", Vec3(0.0f, 0.0f, 8.0f), 1.0f, 0.5f);
     body->SetUseGravity(false);
     const Ray ray(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray, hit));
-    EXPECT_EQ(&hit.collider->GetGameObject(), hidden) << "triggers are skipped by default";
-    ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::kInfinity, Physics::kAllLayers, QueryTriggers::Collide));
+    EXPECT_EQ(&hit.collider->GetGameObject(), wall) << "triggers are skipped by default";
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::kInfinity, QueryTriggers::Collide));
     EXPECT_EQ(&hit.collider->GetGameObject(), zone);
-    ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::kInfinity, ~(1 << 4)));
-    EXPECT_EQ(hit.rigidbody, body) << "layer 4 masked out: the ball behind it";
+    wall->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.rigidbody, body) << "the wall switched off: the ball behind it";
+    EXPECT_EQ(hit.collider, body->GetComponent<SphereCollider>());
     EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
 }
 
