@@ -1,6 +1,7 @@
 #include "shell/ShellFields.h"
 
 #include "platform/core/Fields.h"
+#include "shell/AnimationControll.h"
 #include "shell/EnableLater.h"
 #include "shell/FPSDisplay.h"
 #include "shell/GameController.h"
@@ -20,6 +21,9 @@ void RegisterFields() {
         f.Add("Delay", c.Delay, 0.0f, 3.0f);
         f.Add("oldCoins", UIUpdate::oldCoins);
         f.Add("oldScore", UIUpdate::oldScore);
+    });
+    hl::Fields::Register<AnimationControll>("AnimationControll", [](AnimationControll& c, FieldList& f) {
+        f.Add("delay", c.delay, 0.0f, 2.0f);
     });
     hl::Fields::Register<EnableLater>("EnableLater", [](EnableLater& c, FieldList& f) { f.Add("time", c.time, 0.0f, 5.0f); });
     hl::Fields::Register<FPSDisplay>("FPSDisplay", [](FPSDisplay& c, FieldList& f) {
