@@ -1,6 +1,7 @@
 #include "content/GamePlayScene.h"
 
 #include "content/DeveloperTools.h"
+#include "content/PanelMotion.h"
 #include "content/RopeRig.h"
 #include "content/UiKit.h"
 #include "content/World.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "shell/ABDependent.h"
 #include "shell/EnableLater.h"
 #include "shell/GameController.h"
@@ -60,15 +62,18 @@ void AddCoinRow(hl::Transform* parent, const std::string& name, hl::Vec2 anchor,
 // has come in.
 void AddEndButtons(hl::GameObject* screen, hl::Transform* card, GameController* controller) {
     hl::GameObject* row = hl::GameObject::Create("EndButtons", card);
+    // Both squash when pressed and act once the press has shown.
     hl::Button* home = ui::MakeIconButton("HomeButton", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 190.0f}, "Home",
                                           ui::kQuietButton);
-    home->onClick.Bind(controller, "RestartGame");
+    ui::AddPanelMotion(&home->GetGameObject(), AnimationControll::animTypes::Pressed)
+        ->OnDelayClick.Bind(controller, "RestartGame");
     // The home button leads to the mode menu, which a remote scenario skips.
     home->GetGameObject().AddComponent<ABDependent>();
     ui::MakeLabel("HomeLabel", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 72.0f}, {300.0f, 70.0f}, "Home", 46, true);
     hl::Button* restart = ui::MakeIconButton("RestartButton", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 190.0f},
                                              "Restart", ui::kButton);
-    restart->onClick.Bind(controller, "Restart");
+    ui::AddPanelMotion(&restart->GetGameObject(), AnimationControll::animTypes::Pressed)
+        ->OnDelayClick.Bind(controller, "Restart");
     ui::MakeLabel("RestartLabel", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 72.0f}, {300.0f, 70.0f}, "Play again", 46,
                   true);
     auto* later = screen->AddComponent<EnableLater>();
@@ -98,13 +103,19 @@ void BuildMainMenu(hl::GameObject* mainMenu, GameController* controller) {
 }
 
 void BuildSettings(hl::GameObject* screen, GameController* controller) {
-    hl::Transform* card = MakeCardScreen(screen, "SettingsCard");
+    // The card sits in a holder that shrinks it away when the panel closes; the card's own entry
+    // scales the card, so the two motions never write the same transform.
+    hl::GameObject* holder = hl::GameObject::Create("SettingsPanel", &screen->GetTransform());
+    holder->AddComponent<hl::UiRect>()->FillParent();
+    AnimationControll* closing = ui::AddPanelMotion(holder, AnimationControll::animTypes::Close);
+    hl::Transform* card = MakeCardScreen(holder, "SettingsCard");
     ui::MakeLabel("SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 140.0f}, "Settings", 96, true);
     // The close button sits on the card's corner, clear of the title.
     hl::Button* back = ui::MakeIconButton("SettingsBackButton", card, {1.0f, 1.0f}, {-45.0f, -45.0f}, "Close",
                                           ui::kButton, ui::kCornerButtonSize);
-    // The controller hides the settings and brings the main menu back.
-    back->onClick.Bind(controller, "SettingsBtn", false);
+    // The card shrinks away, then the controller hides the settings and brings the main menu back.
+    back->onClick.Bind(closing, "OnClick");
+    closing->OnDelayClick.Bind(controller, "SettingsBtn", false);
 
     auto* panel = screen->AddComponent<SettingsPanel>();
     hl::Button* sound = ui::MakePanel("SoundButton", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 170.0f}, kToggleSize,

@@ -61,4 +61,25 @@ TEST(SettingsFlowTest, TheTogglesPersistAcrossLaunchesAndSilenceSoundAndVibratio
     EXPECT_EQ(Count(second, "vibrate"), 0);
 }
 
+TEST(SettingsFlowTest, TheCloseButtonShrinksTheCardAwayThenHidesTheScreenOnce) {
+    hl::test::TempDir dir;
+    const auto trace = RunScene(dir, {"--scene", "2", "--fresh"},
+                                "0.5 click SettingsButton\n1.0 click SettingsBackButton\n", 2.5);
+    double clicked = -1.0, closing = -1.0;
+    std::vector<double> hidden;
+    int menuShown = 0;
+    for (const json& e : trace) {
+        if (e["ev"] == "show" && e["obj"] == "MainMenuScreen" && clicked >= 0.0) ++menuShown;
+        if (e["ev"] == "click" && e["obj"] == "SettingsBackButton") clicked = e["t"].get<double>();
+        if (e["ev"] == "anim" && e["obj"] == "SettingsPanel" && e["state"] == "Close") closing = e["t"].get<double>();
+        if (e["ev"] == "hide" && e["obj"] == "SettingsScreen" && clicked >= 0.0) hidden.push_back(e["t"].get<double>());
+    }
+    ASSERT_GE(clicked, 0.0);
+    EXPECT_NEAR(closing, clicked, 0.05) << "the card starts closing with the click";
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_NEAR(hidden[0] - clicked, 0.3, 0.05);
+    // The main menu comes back with it, once.
+    EXPECT_EQ(menuShown, 1);
+}
+
 }  // namespace
