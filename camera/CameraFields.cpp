@@ -1,5 +1,6 @@
 #include "camera/CameraFields.h"
 
+#include "camera/CameraAdapter.h"
 #include "camera/CameraControll.h"
 #include "camera/CameraController.h"
 #include "camera/PositionCamera.h"
@@ -24,6 +25,17 @@ void RegisterFields() {
         f.ReadOnly();
         f.Add("desiredPos", c.follow.desiredPos);
         f.ReadOnly();
+    });
+    hl::Fields::Register<CameraAdapter>("CameraAdapter", [](CameraAdapter& c, FieldList& f) {
+        f.Add("Delay", c.Delay, 0.0f, 5.0f);
+        f.Add("ResetOnDisable", c.ResetOnDisable);
+        f.Add("ImplementWithoutLerp", c.ImplementWithoutLerp);
+        f.Add("SetAsDefaultPos", c.SetAsDefaultPos);
+        f.Add("setOnCollision", c.setOnCollision);
+        f.Add("WalingCamEnable", c.WalingCamEnable);
+        f.Add("CanInit", c.CanInit);
+        f.Add("SlackLineCamEnable", c.SlackLineCamEnable);
+        f.Add("ResetOnExit", c.ResetOnExit);
     });
     hl::Fields::Register<CameraController>("CameraController", [](CameraController& c, FieldList& f) {
         f.Add("angleLimit", c.follow.angleLimit);
