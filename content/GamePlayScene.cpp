@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include "content/CameraZones.h"
 #include "content/DeveloperTools.h"
 #include "content/PanelMotion.h"
 #include "content/RopeRig.h"
@@ -227,6 +228,8 @@ void BuildGamePlayScene() {
 
     // Index 0 the slackline level, index 1 the zipline level; their tasks come with the mini-games.
     controller->levels = {BuildLevel("SlacklineLevel"), BuildLevel("ZiplineLevel")};
+    // The slackline course's camera zones live with its level.
+    BuildCameraZones(&controller->levels[0]->GetTransform());
 
     BuildDeveloperTools();
 }
