@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/ColliderGizmos.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DepthOfField.h"
 #include "platform/render/Light.h"
@@ -135,6 +136,8 @@ void DevOverlay::DrawTimeAndEffects() {
         ImGui::SameLine();
     }
     ImGui::Checkbox("gizmos", &gizmos_);
+    ImGui::SameLine();
+    ImGui::Checkbox("colliders", &colliders_);
     hl::Camera* main = hl::Camera::Main();
     auto* effect = main != nullptr ? main->GetComponent<hl::DepthOfField>() : nullptr;
     if (effect != nullptr) {
@@ -322,6 +325,7 @@ void DevOverlay::DrawGizmos(hl::Engine& engine, int width, int height) {
     if (camera == nullptr) return;
     hl::Gizmos::Clear();
     engine.DrawGizmos();
+    if (colliders_) hl::DrawColliderGizmos(engine);
     if (const hl::GameObject* object = selected_) {
         const hl::Transform& t = object->GetTransform();
         const hl::Vec3 o = t.Position();

@@ -29,7 +29,9 @@ namespace app {
 //     live (hl::Fields);
 //   - the time scale with its presets and the depth-of-field effect of the main camera;
 //   - gizmos: the shapes components record in OnDrawGizmos (rope nodes, camera targets, zones and
-//     triggers, ...), and the selected object's axes, projected through the main camera.
+//     triggers, ...; any component that overrides it draws), the physics colliders as wireframes
+//     coloured by kind (hl::DrawColliderGizmos), and the selected object's axes, projected through
+//     the main camera.
 // While the overlay holds the mouse (a window under it), the game does not see mouse presses.
 class DevOverlay {
 public:
@@ -73,6 +75,7 @@ private:
 
     bool visible_ = false;
     bool gizmos_ = true;
+    bool colliders_ = true;  // physics colliders as wireframes, with the gizmos
     hl::Ref<hl::GameObject> selected_;
     hl::FieldList fields_;
     std::vector<ScreenLine> lines_;
