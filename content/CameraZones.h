@@ -16,8 +16,8 @@ namespace zones {
 // --- rope start: where the walker leaves the start deck for the rope ---
 // The zone's pose is the view it cuts to: off to the right of the start edge and above it, looking
 // down along the rope toward the far deck, so the first steps onto the webbing read from the side.
-inline constexpr hl::Vec3 kRopeStartViewOffset{3.5f, 3.0f, -3.5f};  // from the start anchor
-inline constexpr hl::Vec3 kRopeStartViewAim{0.0f, 1.0f, 8.0f};      // from the start anchor
+inline constexpr hl::Vec3 kRopeStartViewOffset{2.5f, 2.2f, -5.5f};  // from the start anchor
+inline constexpr hl::Vec3 kRopeStartViewAim{0.0f, 0.8f, 4.0f};       // from the start anchor
 // Its trigger volume spans the deck's last metres and the rope's first, from the feet to above the
 // head; it is a box in the zone's (the view's) own frame, centred over the start edge.
 inline constexpr float kRopeStartBack = 2.5f;   // units of deck before the start edge
