@@ -16,6 +16,8 @@ namespace hl {
 
 namespace {
 
+constexpr std::size_t kMostMeshTriangles = 128;
+
 Vec3 Abs(const Vec3& v) { return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 
 void DrawBox(const Transform& t, const Vec3& center, const Vec3& size) {
@@ -61,6 +63,13 @@ void DrawCapsule(const Transform& t, const CapsuleCollider& capsule) {
 void DrawMesh(const Transform& t, const MeshCollider& collider) {
     const Mesh* mesh = collider.SharedMesh().get();
     if (mesh == nullptr) return;
+    if (mesh->TriangleCount() > kMostMeshTriangles) {
+        // A dense mesh's edges would bury what they surround: its box in the world stands for it.
+        Vec3 min, max;
+        collider.Bounds(min, max);
+        if (min != max) Gizmos::DrawWireCube((min + max) * 0.5f, max - min);
+        return;
+    }
     const std::size_t count = mesh->vertices.size();
     auto point = [&](std::uint32_t index) { return t.TransformPoint(collider.Center() + mesh->vertices[index]); };
     for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {

@@ -140,6 +140,27 @@ TEST_F(ColliderGizmosTest, AMeshShowsItsTrianglesAndTheSceneShowsOnlyLiveCollide
     EXPECT_TRUE(Near(items[0].a, Vec3(0.0f, 0.0f, 5.0f)));
     EXPECT_TRUE(Near(items[0].b, Vec3(1.0f, 0.0f, 5.0f)));
 
+    // A dense mesh shows as the box the physics world holds around it.
+    auto dense = std::make_shared<Mesh>();
+    for (int i = 0; i < 200; ++i) {
+        const float x = static_cast<float>(i) * 0.1f;
+        const auto base = static_cast<std::uint32_t>(dense->vertices.size());
+        dense->vertices.insert(dense->vertices.end(), {Vec3(x, 0.0f, 0.0f), Vec3(x, 1.0f, 0.0f), Vec3(x, 0.0f, 2.0f)});
+        dense->indices.insert(dense->indices.end(), {base, base + 1, base + 2});
+    }
+    GameObject* strip = Object("Strip", Vec3(0.0f, 10.0f, 0.0f));
+    auto* stripCollider = strip->AddComponent<MeshCollider>(dense);
+    Physics::SyncTransforms();
+    Vec3 min, max;
+    stripCollider->Bounds(min, max);
+    items = Drawn(*stripCollider);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].shape, Gizmos::Shape::WireCube);
+    EXPECT_TRUE(Near(items[0].a, (min + max) * 0.5f));
+    EXPECT_TRUE(Near(items[0].b, max - min));
+    EXPECT_GT(items[0].b.x, 19.0f);
+    stripCollider->SetEnabled(false);
+
     // The whole scene: a disabled collider and one on a hidden object draw nothing.
     GameObject* hidden = Object("Hidden", Vec3(0.0f));
     hidden->AddComponent<SphereCollider>();
