@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Gizmos.h"
+#include "tests/support/TestEngine.h"
 #include "tests/shell/TraceCapture.h"
 
 namespace {
@@ -107,7 +108,7 @@ protected:
     [[nodiscard]] Transform& Rig() const { return rig->GetTransform(); }
     [[nodiscard]] Quat ZoneRotation() const { return Quaternion::Euler(10.0f, -90.0f, 0.0f); }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     GameObject* rig = nullptr;
     CameraControll* camera = nullptr;
     Transform* lookat = nullptr;

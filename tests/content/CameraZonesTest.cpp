@@ -19,6 +19,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         walker->AddComponent<Walk>();
         return walker;
     }
-    hl::Engine engine;
+    hl::test::TestEngine engine;
 };
 
 TEST_F(CameraZonesTest, SteppingOntoTheRopeCutsToTheZonesViewAndWalkingOnGivesTheCameraBack) {

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "shell/AnimationControll.h"
+#include "tests/support/TestEngine.h"
 #include "tests/shell/TraceCapture.h"
 
 namespace {
@@ -33,7 +34,7 @@ public:
 
 // A button that carries the menus' panel motion, its delayed event counted.
 struct PanelFixture {
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     hl::GameObject* panel = nullptr;
     hl::Button* button = nullptr;
     AnimationControll* control = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Gizmos.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
@@ -42,7 +43,7 @@ protected:
         g->GetTransform().SetLocalScale(scale);
         return g;
     }
-    Engine engine;
+    test::TestEngine engine;
 };
 
 TEST_F(ColliderGizmosTest, ABoxShowsItsTwelveEdgesTurnedScaledAndOffsetWithItsObject) {
