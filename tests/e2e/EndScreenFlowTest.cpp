@@ -1,0 +1,47 @@
+// The end screens' home and restart buttons through the real binary: each squashes as it is
+// pressed and acts once, a moment later.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/RunHighline.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(EndScreenFlowTest, HomeAndRestartSquashThenLeaveOnceAfterThePress) {
+    struct Case {
+        const char* button;
+        int scene;  // where the button leads: the mode menu or the gameplay scene again
+    };
+    const Case cases[] = {{"HomeButton", 1}, {"RestartButton", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        hl::test::TempDir dir;
+        // F3 fails the run at once in development runs; the end buttons come 0.6 s after the screen.
+        const std::string script = dir.Write(
+            "run.script", std::string("0.5 click PlayButton\n1.0 key f3\n1.1 keyup f3\n2.0 click ") + c.button + "\n");
+        const auto result = hl::test::RunHighline({"--headless", "--scene", "2", "--fresh", "--development", "--seconds",
+                                                   "3", "--script", script, "--trace", dir.File("trace.jsonl")});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        double clicked = -1.0, pressed = -1.0;
+        std::vector<json> scenes;
+        for (const json& e : hl::test::ReadTrace(dir.File("trace.jsonl"))) {
+            if (e["ev"] == "click" && e["obj"] == c.button) clicked = e["t"].get<double>();
+            if (e["ev"] == "anim" && e["obj"] == c.button && e["state"] == "Pressed") pressed = e["t"].get<double>();
+            if (e["ev"] == "scene" && clicked >= 0.0) scenes.push_back(e);
+        }
+        ASSERT_GE(clicked, 0.0) << "the button was not there to press";
+        EXPECT_NEAR(pressed, clicked, 0.02);
+        ASSERT_EQ(scenes.size(), 1u);
+        EXPECT_EQ(scenes[0]["index"], c.scene);
+        EXPECT_NEAR(scenes[0]["t"].get<double>() - clicked, 0.3, 0.05);
+    }
+}
+
+}  // namespace
