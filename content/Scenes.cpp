@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/CharacterLabScene.h"
 #include "content/DeveloperTools.h"
 #include "content/GamePlayScene.h"
 #include "content/ModeSelectionScene.h"
@@ -14,6 +15,7 @@ void RegisterScenes(hl::Engine& engine) {
     engine.RegisterScene(1, "ModeSelection", BuildModeSelectionScene);
     engine.RegisterScene(2, "GamePlay", BuildGamePlayScene);
     engine.RegisterScene(3, "RopeLab", BuildRopeLab);
+    engine.RegisterScene(4, "CharacterLab", BuildCharacterLab);
     engine.RegisterScene(5, "ToolsLab", BuildToolsLab);
 }
 
