@@ -169,14 +169,14 @@ void BuildCharacterLab() {
     hl::Transform* root = &lab->GetTransform();
     BuildSet(root);
     auto* driver = lab->AddComponent<CharacterLabDriver>();
-    // The close-up aims a metre above `feet` (relative to `root`, which may move) from kCloseUpBack on.
+    // The close-up aims a metre above `feet` (relative to `focus`, which may move) from kCloseUpBack on.
     auto place = [&](Kind kind, std::string_view name, std::string_view flag, std::span<const LabState> states,
-                     hl::Transform& root, const Vec3& feet) {
+                     hl::Transform& focus, const Vec3& feet) {
         CharacterLabDriver::Character& c = driver->Of(kind);
         c.name = name;
         c.flagName = flag;
         c.states = states;
-        c.focus = &root;
+        c.focus = &focus;
         c.closeUpAim = feet + Vec3(0.0f, 1.0f, 0.0f);
         c.closeUpEye = kCloseUpBack;
         return &c;
