@@ -31,6 +31,9 @@ constexpr std::array<HumanBone, 11> kRagdollBones{B::Hips,         B::Chest,    
 constexpr std::array<BirdBone, 4> kBirdRagdollBones{BirdBone::Body, BirdBone::Head, BirdBone::LeftWing, BirdBone::RightWing};
 
 const hl::PhysicsMaterial kSkin{ragdoll::kBodyFriction, 0.0f};
+constexpr float kShoulderSwing = 88.0f;
+constexpr float kStandingArmLift = 80.0f;  // degrees, see RigHumanoid
+constexpr float kHangingArmLift = 150.0f;
 
 hl::MeshPtr MeshOf(const hl::Transform& t) {
     const auto* filter = t.GetGameObject().GetComponent<hl::MeshFilter>();
@@ -83,17 +86,24 @@ void Ball(hl::Transform& child, hl::Rigidbody* parent, const Vec3& anchor, const
     joint->SetConnectedBody(parent);
 }
 
-// A hinge about the child's local x axis (elbows and knees), within [min, max] degrees of the rest
-// pose, positive as a positive turn about x.
+// NOTE: the physics hinge reads its angle (and so its limits) as a turn about the opposite of its
+// axis: a child turned +30 degrees about the axis reads -30. Limits go through this sign.
+constexpr float kHingeSense = -1.0f;
+
+// A hinge about the child's local x axis (elbows and knees), within [min, max] degrees of the pose
+// the twin is built in, positive as a positive turn about x.
 void Hinge(hl::Transform& child, hl::Rigidbody* parent, float minAngle, float maxAngle) {
     auto* joint = child.GetGameObject().AddComponent<hl::HingeJoint>();
     joint->SetAxis(Vec3(1.0f, 0.0f, 0.0f));
-    joint->SetLimits(true, minAngle, maxAngle);
+    joint->SetLimits(true, kHingeSense * maxAngle, kHingeSense * minAngle);
     joint->SetConnectedBody(parent);
 }
 
-// Bodies, colliders and joints on a humanoid twin's bones, in kRagdollBones order.
-std::vector<hl::Rigidbody*> RigHumanoid(const Humanoid& twin) {
+// Bodies, colliders and joints on a humanoid twin's bones, in kRagdollBones order. The joints take
+// the pose the bones stand in as their rest, and a shoulder swings at most 88 degrees from it
+// either way, so the arms are raised `armLift` degrees sideways first: lifted 80, a cone reaches
+// from hanging down to cheering; a rider, who hangs from its hands, is built with them higher.
+std::vector<hl::Rigidbody*> RigHumanoid(const Humanoid& twin, float armLift) {
     using namespace humanoid;
     std::vector<hl::Rigidbody*> bodies;
     auto bone = [&](HumanBone b) -> hl::Transform& { return twin.Bone(b); };
@@ -112,9 +122,10 @@ std::vector<hl::Rigidbody*> RigHumanoid(const Humanoid& twin) {
 
     // --- arms: the lower arm's capsule takes in the hand ---
     for (const auto& [upper, lower] : {std::pair{B::LeftUpperArm, B::LeftLowerArm}, std::pair{B::RightUpperArm, B::RightLowerArm}}) {
+        bone(upper).SetLocalEulerAngles(Vec3(0.0f, 0.0f, upper == B::LeftUpperArm ? -armLift : armLift));
         bodies.push_back(AddBody(bone(upper), 2.2f));
         AddCollider<Capsule>(bone(upper), Vec3(0.0f, -kUpperArmLength * 0.5f, 0.0f), 0.07f, kUpperArmLength + 0.1f);
-        Ball(bone(upper), body(B::Chest), Vec3(0.0f), Vec3(0, -1, 0), Vec3(0, 0, 1), -45.0f, 45.0f, 85.0f, 85.0f);
+        Ball(bone(upper), body(B::Chest), Vec3(0.0f), Vec3(0, -1, 0), Vec3(0, 0, 1), -45.0f, 45.0f, kShoulderSwing, kShoulderSwing);
         bodies.push_back(AddBody(bone(lower), 1.6f));
         AddCollider<Capsule>(bone(lower), Vec3(0.0f, -0.16f, 0.0f), 0.055f, kLowerArmLength + 0.13f);
         Hinge(bone(lower), body(upper), -140.0f, 0.0f);  // the forearm folds forward
@@ -135,7 +146,7 @@ std::vector<hl::Rigidbody*> RigHumanoid(const Humanoid& twin) {
 }
 
 // A humanoid twin of `character` with bodies on its main bones, under a new root at the character.
-RagdollTwin BuildTwin(const Humanoid& character, hl::Transform* parent) {
+RagdollTwin BuildTwin(const Humanoid& character, hl::Transform* parent, float armLift) {
     RagdollTwin twin;
     twin.root = MakeRoot(*character.root, parent);
     HumanoidParts parts;
@@ -143,7 +154,7 @@ RagdollTwin BuildTwin(const Humanoid& character, hl::Transform* parent) {
         parts.meshes[static_cast<std::size_t>(i)] = MeshOf(*character.bones[static_cast<std::size_t>(i)]);
     }
     const Humanoid bones = BuildHumanoidOn(*twin.root, parts, character.Bone(B::Hips).LocalPosition());
-    twin.bodies = RigHumanoid(bones);
+    twin.bodies = RigHumanoid(bones, armLift);
     for (HumanBone b : kRagdollBones) twin.characterBones.push_back(&character.Bone(b));
     return twin;
 }
@@ -166,21 +177,21 @@ std::span<const HumanBone> RagdollBones() noexcept { return kRagdollBones; }
 std::span<const BirdBone> BirdRagdollBones() noexcept { return kBirdRagdollBones; }
 
 RagdollTwin BuildWalkerRagdoll(const WalkerRig& walker, hl::Transform* parent) {
-    RagdollTwin twin = BuildTwin(walker.body, parent);
+    RagdollTwin twin = BuildTwin(walker.body, parent, kStandingArmLift);
     hl::GameObject* rod = CopyProp(*walker.rod, &twin.root->GetTransform());
     Finish(twin, *walker.body.root, &rod->GetTransform());
     return twin;
 }
 
 RagdollTwin BuildRiderRagdoll(const RiderRig& rider, hl::Transform* parent) {
-    RagdollTwin twin = BuildTwin(rider.body, parent);
+    RagdollTwin twin = BuildTwin(rider.body, parent, kHangingArmLift);
     CopyProp(*rider.trolley, &twin.root->GetTransform());
     Finish(twin, *rider.body.root, nullptr);
     return twin;
 }
 
 RagdollTwin BuildHumanoidRagdoll(const Humanoid& person, hl::Transform* parent) {
-    RagdollTwin twin = BuildTwin(person, parent);
+    RagdollTwin twin = BuildTwin(person, parent, kStandingArmLift);
     Finish(twin, *person.root, nullptr);
     return twin;
 }
@@ -207,10 +218,8 @@ RagdollTwin BuildBirdRagdoll(const BirdRig& bird, hl::Transform* parent) {
         const float side = wing == BirdBone::LeftWing ? -1.0f : 1.0f;
         twin.bodies.push_back(AddBody(bone(wing), 0.05f));
         AddCollider<hl::BoxCollider>(bone(wing), Vec3(side * 0.2f, 0.0f, -0.03f), Vec3(0.4f, 0.02f, 0.18f));
-        auto* hinge = bone(wing).GetGameObject().AddComponent<hl::HingeJoint>();
-        hinge->SetAxis(Vec3(0.0f, 0.0f, 1.0f));
-        hinge->SetLimits(true, -60.0f, 60.0f);
-        hinge->SetConnectedBody(body);
+        // Twisting along the span; flapping about z and folding back about y, both wide.
+        Ball(bone(wing), body, Vec3(0.0f), Vec3(side, 0, 0), Vec3(0, 0, 1), -30.0f, 30.0f, 85.0f, 85.0f);
     }
     for (BirdBone b : kBirdRagdollBones) twin.characterBones.push_back(&bird.Bone(b));
     Finish(twin, *bird.root, nullptr);
