@@ -86,16 +86,12 @@ void Ball(hl::Transform& child, hl::Rigidbody* parent, const Vec3& anchor, const
     joint->SetConnectedBody(parent);
 }
 
-// NOTE: the physics hinge reads its angle (and so its limits) as a turn about the opposite of its
-// axis: a child turned +30 degrees about the axis reads -30. Limits go through this sign.
-constexpr float kHingeSense = -1.0f;
-
 // A hinge about the child's local x axis (elbows and knees), within [min, max] degrees of the pose
 // the twin is built in, positive as a positive turn about x.
 void Hinge(hl::Transform& child, hl::Rigidbody* parent, float minAngle, float maxAngle) {
     auto* joint = child.GetGameObject().AddComponent<hl::HingeJoint>();
     joint->SetAxis(Vec3(1.0f, 0.0f, 0.0f));
-    joint->SetLimits(true, kHingeSense * maxAngle, kHingeSense * minAngle);
+    joint->SetLimits(true, minAngle, maxAngle);
     joint->SetConnectedBody(parent);
 }
 
