@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "content/CharacterLabDriver.h"
 #include "content/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
@@ -15,12 +17,13 @@
 namespace {
 
 // The real scenes, set up the way a run sets them up, with a finger dragging over the screen.
-class SteadyFrameTest : public ::testing::TestWithParam<int> {
+class SceneFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
         hl::Audio::Install(engine);
+        hl::Physics::Install(engine);
         hl::AnimationSystem::Install(engine);
         hl::UiSystem::Install(engine);
         hl::ScreenFader::Install(engine);
@@ -35,8 +38,17 @@ protected:
         }
     }
 
+    void Press(hl::Key key) {
+        hl::Input::FeedKey(key, true);
+        engine.Tick(1.0f / 60.0f);
+        hl::Input::FeedKey(key, false);
+        engine.Tick(1.0f / 60.0f);
+    }
+
     hl::test::TestEngine engine;
 };
+
+class SteadyFrameTest : public SceneFrames, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {
     engine.LoadSceneNow(GetParam());
@@ -52,5 +64,33 @@ TEST_P(SteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {
 // where the traveller crosses and the rope reshapes and rebuilds its mesh every frame.
 INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrameTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& scene) { return "Scene" + std::to_string(scene.param); });
+
+// The character lab: every character animating, taking turns through all its states, and then the
+// same with the walker's ragdoll lying on the stage.
+TEST_F(SceneFrames, TheCharacterLabAllocatesNothingPerFrameWithEveryoneAnimatingAndARagdollDown) {
+    using Lab = content::CharacterLabDriver;
+    engine.LoadSceneNow(4);
+    // A full round of turns first, so every state has been shown once.
+    const int round = static_cast<int>(9 * Lab::kSecondsPerState * 60.0f) + 60;
+    Frames(round, false);
+
+    hl::test::AllocationCounter animating;
+    std::uint64_t library = hl::detail::PhysicsLibraryAllocations();
+    Frames(600, false);  // takes in two changes of state
+    EXPECT_EQ(animating.Count(), 0u) << "with everyone animating";
+    EXPECT_EQ(hl::detail::PhysicsLibraryAllocations(), library);
+
+    Press(hl::Key::R);  // the walker is chosen first
+    Frames(400, false);  // down, and come to rest
+    auto* lab = hl::FindObjectOfType<Lab>();
+    ASSERT_NE(lab, nullptr);
+    ASSERT_TRUE(lab->Of(Lab::Kind::Walker).down);
+    hl::test::AllocationCounter resting;
+    library = hl::detail::PhysicsLibraryAllocations();
+    Frames(600, false);
+    EXPECT_EQ(resting.Count(), 0u) << "with the walker's ragdoll resting";
+    EXPECT_EQ(hl::detail::PhysicsLibraryAllocations(), library);
+    EXPECT_LT(lab->FastestBody(Lab::Kind::Walker), 0.05f) << "the ragdoll has come to rest";
+}
 
 }  // namespace
