@@ -21,6 +21,7 @@ namespace {
 constexpr float kRiderSpeed = 2.5f;       // units per second between the line and the stage
 constexpr float kCrowdPhaseStep = 0.37f;  // passes between neighbours in a crowd, so they never move as one
 constexpr std::size_t kStatusCapacity = 160;
+constexpr float kRodRollDrag = 3.0f;  // 1/s
 
 int Wrap(int index, int count) noexcept { return count > 0 ? ((index % count) + count) % count : 0; }
 
@@ -142,6 +143,12 @@ void CharacterLabDriver::ToggleRagdoll(Kind kind) {
         for (int m = 0; m < c.members; ++m) {
             if (RagdollSetup* twin = c.ragdolls[static_cast<std::size_t>(m)].Get()) twin->ActivateRagdoll();
         }
+        if (kind == Kind::Walker) {
+            // A round rod would roll across the stage for ever: let it roll to a stop.
+            RagdollSetup* twin = c.ragdolls[0].Get();
+            hl::Rigidbody* rod = twin != nullptr && twin->Joint ? twin->Joint->GetGameObject().GetComponent<hl::Rigidbody>() : nullptr;
+            if (rod != nullptr) rod->SetAngularDrag(kRodRollDrag);
+        }
         c.down = true;
     } else {
         for (int m = 0; m < c.members; ++m) {
@@ -178,6 +185,19 @@ float CharacterLabDriver::FastestBody(Kind kind) noexcept {
     return fastest;
 }
 
+float CharacterLabDriver::HipsHeight(Kind kind) noexcept {
+    const Character& c = Of(kind);
+    const RagdollSetup* twin = c.ragdolls[0].Get();
+    if (twin == nullptr) return 0.0f;
+    // The first entry of either list is the hips (the bird's body).
+    if (c.down) {
+        const auto& bodies = twin->RagdollRig();
+        return !bodies.empty() && bodies.front() ? bodies.front()->GetTransform().Position().y : 0.0f;
+    }
+    const auto& bones = twin->PlayerRig();
+    return !bones.empty() && bones.front() ? bones.front()->Position().y : 0.0f;
+}
+
 void CharacterLabDriver::UpdateStatus() {
     hl::Text* label = status.Get();
     if (label == nullptr) return;
@@ -201,6 +221,7 @@ void CharacterLabDriver::Probe() {
         .Str("character", c.name)
         .Str("state", info.name != nullptr ? std::string_view(*info.name) : std::string_view())
         .Bool("ragdoll", c.down)
+        .Num("height", HipsHeight(kind))
         .Int("steps", counter != nullptr ? counter->Steps() : 0)
         .Num("fastest", FastestBody(kind));
 }

@@ -37,7 +37,8 @@ struct LabState {
 //   R            drop the chosen character's ragdoll from its current pose; again: stand it up
 //   C            close-up of the chosen character, or the whole stage
 // Every half second it writes a "state" line to the trace: the chosen character, its state,
-// whether its ragdoll is down, the walker's footsteps so far and the fastest ragdoll body's speed.
+// whether its ragdoll is down, the height of its hips (the bird's body), the walker's footsteps so
+// far and the fastest ragdoll body's speed.
 class CharacterLabDriver : public hl::Component {
 public:
     static constexpr float kSecondsPerState = 4.0f;
@@ -99,6 +100,8 @@ public:
     [[nodiscard]] Character& Of(Kind kind) noexcept { return characters[static_cast<std::size_t>(kind)]; }
     // The fastest body of a character's ragdolls, metres per second (0 while it stands).
     [[nodiscard]] float FastestBody(Kind kind) noexcept;
+    // World height of the first figure's hips (the bird's body): of its ragdoll while that is down.
+    [[nodiscard]] float HipsHeight(Kind kind) noexcept;
 
 private:
     void Choose(int index);

@@ -32,8 +32,8 @@ namespace ragdoll {
 
 // --- a person's ragdoll: eleven bodies, about 60 kg ---
 inline constexpr float kBodyFriction = 0.8f;
-inline constexpr float kLinearDrag = 0.05f;
-inline constexpr float kAngularDrag = 0.8f;  // limbs stop flailing soon after landing
+inline constexpr float kLinearDrag = 0.1f;
+inline constexpr float kAngularDrag = 2.0f;  // limbs stop flailing soon after landing
 
 }  // namespace ragdoll
 
