@@ -58,8 +58,8 @@ constexpr int kStageSides = 12;
 // --- where each character stands (on the stage floor, x across, z away from the camera) ---
 // The camera looks along -z, so world -x is on the right of the picture.
 constexpr Vec3 kWalkerAt{0.6f, kStageHeight, 1.2f};
-constexpr Vec3 kRiderAt{1.5f, kStageHeight + 3.9f, -1.9f};  // the line's height over the floor
-constexpr float kLineLeft = 3.0f, kLineRight = 1.2f;  // the line's reach either side of the rider
+constexpr Vec3 kRiderAt{2.0f, kStageHeight + 3.9f, -1.3f};  // the line's height over the floor
+constexpr float kLineLeft = 3.0f, kLineRight = 0.8f;  // the line's reach either side of the rider
 constexpr Vec3 kPerchAt{-1.45f, kStageHeight, 2.0f};
 constexpr float kPerchHeight = 1.1f;
 constexpr float kRiserHeight = 0.9f;  // the crowd stands on a riser at the back, seen over the walker
@@ -68,8 +68,8 @@ constexpr float kCrowdSpacing = 1.0f;
 constexpr int kCrowdCount = 3;
 
 // --- camera: in front of the stage (the characters face +z, toward it), a little above their heads ---
-constexpr Vec3 kCameraAt{0.0f, 3.3f, 8.0f};
-constexpr Vec3 kCameraAim{0.0f, 2.0f, -1.0f};
+constexpr Vec3 kCameraAt{0.0f, 4.3f, 8.2f};
+constexpr Vec3 kCameraAim{0.0f, 1.75f, -1.0f};
 constexpr float kCameraFieldOfView = 60.0f;
 
 // --- what each character plays in turn ---

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
-# docs/ropelab-side.png; 540 x 960; docs/overlay.png 1080 x 960) from the game
+# docs/ropelab-side.png, docs/characters.png; 540 x 960; docs/overlay.png 1080 x 960) from the game
 # itself: a fresh store, a fixed seed and frame time, drawn by Mesa's software renderer under Xvfb
 # (when xvfb-run is there) so that every machine makes the same pictures.
 set -euo pipefail
@@ -27,4 +27,5 @@ shoot docs/mainmenu.png --scene 2 --seconds 2
 shoot docs/settings.png --scene 2 --seconds 2 --script scripts/settings.script
 shoot docs/fail.png --scene 2 --development --seconds 2.5 --script scripts/fail.script
 shoot docs/ropelab-side.png --scene 3 --seconds 10 --script scripts/ropelab-side.script
+shoot docs/characters.png --scene 4 --seconds 3 --script scripts/characters.script
 shoot docs/overlay.png --scene 3 --development --inspect SlacklineRope --seconds 4 --screen 1080x960
