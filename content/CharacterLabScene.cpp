@@ -67,7 +67,7 @@ constexpr Vec3 kCrowdAt{-1.6f, kStageHeight + kRiserHeight, -3.0f};
 constexpr float kCrowdSpacing = 1.0f;
 constexpr int kCrowdCount = 3;
 
-// --- camera: in front of the stage (the characters face +z, toward it), a little above their heads ---
+// --- camera: in front of the stage (the characters face +z, toward it), looking down over their heads ---
 constexpr Vec3 kCameraAt{0.0f, 4.3f, 8.2f};
 constexpr Vec3 kCameraAim{0.0f, 1.75f, -1.0f};
 constexpr float kCameraFieldOfView = 60.0f;
