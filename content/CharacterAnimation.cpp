@@ -42,12 +42,7 @@ std::shared_ptr<const AnimatorController> MakeWalkerController() {
     hl::AnimatorState& balance = base.AddState("Balance", clips::Balance(kStandingHips));
     base.AddState("Wobble", clips::Wobble(kStandingHips));
     hl::AnimatorState& jump = base.AddState("Jump", clips::Jump(kStandingHips));
-    hl::AnimatorState& winWalk = base.AddState("WinWalk", clips::WinWalk(kStandingHips));
-    hl::AnimatorState& turnAround = base.AddState("TurnAround", clips::TurnAround(kStandingHips));
-    base.AddState("Cheer", clips::Cheer(kStandingHips));
-
     base.AddAnyStateTransition("Jump").If(std::string(kJump)).Duration(kQuickFade);
-    base.AddAnyStateTransition("WinWalk").If(std::string(kPlayerWon)).Duration(kFade);
     base.AddAnyStateTransition("PlatformWalk").If(std::string(kWalkOnPlatform)).Duration(kFade);
     platformWalk.AddTransition("Idle").If(std::string(kSetIdle)).Duration(kFade);
     idle.AddTransition("RopeWalk").If(std::string(kWalkOnRope)).Duration(kSlowFade);
@@ -55,6 +50,15 @@ std::shared_ptr<const AnimatorController> MakeWalkerController() {
     ropeWalk.AddTransition("Balance").IfNot(std::string(kWalkOnRope)).Duration(kFade);
     jump.AddTransition("RopeWalk").If(std::string(kWalkOnRope)).Duration(kFade);
     jump.AddTransition("Balance").ExitTime(1.0f).Duration(kFade);
+
+    // The celebration plays over the base at full weight, so that the base layer's fade after a
+    // win changes nothing that shows; until then it idles in a state without a clip.
+    AnimatorLayer& celebration = c->AddLayer(std::string(kWalkerCelebrationLayerName));
+    celebration.AddState("Off");
+    hl::AnimatorState& winWalk = celebration.AddState("WinWalk", clips::WinWalk(kStandingHips));
+    hl::AnimatorState& turnAround = celebration.AddState("TurnAround", clips::TurnAround(kStandingHips));
+    celebration.AddState("Cheer", clips::Cheer(kStandingHips));
+    celebration.AddAnyStateTransition("WinWalk").If(std::string(kPlayerWon)).Duration(kFade);
     winWalk.AddTransition("TurnAround").If(std::string(kTurnAround)).Duration(kQuickFade);
     turnAround.AddTransition("Cheer").ExitTime(1.0f).Duration(kFade);
     return c;

@@ -35,14 +35,18 @@ inline constexpr std::string_view kIsSitting = "IsSitting";
 inline constexpr std::string_view kWin = "Win";
 
 inline constexpr int kRiderGripLayer = 1;
+inline constexpr int kWalkerCelebrationLayer = 1;
+inline constexpr std::string_view kWalkerCelebrationLayerName = "Celebration";
 
 }  // namespace anim_names
 
 // Layer 0 ("Base", with the inverse-kinematics pass for the hands on the rod):
 //   Idle -> (WalkOnRope) RopeWalk <-> (not WalkOnRope) Balance; from any state: Jump -> Jump,
 //   which lands in RopeWalk as soon as WalkOnRope is set again or ends in Balance; WalkOnPlatform
-//   -> PlatformWalk -> (SetIdle) Idle; PlayerWon -> WinWalk -> (TurnAround) TurnAround -> Cheer.
-//   Wobble, the frozen stance, is reached by playing it.
+//   -> PlatformWalk -> (SetIdle) Idle. Wobble, the frozen stance, is reached by playing it.
+// Layer 1 ("Celebration", full weight over the whole body): Off, a state without a clip that
+//   leaves the base showing; from any state PlayerWon -> WinWalk -> (TurnAround) TurnAround ->
+//   Cheer. Kept apart so that fading layer 0 out after a win leaves the celebration as it is.
 [[nodiscard]] const std::shared_ptr<const hl::AnimatorController>& WalkerController();
 // Layer 0 ("Base"): Idle -> (WalkOnRope) Hang -> (not WalkOnRope) Idle; from any state: Jump ->
 //   ZiplineJump (-> Hang on WalkOnRope, else back to Idle), WalkOnPlatform -> ZiplineWalk ->

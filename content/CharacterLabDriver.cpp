@@ -7,6 +7,7 @@
 #include "content/FootstepCounter.h"
 #include "content/HandTargets.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -106,7 +107,20 @@ void CharacterLabDriver::ShowState(Kind kind, int index) {
         hl::Animator* a = c.animators[static_cast<std::size_t>(m)].Get();
         if (a == nullptr || !a->IsActiveAndEnabled()) continue;
         if (!c.flagName.empty()) a->SetBool(c.flagName, s.flag);
-        a->CrossFade(s.state, kFade, 0, std::fmod(static_cast<float>(m) * kCrowdPhaseStep, 1.0f));
+        const hl::AnimatorController* controller = a->Controller();
+        if (controller == nullptr) continue;
+        for (int l = 0; l < controller->LayerCount(); ++l) {
+            const hl::AnimatorLayer& layer = controller->Layer(l);
+            if (layer.StateIndex(s.state) >= 0) {
+                a->CrossFade(s.state, kFade, l, std::fmod(static_cast<float>(m) * kCrowdPhaseStep, 1.0f));
+            } else if (l > 0) {
+                // An overlay layer that does not hold the state goes back to where it idles.
+                const int idle = layer.DefaultStateIndex();
+                if (idle >= 0 && a->GetCurrentStateInfo(l).stateIndex != idle) {
+                    a->CrossFade(layer.states[static_cast<std::size_t>(idle)].name, kFade, l);
+                }
+            }
+        }
     }
     switch (kind) {
         case Kind::Walker:

@@ -68,6 +68,7 @@ struct Step {
     const char* parameter;
     float seconds;
     const char* expected;
+    int layer = 0;  // where the expected state plays
 };
 using D = Step::Do;
 
@@ -82,7 +83,7 @@ protected:
                 case D::Nothing: break;
             }
             Seconds(s.seconds);
-            const hl::AnimatorStateInfo info = a.GetCurrentStateInfo(0);
+            const hl::AnimatorStateInfo info = a.GetCurrentStateInfo(s.layer);
             ASSERT_TRUE(info.IsName(s.expected))
                 << "after " << (s.parameter ? s.parameter : "waiting") << ": expected " << s.expected << ", playing "
                 << (info.name ? *info.name : std::string("nothing"));
@@ -98,8 +99,11 @@ TEST_F(CharacterStates, TheWalkerWalksTheDeckIdlesWalksTheRopeJumpsAndCelebrates
         content::AddWalkerAnimator(*walker);
         walker->AddComponent<content::FootstepCounter>();
     }
-    Run(*walker->GetComponent<hl::Animator>(),
+    hl::Animator& a = *walker->GetComponent<hl::Animator>();
+    constexpr int kCelebration = content::anim_names::kWalkerCelebrationLayer;
+    Run(a,
         {{D::Nothing, nullptr, 0.1f, "Idle"},
+         {D::Nothing, nullptr, 0.0f, "Off", kCelebration},
          {D::Fire, "WalkOnPlatform", 1.0f, "PlatformWalk"},
          {D::Fire, "SetIdle", 1.0f, "Idle"},
          {D::SetTrue, "WalkOnRope", 1.0f, "RopeWalk"},
@@ -110,9 +114,16 @@ TEST_F(CharacterStates, TheWalkerWalksTheDeckIdlesWalksTheRopeJumpsAndCelebrates
          {D::Fire, "Jump", 0.3f, "Jump"},
          {D::SetTrue, "WalkOnRope", 0.5f, "RopeWalk"},
          {D::SetFalse, "WalkOnRope", 0.0f, "RopeWalk"},
-         {D::Fire, "PlayerWon", 1.0f, "WinWalk"},
-         {D::Fire, "TurnAround", 0.2f, "TurnAround"},
-         {D::Nothing, nullptr, 1.0f, "Cheer"}});
+         {D::Fire, "PlayerWon", 1.0f, "WinWalk", kCelebration},
+         {D::Nothing, nullptr, 0.0f, "Balance"},  // the base stands on under the celebration
+         {D::Fire, "TurnAround", 0.2f, "TurnAround", kCelebration},
+         {D::Nothing, nullptr, 1.0f, "Cheer", kCelebration}});
+
+    // After a win the game fades the base layer out: the cheer shows on, arms up, not the rest pose.
+    a.SetLayerWeight(0, 0.0f);
+    Seconds(0.3f);
+    const hl::Quat arm = walker->GetTransform().Find(content::BonePath(content::HumanBone::LeftUpperArm))->LocalRotation();
+    EXPECT_GT(hl::Quaternion::Angle(arm, hl::Quaternion::Identity()), 120.0f);
 }
 
 TEST_F(CharacterStates, AJumpThatNeverLandsEndsInTheBalanceStance) {
