@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Physics.h"
+#include "tests/support/TestEngine.h"
 
 namespace hl::test {
 
@@ -15,8 +16,8 @@ namespace hl::test {
 class CharacterScene : public ::testing::Test {
 protected:
     CharacterScene() {
-        AnimationSystem::Install(engine);
         Physics::Install(engine);
+        AnimationSystem::Install(engine);
     }
 
     // Frames of one fixed step each, so every frame steps the physics once.
@@ -26,7 +27,7 @@ protected:
     void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
     static constexpr float kFrame = 0.02f;
-    Engine engine;
+    TestEngine engine;
 };
 
 [[nodiscard]] inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
