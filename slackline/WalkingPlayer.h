@@ -85,9 +85,9 @@ public:
     // Starts (shouldSit) or ends a disturbance pushing the lean toward dir at tiltForce per second.
     void SetWeightOnRod(bool shouldSit, float dir, float tiltForce) noexcept;
     // One step of the lean model.
-    void GetRotationInput() noexcept;
+    void GetRotationInput();
     // Rolls body, spine and rod by the lean and steps the wobble.
-    void RotateBodies() noexcept;
+    void RotateBodies();
     // The stop and resume test: also at every footstep.
     void CanFurtherWalk();
     // Starts a jump unless one is under way, a disturbance acts, the walker is unstable or past 85 %.

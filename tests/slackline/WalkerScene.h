@@ -1,0 +1,119 @@
+#pragma once
+
+#include "character/AnimationHandler.h"
+#include "content/RopeRig.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/Vibration.h"
+#include "shell/FixedTouchField.h"
+#include "slackline/BalanceWalk_MiniGame.h"
+#include "slackline/DynamicRope.h"
+#include "slackline/PlayerJump.h"
+#include "slackline/WalkingPlayer.h"
+
+namespace slacklinetest {
+
+// A walker standing on the scene's slackline rope with its controller, as a test scene: no
+// platform walk, no camera, no bird. The walker's roll is its object's own roll (the body record
+// rolls the walker's object), limited to 45 degrees; it stops at 20 and falls past 35 degrees.
+// Drags are set straight into the touch area's class-wide drag.
+class WalkerScene {
+public:
+    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr float kStopAngle = 20.0f;
+    static constexpr float kFallAngle = 35.0f;
+    static constexpr int kLimit = 45;
+
+    hl::Engine engine;
+    BalanceWalk_MiniGame* controller = nullptr;
+    WalkingPlayer* walker = nullptr;
+    PlayerJump* jump = nullptr;
+    AnimationHandler* handler = nullptr;
+    hl::Animator* animator = nullptr;
+    DynamicRope* rope = nullptr;
+    hl::Transform* midPoint = nullptr;
+    hl::Transform* spine = nullptr;
+    hl::Transform* rod = nullptr;
+    hl::GameObject* leftHint = nullptr;
+    hl::GameObject* rightHint = nullptr;
+
+    WalkerScene() {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Vibration::SetBackend(nullptr);
+        FixedTouchField::TouchDist = hl::Vec2(0.0f);
+        hl::Engine::BuildScope scope(engine);
+        rope = content::BuildSlacklineRope();
+
+        hl::GameObject* controllerObject = hl::GameObject::Create("SlacklineMiniGame");
+        controller = controllerObject->AddComponent<BalanceWalk_MiniGame>();
+        leftHint = hl::GameObject::Create("LeftTutorial");
+        rightHint = hl::GameObject::Create("RightTutorial");
+        leftHint->SetActive(false);
+        rightHint->SetActive(false);
+        controller->LeftTutorial = leftHint;
+        controller->RightTutorial = rightHint;
+        controller->allRopes = {rope};
+
+        hl::GameObject* walkerObject = hl::GameObject::Create("Walker");
+        walkerObject->GetTransform().SetPosition(hl::Vec3(0.0f, 20.0f, 0.0f));
+        midPoint = &hl::GameObject::Create("RopeMidPoint", &walkerObject->GetTransform())->GetTransform();
+        spine = &hl::GameObject::Create("Spine", &walkerObject->GetTransform())->GetTransform();
+        rod = &hl::GameObject::Create("Rod", spine)->GetTransform();
+        animator = walkerObject->AddComponent<hl::Animator>();
+        handler = walkerObject->AddComponent<AnimationHandler>();
+        handler->anim = animator;
+        jump = walkerObject->AddComponent<PlayerJump>();
+        jump->jumpSpeed = 0.5f;
+        jump->jumpHeight = 0.6f;
+        jump->upwardBehave = hl::Curve{{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
+        walker = walkerObject->AddComponent<WalkingPlayer>();
+        walker->TiltForce = 0.2f;
+        walker->moveSpeed = 3.0f;
+        walker->behaviourAngles = hl::Vec2(kStopAngle, kFallAngle);
+        walker->ropeMidPoint = midPoint;
+        walker->bodySpine = spine;
+        for (DynamicBodyData* record : {&walker->playerBody, &walker->playerSpine, &walker->dynamicRod}) {
+            record->Behaviour = hl::Curve::Linear(-1.0f, -1.0f, 1.0f, 1.0f);
+            record->LimitAngle = kLimit;
+        }
+        walker->playerBody.targetObject = &walkerObject->GetTransform();
+        walker->playerSpine.targetObject = spine;
+        walker->dynamicRod.targetObject = rod;
+        controller->Players = {walker};
+        controller->currentPlayer = walker;
+    }
+    ~WalkerScene() {
+        FixedTouchField::TouchDist = hl::Vec2(0.0f);
+        hl::PlayerPrefs::Close();
+    }
+
+    // Puts the walker on the rope at `progress`, running, as the end of the walk onto the rope
+    // leaves it (without the walk).
+    void OnRope(float progress = 0.3f, bool tutorial = false) {
+        Tick();  // wakes everything and gives the frame time
+        walker->SetRope(rope);
+        walker->playerObj = &walker->GetTransform();
+        rope->SetupRope(&walker->GetTransform(), midPoint);
+        rope->distanceCovered = progress;
+        controller->isTutorial = tutorial;
+        controller->GameCanWork = true;
+        walker->IsStable = true;
+    }
+
+    // Rolls the walker's object (its balance angle) to `degrees`, as the body record would.
+    void Roll(float degrees) { walker->GetTransform().SetLocalEulerAngles(hl::Vec3(0.0f, 0.0f, degrees)); }
+    // The roll as the walker reads it back, in (-180, 180].
+    [[nodiscard]] float ReadRoll() const {
+        const float z = walker->GetTransform().LocalEulerAngles().z;
+        return z > 180.0f ? z - 360.0f : z;
+    }
+
+    void Tick() { engine.Tick(kDt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+};
+
+}  // namespace slacklinetest
