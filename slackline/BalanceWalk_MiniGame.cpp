@@ -8,9 +8,22 @@
 #include "platform/math/Random.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
+#include "camera/CameraControll.h"
+#include "character/AnimationHandler.h"
+#include "platform/services/Analytics.h"
+#include "shell/GameController.h"
 #include "shell/GameData.h"
+#include "shell/LevelProperties.h"
+#include "shell/SoundManager.h"
+#include "shell/VibrationOld.h"
 #include "slackline/DynamicRope.h"
+#include "slackline/SittingBird.h"
 #include "slackline/WalkingPlayer.h"
+
+namespace {
+constexpr long long kFallBuzzMs = 500;
+constexpr float kFallSpringSpeed = 1.0f;  // the rope straightens under the faller within 1 s
+}  // namespace
 
 void BalanceWalk_MiniGame::Awake() {
     Instance = this;
@@ -40,6 +53,183 @@ void BalanceWalk_MiniGame::Reset() {
     if (LeftTutorial) hl::Ui::SetActive(LeftTutorial, false);
     if (RightTutorial) hl::Ui::SetActive(RightTutorial, false);
     probing_ = false;
+}
+
+void BalanceWalk_MiniGame::OnSetup() {
+    GetGameObject().SetActive(true);
+    if (GamePanel) hl::Ui::SetActive(GamePanel, true);
+    for (const hl::Ref<DynamicRope>& rope : allRopes) {
+        if (rope) rope->SetEnabled(false);
+    }
+    for (const hl::Ref<WalkingPlayer>& player : Players) {
+        if (player) player->GetGameObject().SetActive(false);
+    }
+    isWind = false;
+    GameCanWork = false;
+
+    if (GameController* game = GameController::instance) {
+        const int level = GameData::LevelId();
+        if (level >= 0 && level < static_cast<int>(game->levels.size())) LevelControl = game->levels[static_cast<std::size_t>(level)];
+    }
+    if (Confetti) Confetti->SetActive(false);
+
+    if (PlayerID < 1 || PlayerID > static_cast<int>(Players.size()) || !Players[static_cast<std::size_t>(PlayerID - 1)]) {
+        hl::Debug::LogError("BalanceWalk_MiniGame \"" + GetGameObject().name + "\": no walker model " +
+                            std::to_string(PlayerID) + " in Players to set up");
+        return;
+    }
+    WalkingPlayer* walker = Players[static_cast<std::size_t>(PlayerID - 1)];
+    currentPlayer = walker;
+    hl::Transform& walkerTransform = walker->GetTransform();
+    const hl::Vec3 start = initPosition ? initPosition->Position() : walkerTransform.Position();
+    walkerTransform.SetPositionAndRotation(start, hl::Quaternion::Identity());
+
+    DynamicRope* rope = CurrentRope();
+    walker->SetupPlayer(rope);
+    if (rope != nullptr) rope->SetupRope(&walkerTransform, walker->ropeMidPoint);
+    if (SittingBird* bird = sittingBird) bird->ResetBirdState(true);
+    if (WindParticles) WindParticles->SetActive(true);
+    Wind(false);
+    if (CameraControll* camera = CameraControll::Instance) {
+        camera->SetupSlacklineCam(&walkerTransform, walker->ropeMidPoint,
+                                  RopeProgress::Of(rope, &DynamicRope::distanceCovered));
+    }
+    probing_ = true;
+}
+
+void BalanceWalk_MiniGame::OnStartedMoving() {
+    if (BalanceWalk_MiniGame* controller = Instance) controller->GameCanWork = true;
+    StartCoroutine(AutoWind());
+}
+
+hl::Routine BalanceWalk_MiniGame::WaitFrames(float seconds) {
+    float timer = 0.0f;
+    while (timer < seconds) {
+        co_await hl::NextFrame{};
+        timer += hl::Time::DeltaTime();
+    }
+}
+
+void BalanceWalk_MiniGame::StopWind() {
+    isWind = true;
+    TogleWind();
+    VibrationOld::Cancel();
+}
+
+hl::Routine BalanceWalk_MiniGame::AutoWind() {
+    for (;;) {
+        if (!GameCanWork) {
+            StopWind();
+            co_return;
+        }
+        const DynamicRope* rope = CurrentRope();
+        const float progress = rope != nullptr ? rope->distanceCovered : 0.0f;
+        if (progress < kQuietFrom || progress > kQuietTo) {
+            co_await hl::NextFrame{};
+            continue;
+        }
+        const int level = GameData::SlackLineLevel();
+        // NOTE: the fall may come during the quiet time; what was due is still carried out after it.
+        co_await WaitFrames(static_cast<float>(hl::Mathf::Clamp(kLongestQuiet - level, kShortestQuiet, kLongestQuiet)));
+
+        bool gust = false;
+        if (level == 0) {
+            gust = true;
+        } else if (level == 1) {
+            if (SittingBird* bird = sittingBird) bird->BirdShouldSit();
+            StopWind();
+            co_return;
+        } else if (hl::Random::Range(0, 2) != 0) {
+            if (SittingBird* bird = sittingBird) bird->BirdShouldSit();
+        } else {
+            gust = true;
+        }
+        if (gust) {
+            isWind = false;
+            TogleWind();
+            const int seconds = hl::Random::Range(kGustMin, kGustMaxExcluded);
+            VibrationOld::Vibrate(static_cast<long long>(seconds) * 1000);
+            co_await WaitFrames(static_cast<float>(seconds));
+            TogleWind();
+        }
+        if (level == 0) {
+            StopWind();
+            co_return;
+        }
+        co_await hl::NextFrame{};
+    }
+}
+
+void BalanceWalk_MiniGame::TogleWind() {
+    isWind = !isWind;
+    Wind(isWind);
+    int dir = hl::Random::Range(-1, 1);
+    if (dir == 0) dir = 1;
+    CameraControll* camera = CameraControll::Instance;
+    if (isWind) {
+        if (hl::GameObject* wind = WindParticles) {
+            hl::Transform& t = wind->GetTransform();
+            const hl::Vec3 euler = t.LocalEulerAngles();
+            t.SetLocalEulerAngles(hl::Vec3(euler.x, static_cast<float>(dir) * 90.0f, euler.z));
+        }
+        if (camera != nullptr) camera->follow.midPointOffset.x = static_cast<float>(dir) * kWindAimShift;
+    } else if (camera != nullptr) {
+        camera->follow.midPointOffset.x = 0.0f;
+    }
+    if (WalkingPlayer* walker = currentPlayer) walker->SetWeightOnRod(isWind, static_cast<float>(dir), kWindForce);
+}
+
+void BalanceWalk_MiniGame::PlayerFellOff() {
+    GameCanWork = false;
+    if (DynamicRope* rope = CurrentRope()) rope->ShakeAfterFell(kFallSpringSpeed, false);
+    if (SittingBird* bird = sittingBird) bird->ResetBirdState(false);
+    VibrationOld::Vibrate(kFallBuzzMs);
+    if (SoundManager* sound = SoundManager::instance) sound->PlaySound(SoundType::PlayerFalling, 1.0f);
+    StartCoroutine(GameController::Delay([this] { OnFail(); }, kFailDelay));
+}
+
+void BalanceWalk_MiniGame::OnFail() {
+    GameCanWork = false;
+    probing_ = false;
+    if (GamePanel) hl::Ui::SetActive(GamePanel, false);
+    if (GameController* game = GameController::instance) game->OnFail();
+    VibrationOld::Cancel();
+    if (SoundManager* sound = SoundManager::instance) sound->PlaySound(SoundType::Fail, 1.0f);
+}
+
+void BalanceWalk_MiniGame::PlayerReachedDest() {
+    GameCanWork = false;
+    if (WalkingPlayer* walker = currentPlayer) {
+        if (AnimationHandler* handler = walker->animHandler) handler->Celebrate();
+    }
+    if (SittingBird* bird = sittingBird) bird->ResetBirdState(false);
+}
+
+void BalanceWalk_MiniGame::OnComplete() {
+    GameCanWork = false;
+    probing_ = false;
+    if (GamePanel) hl::Ui::SetActive(GamePanel, false);
+    GameData::SlackLineLevel(GameData::SlackLineLevel() + 1);
+    if (LevelProperties* level = LevelControl) level->OnCompleteTask();
+    if (SoundManager* sound = SoundManager::instance) sound->PlaySound(SoundType::Finish, 1.0f);
+    if (isTutorial) hl::Analytics::DesignEvent("Slack Tutorial Comp " + std::to_string(GameData::Tutorial()));
+    GameData::SL_Tutorial(GameData::SL_Tutorial() + 1);
+}
+
+void BalanceWalk_MiniGame::JumpPlayer() {
+    if (!GameCanWork) return;
+    if (WalkingPlayer* walker = currentPlayer) walker->DoJump();
+}
+
+void BalanceWalk_MiniGame::ActivateNextRope() {
+    if (DynamicRope* rope = CurrentRope()) rope->SetEnabled(false);
+    if (allRopes.empty()) return;
+    currentRope = (currentRope + 1) % static_cast<int>(allRopes.size());
+    WalkingPlayer* walker = currentPlayer;
+    DynamicRope* rope = CurrentRope();
+    if (walker == nullptr || rope == nullptr) return;
+    rope->SetupRope(&walker->GetTransform(), walker->ropeMidPoint);
+    walker->dynamicRope = rope;
 }
 
 void BalanceWalk_MiniGame::Wind(bool action) {
@@ -75,6 +265,15 @@ void BalanceWalk_MiniGame::WriteProbe() const noexcept {
 const hl::Operation* BalanceWalk_MiniGame::FindOperation(std::string_view name) const noexcept {
     static constexpr hl::Operation kOps[] = {
         hl::Op<&BalanceWalk_MiniGame::Reset>("Reset"),
+        hl::Op<&BalanceWalk_MiniGame::OnSetup>("OnSetup"),
+        hl::Op<&BalanceWalk_MiniGame::OnStartedMoving>("OnStartedMoving"),
+        hl::Op<&BalanceWalk_MiniGame::PlayerFellOff>("PlayerFellOff"),
+        hl::Op<&BalanceWalk_MiniGame::PlayerReachedDest>("PlayerReachedDest"),
+        hl::Op<&BalanceWalk_MiniGame::OnComplete>("OnComplete"),
+        hl::Op<&BalanceWalk_MiniGame::OnFail>("OnFail"),
+        hl::Op<&BalanceWalk_MiniGame::JumpPlayer>("JumpPlayer"),
+        hl::Op<&BalanceWalk_MiniGame::ActivateNextRope>("ActivateNextRope"),
+        hl::Op<&BalanceWalk_MiniGame::TogleWind>("TogleWind"),
         hl::Op<&BalanceWalk_MiniGame::Wind>("Wind"),
     };
     if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
