@@ -302,6 +302,56 @@ std::vector<float> Footstep(bool left) {
     return stereo;
 }
 
+// A small crowd cheering: voices on an open "ah" that rise and waver, and clapping under them.
+std::vector<float> CrowdCheer() {
+    constexpr int kVoices = 9;
+    constexpr int kClaps = 26;
+    const float length = 2.6f;
+    std::vector<float> s(static_cast<std::size_t>(Frames(length)));
+    Noise noise(83);
+    for (int v = 0; v < kVoices; ++v) {
+        const float base = 190.0f + 30.0f * static_cast<float>(v) + 25.0f * noise.Next();
+        const float start = 0.03f * static_cast<float>(v) + 0.02f * (noise.Next() + 1.0f);
+        const float wobble = 4.5f + 1.5f * noise.Next();
+        BandPass low(750.0f + 80.0f * noise.Next(), 3.0f);   // the vowel's first two formants
+        BandPass high(1150.0f + 100.0f * noise.Next(), 4.0f);
+        float phase = 0.0f;
+        for (std::size_t i = static_cast<std::size_t>(Frames(start)); i < s.size(); ++i) {
+            const float t = Seconds(static_cast<int>(i)) - start;
+            // Each voice glides up by a third as it opens, then wavers.
+            const float freq = base * (1.0f + 0.25f * std::min(1.0f, t / 0.35f)) * (1.0f + 0.02f * std::sin(kTwoPi * wobble * t));
+            phase += kTwoPi * freq / kRate;
+            const float saw = 2.0f * (phase / kTwoPi - std::floor(phase / kTwoPi + 0.5f));
+            const float breath = 0.25f * noise.Next();
+            const float env = std::min(1.0f, t / 0.12f) * std::exp(-std::max(0.0f, t - 0.9f) / 0.6f);
+            const float x = saw + breath;
+            s[i] += (low.Step(x) + 0.6f * high.Step(x)) * env;
+        }
+    }
+    BandPass clapTone(1600.0f, 1.2f);
+    std::vector<float> claps(s.size(), 0.0f);
+    for (int c = 0; c < kClaps; ++c) {
+        const float at = 0.15f + 2.0f * (static_cast<float>(c) + 0.5f * (noise.Next() + 1.0f)) / kClaps;
+        const int start = Frames(at);
+        for (int k = 0; k < Frames(0.05f) && start + k < static_cast<int>(claps.size()); ++k) {
+            claps[static_cast<std::size_t>(start + k)] += noise.Next() * std::exp(-Seconds(k) / 0.009f);
+        }
+    }
+    float clapPeak = 0.0f, voicePeak = 0.0f;
+    for (float& c : claps) {
+        c = clapTone.Step(c);
+        clapPeak = std::max(clapPeak, std::abs(c));
+    }
+    for (float v : s) voicePeak = std::max(voicePeak, std::abs(v));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const float fade = std::min(1.0f, (length - t) / 0.5f);
+        s[i] = (s[i] / std::max(voicePeak, 1e-6f) + 0.45f * claps[i] / std::max(clapPeak, 1e-6f)) * fade;
+    }
+    Finish(s, 0.6f);
+    return s;
+}
+
 // --- music ---
 
 // Chords of a loop, one per bar, as the MIDI notes of a root-position triad.
@@ -412,6 +462,10 @@ std::shared_ptr<const hl::AudioClip> SynthesiseClip(SoundType type) {
             name = "RightFootstep";
             samples = detail::Footstep(false);
             channels = 2;
+            break;
+        case SoundType::Cheer:
+            name = "CrowdCheer";
+            samples = detail::CrowdCheer();
             break;
     }
     return hl::AudioClip::Create(name, channels, kSoundRate, std::move(samples));

@@ -17,15 +17,16 @@ enum class SoundType : std::int32_t {
     ZiplineDrag = 9,
     LeftFoot = 10,
     RightFoot = 11,
+    Cheer = 12,  // the crowd at the slackline's finish
 };
 
-inline constexpr int kSoundTypeCount = 12;
+inline constexpr int kSoundTypeCount = 13;
 
 // The enumerator's name ("BtnClick"), as the trace writes it; "?" for a value outside the enumeration.
 [[nodiscard]] constexpr std::string_view SoundTypeName(SoundType type) noexcept {
     constexpr std::string_view kNames[kSoundTypeCount] = {
         "BtnClick", "Finish", "Fail",      "GlassCrash",  "PlayerFalling", "Wind",
-        "MM",       "BG",     "BoostPick", "ZiplineDrag", "LeftFoot",      "RightFoot"};
+        "MM",       "BG",     "BoostPick", "ZiplineDrag", "LeftFoot",      "RightFoot", "Cheer"};
     const auto index = static_cast<std::int32_t>(type);
     return index >= 0 && index < kSoundTypeCount ? kNames[index] : std::string_view("?");
 }
