@@ -23,8 +23,6 @@ using hl::Vec3;
 // --- look ----------------------------------------------------------------------------------------
 constexpr Color kSkyTop{0.27f, 0.50f, 0.84f, 1.0f};
 constexpr Color kSkyHorizon{0.80f, 0.87f, 0.94f, 1.0f};
-constexpr Color kFogColor{0.76f, 0.84f, 0.92f, 1.0f};  // close to the horizon so far things melt into it
-constexpr float kFogDensity = 0.0075f;                  // exponential squared: about half gone at 110 units
 constexpr Color kAmbient{0.42f, 0.45f, 0.52f, 1.0f};
 constexpr Color kSunColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr float kSunIntensity = 0.85f;
@@ -257,9 +255,9 @@ void ApplyLook() {
     RenderSettings::SetSkyHorizonColor(kSkyHorizon);
     RenderSettings::SetAmbientLight(kAmbient);
     RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor(kFogColor);
-    RenderSettings::SetFogMode(hl::FogMode::ExponentialSquared);
-    RenderSettings::SetFogDensity(kFogDensity);
+    RenderSettings::SetFogColor(world::kFogColor);
+    RenderSettings::SetFogMode(static_cast<hl::FogMode>(world::kFogMode));
+    RenderSettings::SetFogDensity(world::kFogDensity);
 }
 
 }  // namespace
