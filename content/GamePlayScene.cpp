@@ -4,6 +4,7 @@
 #include "content/DeveloperTools.h"
 #include "content/PanelMotion.h"
 #include "content/RopeRig.h"
+#include "content/SlacklineCourse.h"
 #include "content/UiKit.h"
 #include "content/World.h"
 #include "platform/math/Curve.h"
@@ -15,9 +16,12 @@
 #include "shell/EnableLater.h"
 #include "shell/GameController.h"
 #include "shell/LevelProperties.h"
+#include "shell/MiniGames.h"
 #include "shell/SettingsPanel.h"
+#include "shell/SlackLine_Adapter.h"
 #include "shell/SoundInstance.h"
 #include "shell/UIUpdate.h"
+#include "slackline/BalanceWalk_MiniGame.h"
 
 namespace content {
 
@@ -189,7 +193,7 @@ void BuildGamePlayScene() {
     // The scenery, the slackline rope and the camera rig; the default camera only stands in when
     // the rig brought none.
     BuildGameplayWorld();
-    BuildSlacklineRope();
+    DynamicRope* rope = BuildSlacklineRope();
     BuildCameraRig();
     BuildDefaultCamera();
 
@@ -226,10 +230,21 @@ void BuildGamePlayScene() {
     controller->SettingsScreen = settingsScreen;
     controller->ScorePanle = scorePanel;
 
-    // Index 0 the slackline level, index 1 the zipline level; their tasks come with the mini-games.
-    controller->levels = {BuildLevel("SlacklineLevel"), BuildLevel("ZiplineLevel")};
+    // The slackline: its course, its UI in the run's screen, and the level's one task that starts it.
+    const SlacklineUi slacklineUi = BuildSlacklineUi(&gamePlay->GetTransform());
+    BalanceWalk_MiniGame* slackline = BuildSlacklineCourse(rope, slacklineUi);
+    slacklineUi.jumpButton->GetComponent<hl::Button>()->onClick.Bind(slackline, "JumpPlayer");
+    auto* miniGames = hl::GameObject::Create("MiniGames")->AddComponent<MiniGames>();
+    miniGames->Slackline_MiniGame = slackline;
+
+    // Index 0 the slackline level, index 1 the zipline level.
+    LevelProperties* slacklineLevel = BuildLevel("SlacklineLevel");
+    hl::GameObject* slacklineTask = hl::GameObject::Create("SlacklineTask", &slacklineLevel->GetTransform());
+    slacklineTask->SetActive(false);  // the level switches it on
+    slacklineLevel->Tasks = {slacklineTask->AddComponent<SlackLine_Adapter>()};
+    controller->levels = {slacklineLevel, BuildLevel("ZiplineLevel")};
     // The slackline course's camera zones live with its level.
-    BuildCameraZones(&controller->levels[0]->GetTransform());
+    BuildCameraZones(&slacklineLevel->GetTransform());
 
     BuildDeveloperTools();
 }

@@ -235,6 +235,10 @@ TEST_F(ShellFlow, TheFirstLaunchScriptReachesTheGameplayMainMenu) {
                                                "analytics SlackLine_Btn_click",
                                                "show LoadingObj",
                                                "scene 2",
+                                               // the slackline waits hidden behind the menu
+                                               "hide GamePanel",
+                                               "hide LeftTutorial",
+                                               "hide RightTutorial",
                                                "show MainMenuScreen",
                                                "hide GamePlayScreen",
                                                "hide LevelCompleteScreen",
