@@ -11,6 +11,8 @@ namespace app {
 
 namespace {
 
+constexpr double kLongestAutoplay = 600.0;  // seconds: an autoplay run that never ends stops here
+
 bool ParseDouble(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -60,6 +62,11 @@ options:
   --scene N             start at build index N instead of 0 (3 and up are developer scenes)
   --screenshot FILE     render the last frame off screen (540 x 960, or --screen) at the fixed
                         --dt, write it as a PNG and exit; needs a display (or xvfb-run)
+  --autoplay            play the current mini-game as a player would: accept the terms, pick the
+                        stored mode, press play, and drag to keep the walker upright, judging by
+                        its lean alone (window and headless). Without --seconds or --frames a
+                        headless run ends 3 s after the run's end screen (at most 600 s)
+  --autoplay=fail       the same hand, dragging the wrong way, so that the walker falls
   --help                this text
 
 input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
@@ -105,6 +112,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.inspect = v;
         } else if (flag == "--fresh") {
             o.fresh = true;
+        } else if (flag == "--autoplay" || flag == "--autoplay=win") {
+            o.autoplay = true;
+            o.autoplayFail = false;
+        } else if (flag == "--autoplay=fail") {
+            o.autoplay = true;
+            o.autoplayFail = true;
+        } else if (flag.rfind("--autoplay=", 0) == 0) {
+            return fail("--autoplay takes no value or \"fail\" (--autoplay=fail)");
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--seconds") {
@@ -152,8 +167,12 @@ int RunHeadless(const RunOptions& options) {
         std::fprintf(stderr, "highline: %s\n", error.c_str());
         return 2;
     }
-    const long long frames = session.FrameBudget(options, 10.0);
-    for (long long i = 0; i < frames && !session.QuitRequested(); ++i) session.Frame(options.dt);
+    const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;
+    const long long frames = session.FrameBudget(options, options.autoplay ? kLongestAutoplay : 10.0);
+    for (long long i = 0; i < frames && !session.QuitRequested(); ++i) {
+        session.Frame(options.dt);
+        if (!lengthGiven && session.AutoplayDone()) break;
+    }
     if (!session.End()) {
         std::fprintf(stderr, "highline: the trace could not be written completely\n");
         return 1;

@@ -27,6 +27,8 @@ struct RunOptions {
     int scene = 0;
     std::string screenshotFile;
     std::string inspect;  // --inspect: the object the developer overlay shows at start (and opens it)
+    bool autoplay = false;      // --autoplay: a hand plays the current mini-game
+    bool autoplayFail = false;  // --autoplay=fail: that hand drags the wrong way
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
@@ -27,6 +28,8 @@ public:
     bool End();
 
     [[nodiscard]] bool QuitRequested() const noexcept;
+    // With --autoplay: the run has ended and its end screen has been watched.
+    [[nodiscard]] bool AutoplayDone() const noexcept { return autoplay_ && autoplay_->Done(); }
     // Frames to run for --frames or --seconds, or `defaultSeconds` when neither is given.
     [[nodiscard]] static long long FrameBudget(const RunOptions& options, double defaultSeconds) noexcept;
     [[nodiscard]] hl::Engine& GetEngine() noexcept { return *engine_; }
@@ -36,6 +39,7 @@ private:
     void Deliver(const hl::ScriptAction& action);
 
     std::unique_ptr<hl::Engine> engine_;
+    std::unique_ptr<Autoplay> autoplay_;
     std::vector<hl::ScriptAction> script_;
     std::size_t nextAction_ = 0;
     double runTime_ = 0.0;  // unscaled time the runner has advanced

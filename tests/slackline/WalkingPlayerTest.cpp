@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/Time.h"
@@ -26,6 +27,8 @@ struct LeanCase {
     bool jumping;
     float expected;      // the lean after one step
 };
+
+void PrintTo(const LeanCase& c, std::ostream* os) { *os << c.name; }
 
 class LeanStep : public ::testing::TestWithParam<LeanCase> {};
 
@@ -189,6 +192,8 @@ struct JumpCase {
     bool disturbed, unstable, jumping;
     bool jumps;
 };
+
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
 class JumpRefusal : public ::testing::TestWithParam<JumpCase> {};
 

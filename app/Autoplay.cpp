@@ -1,0 +1,121 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "shell/GameData.h"
+#include "slackline/BalanceWalk_MiniGame.h"
+#include "slackline/WalkingPlayer.h"
+
+namespace app {
+
+namespace {
+
+// A visible screen of the game, by the name its scene gives it.
+bool Showing(std::string_view name) noexcept {
+    const hl::GameObject* object = hl::GameObject::Find(name);
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+// The walker on screen, if there is one.
+const WalkingPlayer* VisibleWalker() noexcept {
+    const BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
+    const WalkingPlayer* walker = controller != nullptr ? controller->currentPlayer.Get() : nullptr;
+    return walker != nullptr && walker->GetGameObject().ActiveInHierarchy() ? walker : nullptr;
+}
+
+// How far the walker leans, in degrees, as the eye sees it from behind: positive when its head is
+// to the left of its feet.
+float VisibleLean(const WalkingPlayer& walker) noexcept {
+    const hl::Vec3 up = walker.GetTransform().Rotation() * hl::Vec3(0.0f, 1.0f, 0.0f);
+    return std::atan2(-up.x, up.y) * hl::Mathf::kRad2Deg;
+}
+
+}  // namespace
+
+bool Autoplay::Parse(std::string_view flag, Mode& mode) noexcept {
+    if (flag == "--autoplay" || flag == "--autoplay=win") {
+        mode = Mode::Win;
+        return true;
+    }
+    if (flag == "--autoplay=fail") {
+        mode = Mode::Fail;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::BeforeFrame(double now, float dt) {
+    if (done_) return;
+    if (Showing("LevelCompleteScreen") || Showing("LevelFailScreen")) {
+        Lift();
+        if (endedAt_ < 0.0) endedAt_ = now;
+        done_ = now - endedAt_ >= kLingerAfterEnd;
+        return;
+    }
+    if (now >= nextClick_ && ClickFirst(now)) return;
+    if (Showing("GamePlayScreen") && VisibleWalker() != nullptr) {
+        Balance(dt);
+    } else {
+        Lift();
+    }
+}
+
+bool Autoplay::ClickFirst(double now) {
+    const char* mode = GameData::LevelId() == 1 ? "ZiplineButton" : "SlackLineButton";
+    for (const char* name : {"AcceptButton", mode, "PlayButton"}) {
+        const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
+        if (!at) continue;
+        Lift();
+        hl::Input::FeedMousePosition(*at);
+        hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
+        hl::Input::FeedPointerUp(hl::Input::kMouse);
+        nextClick_ = now + kClickPause;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::Balance(float dt) {
+    const WalkingPlayer& walker = *VisibleWalker();
+    const float roll = VisibleLean(walker);
+    if (!haveRoll_ || walker_ != walker.InstanceId()) {
+        walker_ = walker.InstanceId();
+        lastRoll_ = roll;
+        haveRoll_ = true;
+    }
+    const float speed = dt > 0.0f ? (roll - lastRoll_) / dt : 0.0f;
+    lastRoll_ = roll;
+
+    const float width = static_cast<float>(hl::Screen::Width());
+    if (!holding_) {
+        finger_ = hl::Vec2(width * 0.5f, static_cast<float>(hl::Screen::Height()) * kPressHeight);
+        hl::Input::FeedPointerDown(kFinger, finger_);
+        holding_ = true;
+        return;
+    }
+    // A head to the left means a lean the game counts negative: drag right to bring it back.
+    float drag = kGain * (roll + speed * kLookAhead);
+    if (mode_ == Mode::Fail) drag = -drag - 1.0f;  // the wrong way, and never quite still
+    const float most = kMaxDragPerSecond * dt;
+    drag = hl::Mathf::Clamp(drag, -most, most);
+
+    const float next = finger_.x + drag;
+    if (next < width * kEdgeMargin || next > width * (1.0f - kEdgeMargin)) {
+        Lift();  // out of room: lift the finger; it comes down in the middle next frame
+        return;
+    }
+    finger_.x = next;
+    hl::Input::FeedPointerMove(kFinger, finger_);
+}
+
+void Autoplay::Lift() {
+    if (!holding_) return;
+    hl::Input::FeedPointerUp(kFinger);
+    holding_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/math/Math.h"
+
+namespace app {
+
+// Plays the current mini-game the way a player does, for demonstrations and end-to-end runs. It
+// presses what a player would press (accept the terms, the mode of the stored level, play) and,
+// in a slackline run, holds a finger on the play field and drags it to keep the walker upright,
+// judging only by the walker's visible lean and how fast it changes. Everything goes through the
+// input layer as pointer events, before each frame, so the game cannot tell it from a hand.
+//
+// With `fail` the hand drags the wrong way, so that the walker falls (outside the tutorial).
+class Autoplay {
+public:
+    enum class Mode : std::uint8_t { Win, Fail };
+
+    // --- the hand ---
+    static constexpr float kGain = 3.0f;            // drag pixels per degree of lean still to come
+    static constexpr float kLookAhead = 0.25f;      // seconds ahead the lean is judged by its speed
+    static constexpr float kMaxDragPerSecond = 2400.0f;  // the fastest a hand moves, pixels
+    static constexpr float kEdgeMargin = 0.15f;     // of the screen's width: lift and grab again nearer the middle
+    static constexpr float kPressHeight = 0.5f;     // of the screen's height: where the finger holds
+    static constexpr int kFinger = 0;
+    // --- the menus ---
+    static constexpr double kClickPause = 0.6;  // seconds between two presses of buttons
+    static constexpr double kLingerAfterEnd = 3.0;  // seconds the end screen is watched before quitting
+
+    explicit Autoplay(Mode mode) noexcept : mode_(mode) {}
+
+    // Feeds this frame's pointer events; `now` is the runner's time in seconds.
+    void BeforeFrame(double now, float dt);
+    // True once the run has ended and its end screen has been watched: a run may stop here.
+    [[nodiscard]] bool Done() const noexcept { return done_; }
+
+    [[nodiscard]] static bool Parse(std::string_view flag, Mode& mode) noexcept;
+
+private:
+    bool ClickFirst(double now);
+    void Balance(float dt);
+    void Lift();
+
+    Mode mode_;
+    double nextClick_ = 0.0;
+    double endedAt_ = -1.0;
+    bool done_ = false;
+    bool holding_ = false;
+    hl::Vec2 finger_{0.0f};
+    bool haveRoll_ = false;
+    float lastRoll_ = 0.0f;
+    std::uint64_t walker_ = 0;  // the walker whose lean was last seen, by instance id
+};
+
+}  // namespace app
