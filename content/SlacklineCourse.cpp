@@ -65,10 +65,10 @@ constexpr Color kWindColor{1.0f, 1.0f, 1.0f, 0.55f};
 // --- confetti: one burst above the win point ---
 constexpr int kConfettiPieces = 160;
 
-// --- finish view: from the start side of the far deck, low, past the crowd's left ---
-constexpr Vec3 kFinishCamAt{3.4f, world::kPlatformTopY + 1.9f, world::kFarPlatformEdgeZ - 2.5f};
-constexpr Vec3 kFinishCamAim{0.0f, world::kPlatformTopY + 0.9f, course::kWinPosition.z + 0.6f};
-constexpr float kFinishCamFieldOfView = 48.0f;
+// --- finish view: over the end of the rope, a little to the right, the crowd facing it ---
+constexpr Vec3 kFinishCamAt{2.2f, world::kPlatformTopY + 2.8f, world::kFarPlatformEdgeZ - 5.5f};
+constexpr Vec3 kFinishCamAim{0.0f, world::kPlatformTopY + 1.0f, course::kWinPosition.z + 1.2f};
+constexpr float kFinishCamFieldOfView = 50.0f;
 
 // --- the flock's lap: far over the valley, round to above the rope's middle and back ---
 constexpr Vec3 kFlockPath[] = {{-45.0f, 32.0f, 62.0f}, {0.0f, 36.0f, 96.0f},  {45.0f, 32.0f, 62.0f},
