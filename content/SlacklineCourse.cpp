@@ -300,18 +300,18 @@ SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen) {
     // The touch area covers the play field under everything else of the run's screen.
     hl::GameObject* field = ui::MakeScreen("TouchField", gamePlayScreen);
     auto* touch = field->AddComponent<FixedTouchField>();
-    hl::GameObject* help = ui::MakeIcon("DragHint", gamePlayScreen, {0.5f, 0.1f}, {0.0f, 0.0f}, {760.0f, 150.0f}, "Pill",
-                                        Color{0.04f, 0.07f, 0.14f, 0.5f});
-    ui::MakeIcon("DragHintHand", &help->GetTransform(), {0.0f, 0.5f}, {85.0f, 0.0f}, {110.0f, 110.0f}, "Hand");
-    ui::MakeLabel("DragHintText", &help->GetTransform(), {0.5f, 0.5f}, {55.0f, 0.0f}, {600.0f, 100.0f},
-                  "Hold and drag to balance", 48, true);
+    hl::GameObject* help = ui::MakeIcon("DragHint", gamePlayScreen, {0.5f, 0.0f}, {0.0f, 130.0f}, {780.0f, 130.0f}, "Pill",
+                                        Color{0.04f, 0.07f, 0.14f, 0.55f});
+    ui::MakeIcon("DragHintHand", &help->GetTransform(), {0.0f, 0.5f}, {80.0f, 0.0f}, {96.0f, 96.0f}, "Hand");
+    ui::MakeLabel("DragHintText", &help->GetTransform(), {0.5f, 0.5f}, {50.0f, 0.0f}, {640.0f, 90.0f},
+                  "Hold and drag to balance", 44, true);
     touch->helpObj = help;
 
     hl::GameObject* panel = ui::MakeScreen("GamePanel", gamePlayScreen);
     panel->GetComponent<hl::Image>()->raycastTarget = false;
-    hl::Button* jump = ui::MakeIconButton("JumpButton", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 330.0f}, "ArrowUp",
+    hl::Button* jump = ui::MakeIconButton("JumpButton", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 440.0f}, "ArrowUp",
                                           ui::kQuietButton);
-    ui::MakeLabel("JumpLabel", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 210.0f}, {260.0f, 70.0f}, "Jump", 46, true,
+    ui::MakeLabel("JumpLabel", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 320.0f}, {260.0f, 70.0f}, "Jump", 46, true,
                   true);
     result.gamePanel = panel;
     result.jumpButton = &jump->GetGameObject();
