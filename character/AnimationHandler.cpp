@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Ui.h"
 #include "shell/MiniGames.h"
 #include "slackline/Audiance.h"
 #include "slackline/BalanceWalk_MiniGame.h"
@@ -152,7 +153,7 @@ hl::Routine AnimationHandler::CelebrateRoutine() {
     if (controller != nullptr) {
         if (hl::GameObject* confetti = controller->Confetti) {
             confetti->GetTransform().SetPosition(winPoint + hl::Vec3(0.0f, kConfettiHeight, 0.0f));
-            confetti->SetActive(true);
+            hl::Ui::SetActive(confetti, true);  // traced as shown, like the screens
         }
         controller->OnComplete();
     }

@@ -71,7 +71,7 @@ void BalanceWalk_MiniGame::OnSetup() {
         const int level = GameData::LevelId();
         if (level >= 0 && level < static_cast<int>(game->levels.size())) LevelControl = game->levels[static_cast<std::size_t>(level)];
     }
-    if (Confetti) Confetti->SetActive(false);
+    if (Confetti) hl::Ui::SetActive(Confetti, false);
 
     if (PlayerID < 1 || PlayerID > static_cast<int>(Players.size()) || !Players[static_cast<std::size_t>(PlayerID - 1)]) {
         hl::Debug::LogError("BalanceWalk_MiniGame \"" + GetGameObject().name + "\": no walker model " +
