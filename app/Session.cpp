@@ -44,6 +44,7 @@ std::string Session::Begin(const RunOptions& options) {
         hl::PlayerPrefs::OpenDefault();
     }
 
+    if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(options.autoplayFail ? Autoplay::Mode::Fail : Autoplay::Mode::Win);
     hl::Random::InitState(options.seed);
     hl::Application::SetDevelopmentBuild(options.development || hl::Application::IsDevelopmentBuild());
     hl::Screen::SetSize(options.screenWidth, options.screenHeight);
@@ -106,6 +107,7 @@ void Session::Frame(float dt) {
     // A small tolerance keeps an action written at 0.5 s in the frame whose time is 0.5 s, whatever
     // the rounding of repeated float additions.
     while (nextAction_ < script_.size() && script_[nextAction_].time <= runTime_ + 1e-9) Deliver(script_[nextAction_++]);
+    if (autoplay_) autoplay_->BeforeFrame(runTime_, dt);
     engine_->Tick(dt);
 }
 
