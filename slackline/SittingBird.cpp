@@ -13,6 +13,9 @@ void SittingBird::Start() {
     if (hl::GameObject* model = bird) {
         model->SetActive(false);
         Anim = model->GetComponent<hl::Animator>();
+        // NOTE: the animator binds to the bird's bones on its first evaluation, which allocates; it
+        // happens here, as the scene starts, instead of at the first visit in a run.
+        if (hl::Animator* animator = Anim) animator->Evaluate(0.0f);
     }
 }
 
@@ -25,6 +28,16 @@ void SittingBird::FindPlayer() {
     if (hl::Transform* rod = walker->dynamicRod.targetObject) {
         rodRightSide = rod->Find("RightSide");
         rodLeftSide = rod->Find("LeftSide");
+    }
+    // NOTE: the bird sits on a spot as the spot's child. Perching it on each spot once now gives the
+    // spots' child lists their room, so a landing in a run allocates nothing.
+    if (hl::GameObject* model = bird) {
+        hl::Transform& body = model->GetTransform();
+        hl::Transform* home = body.Parent();
+        for (hl::Transform* spot : {rodRightSide.Get(), rodLeftSide.Get()}) {
+            if (spot != nullptr) body.SetParent(spot, false);
+        }
+        body.SetParent(home, false);
     }
 }
 
@@ -101,6 +114,7 @@ hl::Routine SittingBird::FlyOffRoutine(float waitDuration) {
 }
 
 void SittingBird::ResetBirdState(bool forceReset) {
+    FindPlayer();  // at set-up: the attempt's walker is chosen by now
     StopAllCoroutines();
     if (isSitting && !forceReset) {
         StartCoroutine(FlyOffRoutine(0.0f));
