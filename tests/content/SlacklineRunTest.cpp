@@ -1,0 +1,120 @@
+// Whole slackline runs in the real game, in process: the scenes from the splash on, every engine
+// system a run installs, and the autoplay hand dragging through the input layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/Autoplay.h"
+#include "content/Scenes.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/GameData.h"
+#include "slackline/BalanceWalk_MiniGame.h"
+#include "slackline/WalkingPlayer.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class SlacklineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Analytics::DisableLogFile();
+        hl::Audio::Install(engine);
+        hl::Physics::Install(engine);
+        hl::AnimationSystem::Install(engine);
+        hl::UiSystem::Install(engine);
+        hl::ScreenFader::Install(engine);
+        content::RegisterScenes(engine);
+        engine.LoadSceneNow(0);
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        hl::Analytics::Shutdown();
+        hl::PlayerPrefs::Close();
+    }
+
+    void Frame() {
+        now_ += kDt;
+        if (hand) hand->BeforeFrame(now_, kDt);
+        engine.Tick(kDt);
+    }
+    // Frames until `done` holds, at most `seconds` of them; false when it never did.
+    template <class F>
+    bool Until(F done, double seconds) {
+        for (double t = 0.0; t < seconds; t += kDt) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    static bool Running() {
+        const BalanceWalk_MiniGame* game = BalanceWalk_MiniGame::Instance;
+        return game != nullptr && game->GameCanWork;
+    }
+    static bool Showing(const char* screen) {
+        const hl::GameObject* object = hl::GameObject::Find(screen);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    void Click(const char* name) {
+        const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
+        ASSERT_TRUE(at.has_value()) << name;
+        hl::Input::FeedMousePosition(*at);
+        hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
+        hl::Input::FeedPointerUp(hl::Input::kMouse);
+    }
+
+    hl::Engine engine;
+    std::unique_ptr<app::Autoplay> hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win);
+
+private:
+    double now_ = 0.0;
+};
+
+TEST_F(SlacklineRun, AWholeRunAllocatesNothingFromTheFirstRopeStepToTheCelebration) {
+    // A first run through the menus to the end warms every pool, scratch list and routine frame
+    // up; on level 1 the bird visits, on level 2 (the counted run) a gust or the bird.
+    GameData::SlackLineLevel(1);
+    ASSERT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 90.0)) << "the first run completes";
+    ASSERT_TRUE(Until([] { return Showing("RestartButton"); }, 2.0));
+    hand.reset();
+    Click("RestartButton");
+    ASSERT_TRUE(Until([] { return Showing("PlayButton"); }, 3.0)) << "the scene is reloaded";
+    hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win);
+    ASSERT_TRUE(Until(Running, 10.0)) << "the second run reaches the rope";
+
+    // Every frame of the rope walk, gust and footsteps included, until the walker arrives.
+    std::size_t total = 0, worst = 0, frames = 0;
+    bool disturbed = false;
+    const std::uint64_t physicsBefore = hl::detail::PhysicsLibraryAllocations();
+    while (Running() && frames < 60 * 90) {
+        hl::test::AllocationCounter counter;
+        Frame();
+        total += counter.Count();
+        worst = std::max(worst, counter.Count());
+        ++frames;
+        const BalanceWalk_MiniGame* game = BalanceWalk_MiniGame::Instance;
+        disturbed = disturbed || (game != nullptr && game->currentPlayer && game->currentPlayer->BirdIsSitting);
+    }
+    EXPECT_FALSE(Running()) << "the walker arrived";
+    EXPECT_GT(frames, 60u * 30u) << "a whole walk of the rope was counted";
+    EXPECT_TRUE(disturbed) << "a gust or the bird came in the counted walk";
+    EXPECT_EQ(total, 0u) << "worst frame: " << worst << " allocations";
+    EXPECT_EQ(hl::detail::PhysicsLibraryAllocations(), physicsBefore) << "nor in the physics library";
+    EXPECT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 10.0)) << "and the celebration follows";
+}
+
+}  // namespace
