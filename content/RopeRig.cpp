@@ -58,7 +58,7 @@ DynamicRope* BuildSlacklineRope(hl::Transform* parent) {
     tube->shape.radius = rope::kRadius;
     tube->shape.sides = rope::kSides;
     tube->shape.rings = rope::kRings;
-    auto* filter = object->AddComponent<hl::MeshFilter>(tube->GetMesh());
+    object->AddComponent<hl::MeshFilter>(tube->GetMesh());
     object->AddComponent<hl::MeshRenderer>(hl::Material::Lit(rope::kColor));
 
     auto* dynamicRope = object->AddComponent<DynamicRope>();
@@ -77,10 +77,19 @@ DynamicRope* BuildSlacklineRope(hl::Transform* parent) {
     dynamicRope->slowlyReset = rope::kBlendAtRest;
 
     // The rope's collider: off until the rope first carries someone, then kept in the rope's shape.
-    auto* meshCollider = object->AddComponent<hl::MeshCollider>(tube->GetMesh(), false);
+    // NOTE: it takes a coarse tube of its own along the same spline: the collider's shape is
+    // rebuilt from its mesh every frame the rope works, at a cost that grows with its triangles.
+    hl::GameObject* collision = hl::GameObject::Create("RopeCollision", &object->GetTransform());
+    auto* coarse = collision->AddComponent<hl::TubeMesh>();
+    coarse->spline = spline;
+    coarse->shape.radius = rope::kRadius;
+    coarse->shape.sides = rope::kCollisionSides;
+    coarse->shape.rings = rope::kCollisionRings;
+    auto* collisionFilter = collision->AddComponent<hl::MeshFilter>(coarse->GetMesh());
+    auto* meshCollider = collision->AddComponent<hl::MeshCollider>(coarse->GetMesh(), false);
     meshCollider->SetEnabled(false);
     auto* collider = object->AddComponent<UpdateCollider>();
-    collider->MFilter = filter;
+    collider->MFilter = collisionFilter;
     collider->MCollider = meshCollider;
     collider->Rope = dynamicRope;
     return dynamicRope;

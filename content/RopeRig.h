@@ -19,6 +19,9 @@ namespace rope {
 inline constexpr float kRadius = 0.04f;  // webbing seen from the camera rig: about 10 px near, 3 px far
 inline constexpr int kSides = 8;
 inline constexpr int kRings = 64;
+// The collider's own tube: coarse, since its shape is rebuilt whenever the rope moves.
+inline constexpr int kCollisionSides = 3;
+inline constexpr int kCollisionRings = 8;
 inline constexpr hl::Color kColor{0.96f, 0.55f, 0.12f, 1.0f};  // bright orange webbing
 // The rope at rest, before anyone walks it: each handle a third of the way along and this far down,
 // a sag of 3/4 of it at the middle.
