@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "shell/GameData.h"
@@ -13,12 +14,6 @@
 namespace app {
 
 namespace {
-
-// A visible screen of the game, by the name its scene gives it.
-bool Showing(std::string_view name) noexcept {
-    const hl::GameObject* object = hl::GameObject::Find(name);
-    return object != nullptr && object->ActiveInHierarchy();
-}
 
 // The walker on screen, if there is one.
 const WalkingPlayer* VisibleWalker() noexcept {
@@ -36,6 +31,20 @@ float VisibleLean(const WalkingPlayer& walker) noexcept {
 
 }  // namespace
 
+bool Autoplay::Screen::Showing() {
+    if (!object) {
+        // Hidden screens too: once found, the handle serves until its scene goes.
+        for (const auto& candidate : hl::Engine::Current().Objects()) {
+            if (candidate->name == name) {
+                object = candidate.get();
+                break;
+            }
+        }
+    }
+    const hl::GameObject* screen = object;
+    return screen != nullptr && screen->ActiveInHierarchy();
+}
+
 bool Autoplay::Parse(std::string_view flag, Mode& mode) noexcept {
     if (flag == "--autoplay" || flag == "--autoplay=win") {
         mode = Mode::Win;
@@ -50,14 +59,14 @@ bool Autoplay::Parse(std::string_view flag, Mode& mode) noexcept {
 
 void Autoplay::BeforeFrame(double now, float dt) {
     if (done_) return;
-    if (Showing("LevelCompleteScreen") || Showing("LevelFailScreen")) {
+    if (complete_.Showing() || failed_.Showing()) {
         Lift();
         if (endedAt_ < 0.0) endedAt_ = now;
         done_ = now - endedAt_ >= kLingerAfterEnd;
         return;
     }
     if (now >= nextClick_ && ClickFirst(now)) return;
-    if (Showing("GamePlayScreen") && VisibleWalker() != nullptr) {
+    if (run_.Showing() && VisibleWalker() != nullptr) {
         Balance(dt);
     } else {
         Lift();

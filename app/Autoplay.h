@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace app {
@@ -39,11 +41,21 @@ public:
     [[nodiscard]] static bool Parse(std::string_view flag, Mode& mode) noexcept;
 
 private:
+    // A screen of the game by its name, looked up once per scene and then held by a handle.
+    struct Screen {
+        std::string_view name;
+        hl::Ref<hl::GameObject> object;
+        [[nodiscard]] bool Showing();
+    };
+
     bool ClickFirst(double now);
     void Balance(float dt);
     void Lift();
 
     Mode mode_;
+    Screen complete_{"LevelCompleteScreen", {}};
+    Screen failed_{"LevelFailScreen", {}};
+    Screen run_{"GamePlayScreen", {}};
     double nextClick_ = 0.0;
     double endedAt_ = -1.0;
     bool done_ = false;
