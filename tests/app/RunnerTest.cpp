@@ -49,7 +49,8 @@ TEST(Runner, AMalformedScriptStopsTheRunBeforeItStartsNamingTheLine) {
 
 TEST(Runner, BadOptionsAreRefusedWithAMessage) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "-3"}, {"--dt", "0"}, {"--screen", "10by20"}, {"--bogus"}, {"--seed"}, {"--scene", "99", "--headless", "--fresh"}};
+        {"--frames", "-3"}, {"--dt", "0"}, {"--screen", "10by20"}, {"--bogus"}, {"--seed"}, {"--scene", "99", "--headless", "--fresh"},
+        {"--autoplay=sideways"}};
     for (const auto& args : cases) {
         const auto result = RunHighline(args);
         EXPECT_EQ(result.exitCode, 2) << args.front();
@@ -57,12 +58,30 @@ TEST(Runner, BadOptionsAreRefusedWithAMessage) {
     }
 }
 
+TEST(Runner, AnAutoplayRunWithoutALengthEndsThreeSecondsAfterItsEndScreenAndRepeatsByteForByte) {
+    TempDir dir;
+    auto run = [&](const std::string& traceName) {
+        const auto result = RunHighline({"--headless", "--fresh", "--autoplay", "--trace", dir.File(traceName)});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return ReadFile(dir.File(traceName));
+    };
+    const std::string first = run("a.jsonl");
+    EXPECT_EQ(first, run("b.jsonl"));
+    const auto lines = ReadTrace(dir.File("a.jsonl"));
+    double shown = -1.0;
+    for (const auto& line : lines) {
+        if (line["ev"] == "show" && line["obj"] == "LevelCompleteScreen") shown = line["t"].get<double>();
+    }
+    ASSERT_GT(shown, 0.0) << "the level was completed";
+    EXPECT_NEAR(lines.back()["t"].get<double>(), shown + 3.0, 0.1) << "and the run ended soon after";
+}
+
 TEST(Runner, HelpDocumentsTheFlagsAndTheScript) {
     const auto result = RunHighline({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* word : {"--headless", "--seconds", "--frames", "--dt", "--seed", "--prefs", "--fresh", "--remote-config",
                              "--script", "--trace", "--screen", "--development", "--scene", "--screenshot", "click NAME",
-                             "keyup"}) {
+                             "keyup", "--autoplay", "--autoplay=fail"}) {
         EXPECT_NE(result.output.find(word), std::string::npos) << word;
     }
 }

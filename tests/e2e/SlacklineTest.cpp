@@ -157,6 +157,19 @@ TEST_F(Slackline, ATutorialAttemptWithoutInputNeverFallsAndShowsTheHintToLeanBac
     EXPECT_TRUE(First(trace, "show", "obj", "RightTutorial").is_null());
 }
 
+TEST_F(Slackline, AMouseDragLeansTheWalkerByTheTouchSensitivityPerPixel) {
+    Store();
+    // Held on the play field, then dragged 200 pixels to the left in one frame.
+    const Trace trace = Run({"--seconds", "16"}, std::string(kPlayScript) + "13.0 press 540 960\n14.0 move 340 960\n15.0 release\n");
+    const json before = ProbeAt(trace, 14.0 - kFrame);
+    const json after = ProbeAt(trace, 14.0 + 12 * kFrame);
+    ASSERT_FALSE(before.is_null());
+    ASSERT_NE(before["frame"], after["frame"]);
+    const double drift = (T(after) - T(before)) * content::course::kDrift;
+    EXPECT_NEAR(after["timer"].get<double>() - before["timer"].get<double>(),
+                -200.0 * content::course::kTouchSens / 1000.0 + drift, 0.01);
+}
+
 // --- completions, falls and the tutorial's end ---------------------------------------------------
 
 TEST_F(Slackline, AnAutoplayRunCompletesWithTheCelebrationAndCountsTheCompletion) {

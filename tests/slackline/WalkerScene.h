@@ -7,7 +7,11 @@
 #include "platform/core/Time.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Vibration.h"
+#include "content/CharacterAnimation.h"
+#include "content/Characters.h"
 #include "shell/FixedTouchField.h"
+#include "shell/MiniGames.h"
+#include "slackline/SittingBird.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/DynamicRope.h"
 #include "slackline/PlayerJump.h"
@@ -15,10 +19,11 @@
 
 namespace slacklinetest {
 
-// A walker standing on the scene's slackline rope with its controller, as a test scene: no
-// platform walk, no camera, no bird. The walker's roll is its object's own roll (the body record
-// rolls the walker's object), limited to 45 degrees; it stops at 20 and falls past 35 degrees.
-// Drags are set straight into the touch area's class-wide drag.
+// A walker standing on the scene's slackline rope with its controller in the registry, as a test
+// scene: no camera, no crowd, and the bird waits hidden. The walker's roll is its object's own roll
+// (the body record rolls the walker's object), limited to 45 degrees; it stops at 20 and falls past
+// 35 degrees. Its rod has the bird's two landing spots and a loose rod waits hidden. Drags are set
+// straight into the touch area's class-wide drag.
 class WalkerScene {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -36,8 +41,14 @@ public:
     hl::Transform* midPoint = nullptr;
     hl::Transform* spine = nullptr;
     hl::Transform* rod = nullptr;
+    hl::Transform* leftSide = nullptr;
+    hl::Transform* rightSide = nullptr;
+    hl::Transform* fakeRod = nullptr;
     hl::GameObject* leftHint = nullptr;
     hl::GameObject* rightHint = nullptr;
+    SittingBird* sittingBird = nullptr;
+    hl::GameObject* bird = nullptr;
+    hl::Transform* winPos = nullptr;
 
     WalkerScene() {
         hl::PlayerPrefs::OpenInMemory();
@@ -61,6 +72,12 @@ public:
         midPoint = &hl::GameObject::Create("RopeMidPoint", &walkerObject->GetTransform())->GetTransform();
         spine = &hl::GameObject::Create("Spine", &walkerObject->GetTransform())->GetTransform();
         rod = &hl::GameObject::Create("Rod", spine)->GetTransform();
+        leftSide = &hl::GameObject::Create("LeftSide", rod)->GetTransform();
+        leftSide->SetLocalPosition(hl::Vec3(-1.4f, 0.0f, 0.0f));
+        rightSide = &hl::GameObject::Create("RightSide", rod)->GetTransform();
+        rightSide->SetLocalPosition(hl::Vec3(1.4f, 0.0f, 0.0f));
+        fakeRod = &hl::GameObject::Create("FakeRod", &walkerObject->GetTransform())->GetTransform();
+        fakeRod->GetGameObject().SetActive(false);
         animator = walkerObject->AddComponent<hl::Animator>();
         handler = walkerObject->AddComponent<AnimationHandler>();
         handler->anim = animator;
@@ -81,8 +98,24 @@ public:
         walker->playerBody.targetObject = &walkerObject->GetTransform();
         walker->playerSpine.targetObject = spine;
         walker->dynamicRod.targetObject = rod;
+        walker->fakeRod = fakeRod;
         controller->Players = {walker};
         controller->currentPlayer = walker;
+
+        hl::GameObject* sitter = hl::GameObject::Create("SittingBird");
+        sittingBird = sitter->AddComponent<SittingBird>();
+        content::BirdRig rig = content::BuildBird("Bird", &sitter->GetTransform());
+        content::AddBirdAnimator(*rig.root);
+        bird = rig.root;
+        sittingBird->bird = bird;
+        sittingBird->sitDuration = 1.0f;
+        sittingBird->flyDuration = 1.0f;
+        controller->sittingBird = sittingBird;
+        winPos = &hl::GameObject::Create("WinPosition")->GetTransform();
+        winPos->SetPosition(hl::Vec3(0.0f, 20.0f, 33.0f));
+        controller->winPos = winPos;
+
+        hl::GameObject::Create("MiniGames")->AddComponent<MiniGames>()->Slackline_MiniGame = controller;
     }
     ~WalkerScene() {
         FixedTouchField::TouchDist = hl::Vec2(0.0f);
@@ -93,6 +126,7 @@ public:
     // leaves it (without the walk).
     void OnRope(float progress = 0.3f, bool tutorial = false) {
         Tick();  // wakes everything and gives the frame time
+        controller->GetGameObject().SetActive(true);  // the registry's reset hid it
         walker->SetRope(rope);
         walker->playerObj = &walker->GetTransform();
         rope->SetupRope(&walker->GetTransform(), midPoint);
