@@ -87,6 +87,8 @@ DynamicRope* BuildSlacklineRope(hl::Transform* parent) {
     coarse->shape.rings = rope::kCollisionRings;
     auto* collisionFilter = collision->AddComponent<hl::MeshFilter>(coarse->GetMesh());
     auto* meshCollider = collision->AddComponent<hl::MeshCollider>(coarse->GetMesh(), false);
+    // Slick webbing: a body that falls onto it slides off instead of hanging there.
+    meshCollider->SetMaterial(hl::PhysicsMaterial{0.0f, 0.0f, hl::PhysicsCombine::Minimum, hl::PhysicsCombine::Average});
     meshCollider->SetEnabled(false);
     auto* collider = object->AddComponent<UpdateCollider>();
     collider->MFilter = collisionFilter;
