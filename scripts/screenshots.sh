@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
-# docs/ropelab-side.png, docs/characters.png; 540 x 960; docs/overlay.png 1080 x 960) from the game
-# itself: a fresh store, a fixed seed and frame time, drawn by Mesa's software renderer under Xvfb
-# (when xvfb-run is there) so that every machine makes the same pictures.
+# docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png;
+# 540 x 960;
+# docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a store past
+# the tutorial), a fixed seed and frame time, drawn by Mesa's software renderer under Xvfb (when
+# xvfb-run is there) so that every machine makes the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,22 +12,35 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target highline
 mkdir -p docs
 
+# The store: fresh, unless STORE names a preference file to start from (it is copied, not changed).
 shoot() {
     local file="$1"
     shift
+    local store=(--fresh)
+    if [ -n "${STORE:-}" ]; then
+        cp "$STORE" "$scratch/prefs.json"
+        store=(--prefs "$scratch/prefs.json")
+    fi
     if command -v xvfb-run >/dev/null; then
         xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
-            build/default/highline --fresh --seed 1 --screen 540x960 "$@" --screenshot "$file"
+            build/default/highline "${store[@]}" --seed 1 --screen 540x960 "$@" --screenshot "$file"
     else
-        build/default/highline --fresh --seed 1 --screen 540x960 "$@" --screenshot "$file"
+        build/default/highline "${store[@]}" --seed 1 --screen 540x960 "$@" --screenshot "$file"
     fi
     echo "wrote $file"
 }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Two slackline runs completed: past the tutorial, so a walker left alone falls.
+printf '{"version":1,"ints":{"PP":1,"SL_Tutorial":2}}\n' > "$scratch/past-tutorial.json"
 
 shoot docs/splash.png --seconds 1
 shoot docs/mainmenu.png --scene 2 --seconds 2
 shoot docs/settings.png --scene 2 --seconds 2 --script scripts/settings.script
 shoot docs/fail.png --scene 2 --development --seconds 2.5 --script scripts/fail.script
+# Play pressed, then no hand: the tutorial's hint as the walker tips, and the fall after it.
+shoot docs/slackline-tutorial.png --scene 2 --seconds 8.6 --script scripts/slackline-play.script
+STORE="$scratch/past-tutorial.json" shoot docs/slackline-fall.png --scene 2 --seconds 9.35 --script scripts/slackline-play.script
 shoot docs/ropelab-side.png --scene 3 --seconds 10 --script scripts/ropelab-side.script
 shoot docs/characters.png --scene 4 --seconds 3 --script scripts/characters.script
 shoot docs/overlay.png --scene 3 --development --inspect SlacklineRope --seconds 4 --screen 1080x960
