@@ -3,6 +3,7 @@
 #include "camera/CameraControll.h"
 #include "character/AnimationHandler.h"
 #include "platform/core/Time.h"
+#include "platform/render/Gizmos.h"
 #include "slackline/DynamicRope.h"
 #include "slackline/WalkingPlayer.h"
 
@@ -68,3 +69,8 @@ hl::Routine PlayerJump::JumpUpward() {
     if (CameraControll* camera = CameraControll::Instance) camera->follow.IsJumping = false;
 }
 
+
+void PlayerJump::OnDrawGizmos() {
+    hl::Gizmos::color = hl::Color::kRed;
+    hl::Gizmos::DrawSphere(finalPos, kLandingMarkRadius);
+}

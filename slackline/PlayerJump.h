@@ -15,6 +15,8 @@ class WalkingPlayer;
 // again. The walker's DoJump starts it after its own checks.
 class PlayerJump : public hl::Component {
 public:
+    static constexpr float kLandingMarkRadius = 0.2f;  // the developer overlay's mark on finalPos
+
     hl::Curve upwardBehave;           // height over jump time 0..1: 0 on the base path, 1 at the top
     hl::Ref<WalkingPlayer> player;    // the jumping walker
     hl::Vec3 initialPos{0.0f};        // the moving base point of the jump (world)
@@ -31,6 +33,9 @@ public:
     void JumpNow();
     // The base point slides from take-off to landing: initialPos := lerp(cacheInitial, finalPos, t).
     void UpdateInitialPos(float t) noexcept;
+
+    // A red sphere on the landing point.
+    void OnDrawGizmos() override;
 
 private:
     hl::Routine JumpUpward();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Gizmos.h"
 #include "shell/FixedTouchField.h"
 #include "tests/slackline/WalkerScene.h"
 
@@ -239,6 +240,13 @@ TEST(Walker, AJumpCarriesTheWalkerForwardAndLandsItBackOnTheRope) {
     EXPECT_GT(highest, scene.rope->GetRopeResetPoint(true, 0.0f).y + 0.3f) << "it rose above the taut rope";
     EXPECT_EQ(scene.rope->slowlyReset, 0.0f) << "the landing eases the walker back onto the rope";
     EXPECT_TRUE(scene.rope->shouldUpdateMesh);
+
+    hl::Gizmos::Clear();
+    scene.jump->OnDrawGizmos();
+    ASSERT_EQ(hl::Gizmos::Items().size(), 1u);
+    EXPECT_EQ(hl::Gizmos::Items()[0].a, scene.jump->finalPos) << "the developer overlay marks the landing point";
+    EXPECT_EQ(hl::Gizmos::Items()[0].color, hl::Color::kRed);
+    hl::Gizmos::Clear();
 }
 
 }  // namespace
