@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/BaseSystems.h"
 #include "content/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
@@ -37,6 +38,7 @@ struct SlacklineScene {
         GameData::PP(1);
         GameData::SL_Tutorial(2);
         GameData::SlackLineLevel(level);
+        app::InstallBaseSystems(engine);
         hl::Audio::Install(engine);
         hl::Physics::Install(engine);
         hl::AnimationSystem::Install(engine);

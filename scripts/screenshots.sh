@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
 # docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png;
-# 540 x 960;
-# docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a store past
-# the tutorial), a fixed seed and frame time, drawn by Mesa's software renderer under Xvfb (when
-# xvfb-run is there) so that every machine makes the same pictures.
+# 540 x 960; docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a
+# store past the tutorial), a fixed seed and frame time, drawn by Mesa's software renderer under
+# Xvfb (when xvfb-run is there) so that every machine makes the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -23,6 +23,7 @@
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
         hl::Input::FeedPointerUp(hl::Input::kMouse);
     }
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     std::unique_ptr<app::Autoplay> hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win);
 
 private:
@@ -86,8 +87,8 @@ private:
 
 TEST_F(SlacklineRun, AWholeRunAllocatesNothingFromTheFirstRopeStepToTheCelebration) {
     // A first run through the menus to the end warms every pool, scratch list and routine frame
-    // up; on level 1 the bird visits, on level 2 (the counted run) a gust or the bird.
-    GameData::SlackLineLevel(1);
+    // up; levels 2 and 3 toss a coin between the bird and a gust after each quiet spell.
+    GameData::SlackLineLevel(2);
     ASSERT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 90.0)) << "the first run completes";
     ASSERT_TRUE(Until([] { return Showing("RestartButton"); }, 2.0));
     hand.reset();

@@ -191,7 +191,7 @@ TEST(IKSetup, TheHandsGoToTheirTargetsOnLayerZeroOnlyAndAfterAWinTheFadeCountsDo
     for (int i = 0; i < 59; ++i) ik->OnAnimatorIK(0);
     EXPECT_LE(ik->lerpedTime, 1e-4f);
     EXPECT_GT(ik->lerpedTime, -kDt);
-    EXPECT_EQ(animator->GetLayerWeight(0), 1.0f) << "layer 0 keeps playing the celebration";
+    EXPECT_LE(animator->GetLayerWeight(0), 1e-4f) << "the base layer has faded out under the celebration";
 }
 
 TEST(IKSetup, SetUpIKRampsBothHandsInOverASecond) {

@@ -16,6 +16,7 @@
 #include "slackline/DynamicRope.h"
 #include "slackline/PlayerJump.h"
 #include "slackline/WalkingPlayer.h"
+#include "tests/support/TestEngine.h"
 
 namespace slacklinetest {
 
@@ -31,7 +32,7 @@ public:
     static constexpr float kFallAngle = 35.0f;
     static constexpr int kLimit = 45;
 
-    hl::Engine engine;
+    hl::test::TestEngine engine;
     BalanceWalk_MiniGame* controller = nullptr;
     WalkingPlayer* walker = nullptr;
     PlayerJump* jump = nullptr;
