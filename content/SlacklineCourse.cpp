@@ -15,6 +15,8 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Gradient.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/spline/Spline.h"
@@ -50,6 +52,9 @@ constexpr HumanoidLook kWalkerViolet{"WalkerViolet",
                                      {0.92f, 0.35f, 0.25f, 1.0f},
                                      {0.20f, 0.78f, 0.70f, 1.0f},
                                      HeadWear::Cap};
+
+// --- the walker's presence for trigger zones: a capsule about the body ---
+constexpr float kPresenceRadius = 0.3f;
 
 // --- hands on the rod: the whole way there, and half the rod's own turn ---
 constexpr float kHandPositionWeight = 1.0f;
@@ -155,6 +160,15 @@ WalkingPlayer* BuildWalkerModel(const std::string& name, const HumanoidLook& loo
     walker->animHandler = handler;
 
     root.AddComponent<FootStep>();
+
+    // The player, as the camera zones know it: a trigger capsule on a body moved by the walk alone.
+    root.tag = "Player";
+    auto* body = root.AddComponent<hl::Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    auto* presence = root.AddComponent<hl::CapsuleCollider>(kPresenceRadius, humanoid::kHeight);
+    presence->SetCenter(Vec3(0.0f, humanoid::kHeight * 0.5f, 0.0f));
+    presence->SetTrigger(true);
     return walker;
 }
 

@@ -21,7 +21,8 @@ namespace content {
 namespace course {
 
 // --- positions on the decks (world units) ---
-inline constexpr hl::Vec3 kWalkerStart{0.0f, world::kPlatformTopY, -3.0f};  // a 3 s walk to the rope
+// A 3.5 s walk to the rope; it starts clear of the rope-start camera zone, which it enters on the way.
+inline constexpr hl::Vec3 kWalkerStart{0.0f, world::kPlatformTopY, -3.5f};
 inline constexpr hl::Vec3 kWinPosition{0.0f, world::kPlatformTopY, world::kFarPlatformEdgeZ + 2.0f};
 
 // --- the walker's balance ---

@@ -159,15 +159,16 @@ TEST_F(Slackline, ATutorialAttemptWithoutInputNeverFallsAndShowsTheHintToLeanBac
 
 TEST_F(Slackline, AMouseDragLeansTheWalkerByTheTouchSensitivityPerPixel) {
     Store();
-    // Held on the play field, then dragged 200 pixels to the left in one frame.
-    const Trace trace = Run({"--seconds", "16"}, std::string(kPlayScript) + "13.0 press 540 960\n14.0 move 340 960\n15.0 release\n");
+    // Held on the play field, then dragged 200 pixels to the right in one frame: the lean, already
+    // drifting to the right, goes on drifting the same way.
+    const Trace trace = Run({"--seconds", "16"}, std::string(kPlayScript) + "13.0 press 540 960\n14.0 move 740 960\n15.0 release\n");
     const json before = ProbeAt(trace, 14.0 - kFrame);
     const json after = ProbeAt(trace, 14.0 + 12 * kFrame);
     ASSERT_FALSE(before.is_null());
     ASSERT_NE(before["frame"], after["frame"]);
     const double drift = (T(after) - T(before)) * content::course::kDrift;
     EXPECT_NEAR(after["timer"].get<double>() - before["timer"].get<double>(),
-                -200.0 * content::course::kTouchSens / 1000.0 + drift, 0.01);
+                200.0 * content::course::kTouchSens / 1000.0 + drift, 0.01);
 }
 
 // --- completions, falls and the tutorial's end ---------------------------------------------------
@@ -192,6 +193,7 @@ TEST_F(Slackline, AnAutoplayRunCompletesWithTheCelebrationAndCountsTheCompletion
     const double arrived = T(First(trace, "anim", "state", "WinWalk"));
     EXPECT_NEAR(arrived - onRope, 100.0 / content::course::kMoveSpeed, 0.5);
     EXPECT_LT(MaxAbs(trace, "roll"), content::course::kStopAngle);
+    EXPECT_FALSE(First(trace, "trigger", "obj", "RopeStartZone").is_null()) << "the camera zone knows the walker";
 
     // The crowd cheers with a sound, the confetti shows, then the level completes.
     EXPECT_FALSE(First(trace, "anim", "state", "Cheer").is_null());
