@@ -38,8 +38,8 @@ shoot docs/mainmenu.png --scene 2 --seconds 2
 shoot docs/settings.png --scene 2 --seconds 2 --script scripts/settings.script
 shoot docs/fail.png --scene 2 --development --seconds 2.5 --script scripts/fail.script
 # Play pressed, then no hand: the tutorial's hint as the walker tips, and the fall after it.
-shoot docs/slackline-tutorial.png --scene 2 --seconds 8.6 --script scripts/slackline-play.script
-STORE="$scratch/past-tutorial.json" shoot docs/slackline-fall.png --scene 2 --seconds 9.35 --script scripts/slackline-play.script
+shoot docs/slackline-tutorial.png --scene 2 --seconds 9.1 --script scripts/slackline-play.script
+STORE="$scratch/past-tutorial.json" shoot docs/slackline-fall.png --scene 2 --seconds 9.85 --script scripts/slackline-play.script
 shoot docs/ropelab-side.png --scene 3 --seconds 10 --script scripts/ropelab-side.script
 shoot docs/characters.png --scene 4 --seconds 3 --script scripts/characters.script
 shoot docs/overlay.png --scene 3 --development --inspect SlacklineRope --seconds 4 --screen 1080x960
