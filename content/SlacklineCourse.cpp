@@ -53,8 +53,10 @@ constexpr HumanoidLook kWalkerViolet{"WalkerViolet",
                                      {0.20f, 0.78f, 0.70f, 1.0f},
                                      HeadWear::Cap};
 
-// --- the walker's presence for trigger zones: a capsule about the body ---
+// --- the walker's presence for trigger zones: a capsule about the body, clear of the rope under
+// the soles (touching the rope's collider would cost a contact test every physics step) ---
 constexpr float kPresenceRadius = 0.3f;
+constexpr float kPresenceBottom = 0.4f;  // above the soles
 
 // --- hands on the rod: the whole way there, and half the rod's own turn ---
 constexpr float kHandPositionWeight = 1.0f;
@@ -166,8 +168,8 @@ WalkingPlayer* BuildWalkerModel(const std::string& name, const HumanoidLook& loo
     auto* body = root.AddComponent<hl::Rigidbody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
-    auto* presence = root.AddComponent<hl::CapsuleCollider>(kPresenceRadius, humanoid::kHeight);
-    presence->SetCenter(Vec3(0.0f, humanoid::kHeight * 0.5f, 0.0f));
+    auto* presence = root.AddComponent<hl::CapsuleCollider>(kPresenceRadius, humanoid::kHeight - kPresenceBottom);
+    presence->SetCenter(Vec3(0.0f, (humanoid::kHeight + kPresenceBottom) * 0.5f, 0.0f));
     presence->SetTrigger(true);
     return walker;
 }
