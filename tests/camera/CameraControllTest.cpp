@@ -3,10 +3,11 @@
 #include "camera/CameraControll.h"
 #include "camera/CameraController.h"
 #include "platform/core/Engine.h"
-#include "platform/spline/Spline.h"
 #include "platform/core/Time.h"
+#include "platform/spline/Spline.h"
 #include "slackline/DynamicRope.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -20,13 +21,8 @@ using hl::Vec3;
 
 constexpr float kDt = 1.0f / 50.0f;
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(glm::length(got - want), 0.0f, tolerance) << "got (" << got.x << ", " << got.y << ", " << got.z
-                                                           << ") want (" << want.x << ", " << want.y << ", " << want.z << ")";
-}
-void ExpectNear(const Quat& got, const Quat& want, float degrees = 0.01f) {
-    EXPECT_LT(Quaternion::Angle(got, want), degrees);
-}
+using hl::test::RotationNear;
+using hl::test::VecNear;
 
 // Moves its object at a steady velocity in the per-frame updates, before the routines step.
 class Mover : public hl::Component {
@@ -95,13 +91,14 @@ TEST_F(CameraFixture, AFixedPoseTransitionEasesThePositionAndBlendsTheRotationLi
         const float t = control->t;
         ASSERT_NEAR(t, 0.5f, 0.03f);
         EXPECT_NEAR(t, static_cast<float>(steps) * kDt * speed, 1e-4f) << "t grows by speed per second";
-        ExpectNear(Rig().Position(), fromPos + (toPos - fromPos) * control->anim.Evaluate(t), 1e-3f);
+        EXPECT_TRUE(
+            VecNear(Rig().Position(), fromPos + (toPos - fromPos) * control->anim.Evaluate(t), 1e-3f));
         EXPECT_LT(control->anim.Evaluate(t), 0.3f) << "the position is eased, well behind t";
-        ExpectNear(Rig().Rotation(), Quaternion::Lerp(fromRot, toRot, t));  // t itself
+        EXPECT_TRUE(RotationNear(Rig().Rotation(), Quaternion::Lerp(fromRot, toRot, t)));  // t itself
         Frames(steps + 1);
         EXPECT_GE(control->t, 1.0f - 1e-5f);
-        ExpectNear(Rig().Position(), toPos);
-        ExpectNear(Rig().Rotation(), toRot);
+        EXPECT_TRUE(VecNear(Rig().Position(), toPos));
+        EXPECT_TRUE(RotationNear(Rig().Rotation(), toRot));
         Frames(2);
         EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
     }
@@ -116,7 +113,7 @@ TEST_F(CameraFixture, AFixedPoseTransitionOnAnInactiveRigOnlyRecordsItsTargets) 
     EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
     rig->SetActive(true);
     Frames(80);
-    ExpectNear(Rig().Position(), before);
+    EXPECT_TRUE(VecNear(Rig().Position(), before));
 }
 
 TEST_F(CameraFixture, RestToOrignalReturnsToTheLatestDefaultPose) {
@@ -128,8 +125,8 @@ TEST_F(CameraFixture, RestToOrignalReturnsToTheLatestDefaultPose) {
     Frames(60);
     control->RestToOrignal();
     Frames(60);
-    ExpectNear(Rig().Position(), Vec3(1, 2, 3));
-    ExpectNear(Rig().Rotation(), Quaternion::Euler(0, 45, 0));
+    EXPECT_TRUE(VecNear(Rig().Position(), Vec3(1, 2, 3)));
+    EXPECT_TRUE(RotationNear(Rig().Rotation(), Quaternion::Euler(0, 45, 0)));
     EXPECT_TRUE(control->CallOperation("RestToOrignal"));  // callable by name from event lists
 }
 
@@ -150,22 +147,23 @@ TEST_F(CameraFixture, AFollowTransitionTracksAMovingTargetAndStaysGluedWhileCanF
     Frames(24);  // t = 0.5: the blend reads the target where it is now
     ASSERT_NEAR(control->t, 0.5f, 1e-4f);
     const Vec3 goal = target->GetTransform().Position() + offset;
-    ExpectNear(Rig().Position(), start + (goal - start) * 0.2f, 2e-3f);
-    ExpectNear(control->positionOffset, Rig().Position());
-    ExpectNear(Rig().Rotation(), Quaternion::Lerp(startRot, target->GetTransform().Rotation() * turn, 0.2f), 0.05f);
+    EXPECT_TRUE(VecNear(Rig().Position(), start + (goal - start) * 0.2f, 2e-3f));
+    EXPECT_TRUE(VecNear(control->positionOffset, Rig().Position()));
+    EXPECT_TRUE(RotationNear(
+        Rig().Rotation(), Quaternion::Lerp(startRot, target->GetTransform().Rotation() * turn, 0.2f), 0.05f));
 
     Frames(40);  // glued
     for (int i = 0; i < 3; ++i) {
         Frames(1);
-        ExpectNear(Rig().Position(), target->GetTransform().Position() + offset);
-        ExpectNear(Rig().Rotation(), target->GetTransform().Rotation() * turn);
+        EXPECT_TRUE(VecNear(Rig().Position(), target->GetTransform().Position() + offset));
+        EXPECT_TRUE(RotationNear(Rig().Rotation(), target->GetTransform().Rotation() * turn));
     }
 
     control->canFollow = false;  // the routine ends at its next step
     Frames(1);
     const Vec3 left = Rig().Position();
     Frames(10);
-    ExpectNear(Rig().Position(), left);
+    EXPECT_TRUE(VecNear(Rig().Position(), left));
     EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
 }
 
@@ -175,7 +173,7 @@ TEST_F(CameraFixture, WithoutCanFollowTheFollowTransitionEndsOnTheTarget) {
     control->camTarget = &target->GetTransform();
     control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), false);
     Frames(52);
-    ExpectNear(Rig().Position(), Vec3(4, 4, 4));
+    EXPECT_TRUE(VecNear(Rig().Position(), Vec3(4, 4, 4)));
     EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
 }
 
@@ -187,7 +185,7 @@ TEST_F(CameraFixture, AFollowWithoutATargetStopsTheRunningTransitionAndMovesNoth
     EXPECT_EQ(control->desirePosition, Vec3(1, 1, 1));
     EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
     Frames(30);
-    ExpectNear(Rig().Position(), stoppedAt);
+    EXPECT_TRUE(VecNear(Rig().Position(), stoppedAt));
 }
 
 TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
@@ -199,7 +197,7 @@ TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
     control->UpdateData(Vec3(-5, 0, 0), Quaternion::Identity(), false);
     EXPECT_EQ(engine.Routines().RunningCount(*control), 1u);
     Frames(60);
-    ExpectNear(Rig().Position(), Vec3(-5, 0, 0));
+    EXPECT_TRUE(VecNear(Rig().Position(), Vec3(-5, 0, 0)));
 }
 
 // --- slackline follow -------------------------------------------------------------------------------
@@ -210,11 +208,11 @@ TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
     EXPECT_TRUE(control->follow.canWork);
     EXPECT_FALSE(control->follow.RotateCamera);
     EXPECT_EQ(control->follow._cam.Get(), cam);
-    ExpectNear(control->follow.offset, Vec3(2, 5, -7));
+    EXPECT_TRUE(VecNear(control->follow.offset, Vec3(2, 5, -7)));
     const Vec3 euler = Rig().EulerAngles();
     EXPECT_NEAR(euler.x, 10.0f, 1e-3f);
     EXPECT_NEAR(euler.y, 15.0f, 1e-3f);
-    ExpectNear(cam->LocalRotation(), Quaternion::Identity());
+    EXPECT_TRUE(RotationNear(cam->LocalRotation(), Quaternion::Identity()));
 }
 
 TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
@@ -230,7 +228,7 @@ TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
         rope->distanceCovered = c.progress;
         walker->GetTransform().SetPosition(Vec3(-3, 12, 20 * c.progress));
         Frames(1);
-        ExpectNear(Rig().Position(), Vec3(2, 5, -6 + 20 * c.progress));  // only z follows
+        EXPECT_TRUE(VecNear(Rig().Position(), Vec3(2, 5, -6 + 20 * c.progress)));  // only z follows
         const Vec3 euler = Rig().EulerAngles();
         EXPECT_NEAR(euler.x, c.pitch, 1e-3f);
         EXPECT_NEAR(euler.y, 15.0f, 1e-3f);
@@ -253,7 +251,7 @@ TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->UpdateData(Vec3(100, 100, 100), Quaternion::Identity(), false);
     Frames(20);
-    ExpectNear(Rig().Position(), Vec3(2, 5, -6));
+    EXPECT_TRUE(VecNear(Rig().Position(), Vec3(2, 5, -6)));
     // A zone that takes the camera away ends the follow first.
     GameObject* target = GameObject::Create("Zone target");
     target->GetTransform().SetPosition(Vec3(7, 7, 7));
@@ -261,7 +259,7 @@ TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
     control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), true);
     EXPECT_FALSE(control->follow.canWork);
     Frames(60);
-    ExpectNear(Rig().Position(), Vec3(7, 7, 7));
+    EXPECT_TRUE(VecNear(Rig().Position(), Vec3(7, 7, 7)));
 }
 
 TEST_F(CameraFixture, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
@@ -285,14 +283,14 @@ TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPoin
     const Quat atMid = Quaternion::LookRotation(midPoint->Position() + control->follow.midPointOffset - rigPos);
     control->follow.RotateCamera = true;
     Frames(1);
-    ExpectNear(cam->Rotation(), Quaternion::Slerp(start, atMid, kDt));
+    EXPECT_TRUE(RotationNear(cam->Rotation(), Quaternion::Slerp(start, atMid, kDt)));
     const float midTurn = Quaternion::Angle(start, cam->Rotation());
 
     cam->SetRotation(start);
     control->follow.IsJumping = true;  // takes precedence over RotateCamera
     const Quat atWalker = Quaternion::LookRotation(walker->GetTransform().Position() - rigPos);
     Frames(1);
-    ExpectNear(cam->Rotation(), Quaternion::Lerp(start, atWalker, 3.0f * kDt));
+    EXPECT_TRUE(RotationNear(cam->Rotation(), Quaternion::Lerp(start, atWalker, 3.0f * kDt)));
     const float jumpFraction = Quaternion::Angle(start, cam->Rotation()) / Quaternion::Angle(start, atWalker);
     const float midFraction = midTurn / Quaternion::Angle(start, atMid);
     // NOTE: a normalised lerp turns a little less than its factor over a wide angle.
@@ -310,7 +308,8 @@ TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     cam->SetLocalRotation(Quaternion::Euler(0, 40, 0));
     Frames(1);
-    ExpectNear(cam->LocalRotation(), Quaternion::Slerp(Quaternion::Euler(0, 40, 0), Quaternion::Identity(), kDt));
+    EXPECT_TRUE(RotationNear(cam->LocalRotation(),
+                             Quaternion::Slerp(Quaternion::Euler(0, 40, 0), Quaternion::Identity(), kDt)));
     Frames(400);
     EXPECT_LT(Quaternion::Angle(cam->LocalRotation(), Quaternion::Identity()), 0.5f);
 }
@@ -348,7 +347,7 @@ TEST_F(CameraFixture, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
 
     walkerMover->velocity = Vec3(0, 0, 2);
     Frames(20);
-    ExpectNear(other->GetTransform().Position(), Vec3(1, 6, -4));  // never set up, never moved
+    EXPECT_TRUE(VecNear(other->GetTransform().Position(), Vec3(1, 6, -4)));  // never set up, never moved
 
     ropeCam->SetupCam(&walker->GetTransform(), midPoint, Progress());
     EXPECT_EQ(ropeCam->follow._cam.Get(), otherCam);

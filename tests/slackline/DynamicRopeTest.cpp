@@ -11,6 +11,7 @@
 #include "slackline/DynamicRope.h"
 #include "slackline/UpdateCollider.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -22,10 +23,7 @@ using hl::Vec3;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(glm::length(got - want), 0.0f, tolerance) << "got (" << got.x << ", " << got.y << ", " << got.z
-                                                           << ") want (" << want.x << ", " << want.y << ", " << want.z << ")";
-}
+using hl::test::VecNear;
 
 // Walks its rope at a steady speed, leaning a fixed angle, as the walker does each frame.
 class Traveller : public hl::Component {
@@ -95,11 +93,11 @@ TEST_F(RopeFixture, SetupMakesTheRopeFollowItsTravellerWithTheMidPointAboveIt) {
     EXPECT_EQ(rope->sn1, &spline->Node(0));
     EXPECT_EQ(rope->sn2, &spline->Node(1));
     EXPECT_EQ(rope->player.Get(), &traveller->GetTransform());
-    ExpectNear(mid->Position(), Vec3(0, 10.5f, 10));
+    EXPECT_TRUE(VecNear(mid->Position(), Vec3(0, 10.5f, 10)));
     EXPECT_FLOAT_EQ(rope->yShakePos, 1.0f);
     // The reshape of the set-up pulled both handles to the taut middle, where the mid point stood then.
-    ExpectNear(LeavingHandle(), Vec3(0, 10, 10));
-    ExpectNear(EnteringHandle(), Vec3(0, 10, 10));
+    EXPECT_TRUE(VecNear(LeavingHandle(), Vec3(0, 10, 10)));
+    EXPECT_TRUE(VecNear(EnteringHandle(), Vec3(0, 10, 10)));
 }
 
 TEST_F(RopeFixture, ASplineWithFewerThanTwoNodesStopsTheSetupBeforeTheRopeIsActive) {
@@ -122,17 +120,17 @@ TEST_F(RopeFixture, TheHandlesReachTowardTheMidPointByInterest) {
         rope->gainInterestBehave = Curve::Constant(0, 1, interest);
         rope->MoveTargetOnRope(nullptr, 0.0f);
         EXPECT_FLOAT_EQ(rope->interest, interest);
-        ExpectNear(LeavingHandle(), a + interest * (m - a));
-        ExpectNear(EnteringHandle(), b + interest * (m - b));
+        EXPECT_TRUE(VecNear(LeavingHandle(), a + interest * (m - a)));
+        EXPECT_TRUE(VecNear(EnteringHandle(), b + interest * (m - b)));
     }
     // At 0 the rope is straight whatever the mid point does; at 1 it dips toward it.
     rope->gainInterestBehave = Curve::Constant(0, 1, 0);
     rope->MoveTargetOnRope(nullptr, 0.0f);
-    ExpectNear(rope->GetPositionAtCurve(false, 0.5f), Vec3(0, 10, 10));
+    EXPECT_TRUE(VecNear(rope->GetPositionAtCurve(false, 0.5f), Vec3(0, 10, 10)));
     rope->gainInterestBehave = Curve::Constant(0, 1, 1);
     rope->MoveTargetOnRope(nullptr, 0.0f);
     const Vec3 dip = spline->GetSample(0.5f).location;
-    ExpectNear(dip, 0.125f * (a + b) + 0.75f * m);
+    EXPECT_TRUE(VecNear(dip, 0.125f * (a + b) + 0.75f * m));
 }
 
 TEST_F(RopeFixture, ARotatedAndScaledRopeStillDipsTowardItsMidPoint) {
@@ -141,22 +139,23 @@ TEST_F(RopeFixture, ARotatedAndScaledRopeStillDipsTowardItsMidPoint) {
     SetUpRope();
     mid->SetLocalPosition(Vec3(0.5f, 2.0f, 0));
     rope->MoveTargetOnRope(nullptr, 0.0f);
-    ExpectNear(LeavingHandle(), mid->Position());
-    ExpectNear(EnteringHandle(), mid->Position());
+    EXPECT_TRUE(VecNear(LeavingHandle(), mid->Position()));
+    EXPECT_TRUE(VecNear(EnteringHandle(), mid->Position()));
 }
 
 TEST_F(RopeFixture, ProgressPastTheEndSamplesTheEndOfTheRope) {
     SetUpRope();
     rope->distanceCovered = 1.2f;
-    ExpectNear(rope->GetPositionAtCurve(false, rope->distanceCovered), Vec3(0, 10, 20));
-    ExpectNear(rope->GetPositionAtCurve(true, 0.1f), Vec3(0, 10, 20));  // the flag reads distanceCovered
-    ExpectNear(rope->GetRopeResetPoint(true, 0.0f), Vec3(0, 10, 20));
-    ExpectNear(rope->GetRopeResetPoint(true, -0.5f), Vec3(0, 10, 14));
-    ExpectNear(rope->GetRopeResetPoint(false, -3.0f), Vec3(0, 10, 0));
+    EXPECT_TRUE(VecNear(rope->GetPositionAtCurve(false, rope->distanceCovered), Vec3(0, 10, 20)));
+    // The flag reads distanceCovered instead of the argument.
+    EXPECT_TRUE(VecNear(rope->GetPositionAtCurve(true, 0.1f), Vec3(0, 10, 20)));
+    EXPECT_TRUE(VecNear(rope->GetRopeResetPoint(true, 0.0f), Vec3(0, 10, 20)));
+    EXPECT_TRUE(VecNear(rope->GetRopeResetPoint(true, -0.5f), Vec3(0, 10, 14)));
+    EXPECT_TRUE(VecNear(rope->GetRopeResetPoint(false, -3.0f), Vec3(0, 10, 0)));
     EXPECT_NEAR(rope->Tempsample.distanceInCurve, spline->Length(), 1e-4f);
     // A traveller moved this frame lands on the end node.
     rope->MoveTargetOnRope(&traveller->GetTransform(), 1.0f);
-    ExpectNear(traveller->GetTransform().Position(), Vec3(0, 10, 20));
+    EXPECT_TRUE(VecNear(traveller->GetTransform().Position(), Vec3(0, 10, 20)));
 }
 
 TEST_F(RopeFixture, TheBlendBackOntoTheRopeRunsWhileItsTimerIsWithinZeroToTen) {
@@ -182,8 +181,10 @@ TEST_F(RopeFixture, TheBlendBackOntoTheRopeRunsWhileItsTimerIsWithinZeroToTen) {
         Vec3 expected = onRope;
         if (c.blends && c.start <= 0.0f) expected = hl::Mathf::Lerp(off, onRope, timer);  // from where it was
         if (c.blends && c.start > 0.0f) expected = hl::Mathf::Lerp(Vec3(-1, 11, 9), onRope, timer);
-        ExpectNear(traveller->GetTransform().Position(), expected);
-        if (c.blends && c.start <= 0.0f) ExpectNear(rope->cashePos, off);
+        EXPECT_TRUE(VecNear(traveller->GetTransform().Position(), expected));
+        if (c.blends && c.start <= 0.0f) {
+            EXPECT_TRUE(VecNear(rope->cashePos, off));
+        }
         EXPECT_NE(rope->sn1->Direction(), before) << "the rope reshapes during a blend too";
     }
 }
@@ -247,15 +248,15 @@ TEST_F(RopeFixture, AFallSpringsTheRopeStraightWithinOneSecondAndStopsFollowing)
     rope->ShakeAfterFell(1.0f, false);  // the first step runs at once: no delay
     EXPECT_EQ(rope->ropeTimer, 2.0f);
     EXPECT_TRUE(rope->resettingRope);
-    ExpectNear(mid->Position(), start + (taut - start) * kDt);
+    EXPECT_TRUE(VecNear(mid->Position(), start + (taut - start) * kDt));
     Frames(29);
-    ExpectNear(mid->Position(), start + (taut - start) * 0.5f, 1e-3f);
+    EXPECT_TRUE(VecNear(mid->Position(), start + (taut - start) * 0.5f, 1e-3f));
     EXPECT_TRUE(rope->CanWork);
     Frames(34);
     EXPECT_FALSE(rope->CanWork);
     EXPECT_TRUE(rope->resettingRope) << "stays set until the next set-up";
-    ExpectNear(mid->Position(), taut);
-    ExpectNear(rope->GetPositionAtCurve(false, 0.5f), taut);  // the rope is straight
+    EXPECT_TRUE(VecNear(mid->Position(), taut));
+    EXPECT_TRUE(VecNear(rope->GetPositionAtCurve(false, 0.5f), taut));  // the rope is straight
     EXPECT_EQ(engine.Routines().RunningCount(*rope), 0u);
 
     // A stopped rope no longer reshapes when its traveller moves.
@@ -271,7 +272,7 @@ TEST_F(RopeFixture, AJumpSpringBackWaitsHalfASecondThenReturnsTheMidPointToItsRe
     const Vec3 before = mid->Position();
     rope->ShakeAfterFell(2.0f, true);
     Frames(27);  // 0.47 s
-    ExpectNear(mid->Position(), before);
+    EXPECT_TRUE(VecNear(mid->Position(), before));
     EXPECT_NE(rope->ropeTimer, 2.0f);
     EXPECT_FALSE(rope->resettingRope);
 
@@ -285,7 +286,7 @@ TEST_F(RopeFixture, AJumpSpringBackWaitsHalfASecondThenReturnsTheMidPointToItsRe
     // 1/6 s more, in frames whose steps (0.075) overshoot 1 on the last one: the return ends on
     // the rest offset all the same.
     Frames(16, 1.0f / 80.0f);
-    ExpectNear(mid->LocalPosition(), Vec3(0, 1.2f, 0), 1e-6f);
+    EXPECT_TRUE(VecNear(mid->LocalPosition(), Vec3(0, 1.2f, 0), 1e-6f));
     EXPECT_EQ(engine.Routines().RunningCount(*rope), 0u);
     EXPECT_TRUE(rope->CanWork) << "a jump leaves the rope following";
 }
@@ -301,10 +302,10 @@ TEST_F(RopeFixture, AFallDuringAJumpSpringBackRestartsItWithTheFallsParameters) 
     rope->ShakeAfterFell(1.0f, false);
     EXPECT_EQ(engine.Routines().RunningCount(*rope), 1u);
     const Vec3 taut(0, 10, 10);
-    ExpectNear(mid->Position(), from + (taut - from) * kDt);  // no delay: it moves in the call
+    EXPECT_TRUE(VecNear(mid->Position(), from + (taut - from) * kDt));  // no delay: it moves in the call
     Frames(62);
     EXPECT_FALSE(rope->CanWork);
-    ExpectNear(mid->Position(), taut);  // the jump's return to the rest offset never came
+    EXPECT_TRUE(VecNear(mid->Position(), taut));  // the jump's return to the rest offset never came
 }
 
 TEST_F(RopeFixture, ASetupCancelsARunningSpringBack) {
@@ -351,7 +352,7 @@ TEST_F(RopeFixture, TheLandingPointLiesAboveTheTautLineByTheWeightedDip) {
     EXPECT_FLOAT_EQ(rope->distanceCovered, 0.5f);
     const Vec3 curve = rope->GetPositionAtCurve(false, 0.5f);
     const Vec3 taut = rope->GetRopeResetPoint(true, 0.0f);
-    ExpectNear(landing, Vec3(taut.x, taut.y + (curve.y - taut.y) * 0.5f, curve.z));
+    EXPECT_TRUE(VecNear(landing, Vec3(taut.x, taut.y + (curve.y - taut.y) * 0.5f, curve.z)));
     EXPECT_LT(landing.y, 10.0f);
     rope->gainInterestBehave = Curve::Constant(0, 1, 3.0f);  // the weight is clamped to 1
     const Vec3 full = rope->GetLandingPos(0.0f);
@@ -361,7 +362,7 @@ TEST_F(RopeFixture, TheLandingPointLiesAboveTheTautLineByTheWeightedDip) {
 TEST_F(RopeFixture, TheRotationAtAFractionIsTheCurvesOwn) {
     SetUpRope();
     const hl::Quat r = rope->GetRotationAtCurve(2.0f);  // clamped to the end
-    ExpectNear(r * Vec3(0, 0, 1), spline->GetSample(1.0f).tangent);
+    EXPECT_TRUE(VecNear(r * Vec3(0, 0, 1), spline->GetSample(1.0f).tangent));
 }
 
 TEST_F(RopeFixture, TheDeveloperKeyPutsTheTravellerNearTheEndWhileTheRopeIsEnabled) {

@@ -5,6 +5,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/math/Random.h"
+#include "tests/support/MathAssertions.h"
 
 namespace hl {
 namespace {
@@ -52,7 +53,7 @@ TEST(AnimationClipTest, RotationsFromEulerKeysTakeTheShortWayBetweenKeys) {
     clip.Rotation("Hips", {{0.0f, {0, 170, 0}}, {1.0f, {0, -170, 0}}}, Interpolation::Linear);
     const Vec4 mid = clip.Sample(0, 0.5f);
     const Quat q(mid.w, mid.x, mid.y, mid.z);
-    EXPECT_NEAR(Quaternion::Angle(q, Quaternion::Euler(0, 180, 0)), 0.0f, 0.01f);
+    EXPECT_TRUE(test::RotationNear(q, Quaternion::Euler(0, 180, 0), 0.01f));
     EXPECT_NEAR(glm::length(mid), 1.0f, 1e-5f);
 
     // Quaternion keys on opposite hemispheres are the same short turn.
@@ -60,7 +61,7 @@ TEST(AnimationClipTest, RotationsFromEulerKeysTakeTheShortWayBetweenKeys) {
     const Quat b = Quaternion::Euler(0, 30, 0);
     clip.RotationQuat("Hips", {{0.0f, a}, {1.0f, Quat(-b.w, -b.x, -b.y, -b.z)}}, Interpolation::Linear);
     const Vec4 between = clip.Sample(0, 0.5f);
-    EXPECT_NEAR(Quaternion::Angle(Quat(between.w, between.x, between.y, between.z), Quaternion::Euler(0, 20, 0)), 0.0f, 0.01f);
+    EXPECT_TRUE(test::RotationNear(Quat(between.w, between.x, between.y, between.z), Quaternion::Euler(0, 20, 0), 0.01f));
 }
 
 TEST(AnimationClipTest, LengthFollowsKeysAndEventsUnlessSet) {

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "tests/platform/animation/AnimationTestRig.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace hl {
@@ -88,12 +89,12 @@ TEST_F(InverseKinematicsTest, AHandReachesAGoalWithinReachAndTheArmKeepsItsLengt
                     {AvatarIKGoal::RightHand, rodRight, 1.0f, Quaternion::Identity(), 0.0f}};
     for (int frame = 0; frame < 6; ++frame) {
         engine.Tick(kDt);
-        EXPECT_NEAR(glm::length(World(test::kLeftHand) - rodLeft), 0.0f, kTolerance) << "frame " << frame;
-        EXPECT_NEAR(glm::length(World(test::kRightHand) - rodRight), 0.0f, kTolerance) << "frame " << frame;
+        EXPECT_TRUE(test::VecNear(World(test::kLeftHand), rodLeft, kTolerance)) << "frame " << frame;
+        EXPECT_TRUE(test::VecNear(World(test::kRightHand), rodRight, kTolerance)) << "frame " << frame;
     }
     EXPECT_NEAR(BoneLength(test::kLeftUpper, test::kLeftLower), 0.3f, kTolerance);
     EXPECT_NEAR(BoneLength(test::kLeftLower, test::kLeftHand), 0.3f, kTolerance);
-    EXPECT_NEAR(Quaternion::Angle(rig->GetTransform().Find(test::kLeftHand)->Rotation(), holding), 0.0f, 0.05f);
+    EXPECT_TRUE(test::RotationNear(rig->GetTransform().Find(test::kLeftHand)->Rotation(), holding, 0.05f));
 }
 
 TEST_F(InverseKinematicsTest, AGoalOutOfReachStretchesTheArmStraightTowardIt) {
@@ -102,8 +103,8 @@ TEST_F(InverseKinematicsTest, AGoalOutOfReachStretchesTheArmStraightTowardIt) {
     engine.Tick(kDt);
     const Vec3 shoulder = World(test::kLeftUpper);
     const Vec3 toward = glm::normalize(far - shoulder);
-    EXPECT_NEAR(glm::length(World(test::kLeftLower) - (shoulder + toward * 0.3f)), 0.0f, kTolerance);
-    EXPECT_NEAR(glm::length(World(test::kLeftHand) - (shoulder + toward * 0.6f)), 0.0f, kTolerance);
+    EXPECT_TRUE(test::VecNear(World(test::kLeftLower), shoulder + toward * 0.3f, kTolerance));
+    EXPECT_TRUE(test::VecNear(World(test::kLeftHand), shoulder + toward * 0.6f, kTolerance));
 }
 
 TEST_F(InverseKinematicsTest, TheElbowBendsTowardTheHint) {
@@ -113,7 +114,7 @@ TEST_F(InverseKinematicsTest, TheElbowBendsTowardTheHint) {
         pinner->hint = true;
         pinner->hintPosition = Vec3(-0.35f, 1.5f, side);
         engine.Tick(kDt);
-        EXPECT_NEAR(glm::length(World(test::kLeftHand) - goal), 0.0f, kTolerance);
+        EXPECT_TRUE(test::VecNear(World(test::kLeftHand), goal, kTolerance));
         EXPECT_GT(World(test::kLeftLower).z * side, 0.2f) << "hint on side " << side;
     }
 }
@@ -125,11 +126,11 @@ TEST_F(InverseKinematicsTest, APartialWeightMovesTheHandPartWayAndGoalsLastOnePa
     pinner->pins = {{AvatarIKGoal::LeftHand, goal, 0.5f, Quaternion::Identity(), 0.0f}};
     animator->SetSpeed(0.0f);  // the same animated pose every frame
     engine.Tick(kDt);
-    EXPECT_NEAR(glm::length(World(test::kLeftHand) - (animated + (goal - animated) * 0.5f)), 0.0f, kTolerance);
+    EXPECT_TRUE(test::VecNear(World(test::kLeftHand), animated + (goal - animated) * 0.5f, kTolerance));
 
     pinner->pins.clear();  // no goal set in this pass: the animation alone
     engine.Tick(kDt);
-    EXPECT_NEAR(glm::length(World(test::kLeftHand) - animated), 0.0f, kTolerance);
+    EXPECT_TRUE(test::VecNear(World(test::kLeftHand), animated, kTolerance));
 }
 
 TEST_F(InverseKinematicsTest, TheCallbackRunsOncePerLayerWithThePassAfterUpdateAndBeforeLateUpdate) {
@@ -169,8 +170,8 @@ TEST(TwoBoneSolverTest, PlacesTheJointsForGoalsNearFarAndOnTheChainsLine) {
     };
     for (const Case& k : cases) {
         const TwoBoneIK::Result r = TwoBoneIK::Solve(upper, lower, end, k.goal, k.pole, bend);
-        EXPECT_NEAR(glm::length(r.lower - k.lower), 0.0f, kTolerance) << k.what;
-        EXPECT_NEAR(glm::length(r.end - k.end), 0.0f, kTolerance) << k.what;
+        EXPECT_TRUE(test::VecNear(r.lower, k.lower, kTolerance)) << k.what;
+        EXPECT_TRUE(test::VecNear(r.end, k.end, kTolerance)) << k.what;
     }
     // A goal on the upper joint folds the chain as far as it goes, without NaN.
     const TwoBoneIK::Result folded = TwoBoneIK::Solve(upper, lower, end, upper, pole, bend);

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/TestEngine.h"
 
@@ -223,10 +224,7 @@ TEST_F(LifecycleTest, TemplatesBuildFreshCopiesAtAPose) {
     GameObject* b = crate.Instantiate(&holder->GetTransform());
     ASSERT_NE(a, b);
     EXPECT_EQ(a->GetTransform().Parent(), &holder->GetTransform());
-    const Vec3 p = a->GetTransform().Position();
-    EXPECT_NEAR(p.x, 1, 1e-5);
-    EXPECT_NEAR(p.y, 2, 1e-5);
-    EXPECT_NEAR(p.z, 3, 1e-5);
+    EXPECT_TRUE(test::VecNear(a->GetTransform().Position(), Vec3(1, 2, 3), 1e-5f));
     EXPECT_NEAR(a->GetTransform().Find("lid")->Position().y, 3, 1e-5);
     EXPECT_EQ(log, (Log{"crate.Awake", "crate.OnEnable", "crate.Awake", "crate.OnEnable"}));
 }
@@ -238,15 +236,11 @@ TEST_F(LifecycleTest, WorldAndLocalPosesFollowTheParent) {
     parent->GetTransform().SetPosition({1, 0, 0});
     parent->GetTransform().SetEulerAngles({0, 90, 0});
     // A quarter turn about +y carries +z onto +x.
-    const Vec3 p = child->GetTransform().Position();
-    EXPECT_NEAR(p.x, 3, 1e-5);
-    EXPECT_NEAR(p.z, 0, 1e-5);
-    const Vec3 f = child->GetTransform().Forward();
-    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_TRUE(test::VecNear(child->GetTransform().Position(), Vec3(3, 0, 0), 1e-5f));
+    EXPECT_TRUE(test::VecNear(child->GetTransform().Forward(), Vec3(1, 0, 0), 1e-5f));
 
     child->GetTransform().SetParent(nullptr, true);
-    const Vec3 kept = child->GetTransform().Position();
-    EXPECT_NEAR(kept.x, 3, 1e-5);
+    EXPECT_TRUE(test::VecNear(child->GetTransform().Position(), Vec3(3, 0, 0), 1e-5f));
     EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
 }
 

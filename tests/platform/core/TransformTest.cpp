@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace hl {
@@ -34,16 +35,8 @@ Mat4 Expected(const std::vector<const Pose*>& chain) {
     return m;
 }
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
-
-// Same rotation, whichever sign the quaternion has.
-void ExpectSameRotation(const Quat& a, const Quat& b, const std::string& what) {
-    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << what;
-}
+using test::RotationNear;
+using test::VecNear;
 
 Transform& Place(GameObject* g, const Pose& p) {
     Transform& t = g->GetTransform();
@@ -78,12 +71,17 @@ TEST_F(TransformTest, PointsGoToTheWorldAndBackUnderEveryKindOfParent) {
                 const std::string who = t->GetGameObject().name;
                 const Mat4 inverse = glm::inverse(world);
                 for (const Vec3& p : probes) {
-                    ExpectNear(t->TransformPoint(p), Vec3(world * Vec4(p, 1.0f)), 1e-3f, who + " to world");
+                    EXPECT_TRUE(VecNear(t->TransformPoint(p), Vec3(world * Vec4(p, 1.0f)), 1e-3f))
+                        << who + " to world";
                     // Roots take a shortcut here; it must agree with the full inverse.
-                    ExpectNear(t->InverseTransformPoint(p), Vec3(inverse * Vec4(p, 1.0f)), 1e-3f, who + " from world");
-                    ExpectNear(t->TransformPoint(t->InverseTransformPoint(p)), p, 1e-3f, who + " round trip");
-                    ExpectNear(t->InverseTransformVector(t->TransformVector(p)), p, 1e-3f, who + " vector round trip");
-                    ExpectNear(t->InverseTransformDirection(t->TransformDirection(p)), p, 1e-3f, who + " direction round trip");
+                    EXPECT_TRUE(VecNear(t->InverseTransformPoint(p), Vec3(inverse * Vec4(p, 1.0f)), 1e-3f))
+                        << who + " from world";
+                    EXPECT_TRUE(VecNear(t->TransformPoint(t->InverseTransformPoint(p)), p, 1e-3f))
+                        << who + " round trip";
+                    EXPECT_TRUE(VecNear(t->InverseTransformVector(t->TransformVector(p)), p, 1e-3f))
+                        << who + " vector round trip";
+                    EXPECT_TRUE(VecNear(t->InverseTransformDirection(t->TransformDirection(p)), p, 1e-3f))
+                        << who + " direction round trip";
                 }
             }
             // Setting world values lands them exactly, whatever the parents do.
@@ -91,8 +89,8 @@ TEST_F(TransformTest, PointsGoToTheWorldAndBackUnderEveryKindOfParent) {
             const Quat turn = Quaternion::Euler({15, 100, -20});
             leaf.SetPosition(target);
             leaf.SetRotation(turn);
-            ExpectNear(leaf.Position(), target, 1e-3f, "world position set");
-            ExpectSameRotation(leaf.Rotation(), turn, "world rotation set");
+            EXPECT_TRUE(VecNear(leaf.Position(), target, 1e-3f)) << "world position set";
+            EXPECT_TRUE(RotationNear(leaf.Rotation(), turn)) << "world rotation set";
             engine.DestroyImmediate(a);
         }
     }
@@ -113,16 +111,17 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValuesAsAsked) {
             const Vec3 scale = t.LossyScale();
 
             t.SetParent(&newParent->GetTransform(), true);
-            ExpectNear(t.Position(), position, 1e-3f, "position kept");
-            ExpectSameRotation(t.Rotation(), rotation, "rotation kept");
-            ExpectNear(t.LossyScale(), scale, 1e-3f, "scale kept");
+            EXPECT_TRUE(VecNear(t.Position(), position, 1e-3f)) << "position kept";
+            EXPECT_TRUE(RotationNear(t.Rotation(), rotation)) << "rotation kept";
+            EXPECT_TRUE(VecNear(t.LossyScale(), scale, 1e-3f)) << "scale kept";
 
             const Vec3 local = t.LocalPosition();
             t.SetParent(&oldParent->GetTransform(), false);
-            ExpectNear(t.LocalPosition(), local, 1e-6f, "local values kept");
+            EXPECT_TRUE(VecNear(t.LocalPosition(), local, 1e-6f)) << "local values kept";
 
             t.SetParent(nullptr, true);
-            ExpectNear(t.Position(), Vec3(Expected({&from}) * Vec4(local, 1.0f)), 1e-3f, "back at the root");
+            EXPECT_TRUE(VecNear(t.Position(), Vec3(Expected({&from}) * Vec4(local, 1.0f)), 1e-3f))
+                << "back at the root";
             engine.DestroyImmediate(oldParent);
             engine.DestroyImmediate(newParent);
             engine.DestroyImmediate(child);
@@ -139,22 +138,22 @@ TEST_F(TransformTest, ACachedWorldPoseFollowsEveryChangeAboveIt) {
     leaf.SetLocalPosition({0, 0, 1});
     const auto probe = [&] { return leaf.Position(); };
 
-    ExpectNear(probe(), {0, 0, 1}, 1e-5f, "start");  // caches every level
+    EXPECT_TRUE(VecNear(probe(), {0, 0, 1}, 1e-5f)) << "start";  // caches every level
     a->GetTransform().SetLocalPosition({10, 0, 0});
-    ExpectNear(probe(), {10, 0, 1}, 1e-5f, "grandparent moved");
+    EXPECT_TRUE(VecNear(probe(), {10, 0, 1}, 1e-5f)) << "grandparent moved";
     (void)b->GetTransform().Position();  // the middle is fresh again, the leaf not yet read
     a->GetTransform().SetLocalEulerAngles({0, 90, 0});
-    ExpectNear(probe(), {11, 0, 0}, 1e-5f, "grandparent turned");
+    EXPECT_TRUE(VecNear(probe(), {11, 0, 0}, 1e-5f)) << "grandparent turned";
     b->GetTransform().SetLocalScale({1, 1, 3});
-    ExpectNear(probe(), {13, 0, 0}, 1e-5f, "parent stretched");
+    EXPECT_TRUE(VecNear(probe(), {13, 0, 0}, 1e-5f)) << "parent stretched";
 
     other->GetTransform().SetLocalPosition({0, 5, 0});
     (void)probe();
     b->GetTransform().SetParent(&other->GetTransform(), false);
-    ExpectNear(probe(), {0, 5, 3}, 1e-5f, "parent moved under another object, local values kept");
+    EXPECT_TRUE(VecNear(probe(), {0, 5, 3}, 1e-5f)) << "parent moved under another object, local values kept";
     (void)probe();
     other->GetTransform().SetLocalPosition({0, 6, 0});
-    ExpectNear(probe(), {0, 6, 3}, 1e-5f, "new grandparent moved");
+    EXPECT_TRUE(VecNear(probe(), {0, 6, 3}, 1e-5f)) << "new grandparent moved";
     EXPECT_TRUE(leaf.IsChildOf(other->GetTransform()));
     EXPECT_FALSE(leaf.IsChildOf(a->GetTransform()));
 }

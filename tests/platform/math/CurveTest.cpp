@@ -11,21 +11,14 @@
 #include "platform/math/Color.h"
 #include "platform/math/Gradient.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MathAssertions.h"
 
 namespace hl {
 namespace {
 
 constexpr float kTol = 1e-5f;
 
-::testing::AssertionResult ColorNear(const Color& expected, const Color& actual, float tolerance = 1e-4f) {
-    if (std::fabs(expected.r - actual.r) <= tolerance && std::fabs(expected.g - actual.g) <= tolerance &&
-        std::fabs(expected.b - actual.b) <= tolerance && std::fabs(expected.a - actual.a) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ", " << expected.a << ") got (" << actual.r << ", " << actual.g << ", "
-                                         << actual.b << ", " << actual.a << ")";
-}
+using test::ColorNear;
 
 // --- curves ---
 

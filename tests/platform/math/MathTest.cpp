@@ -7,26 +7,15 @@
 #include <string>
 
 #include "platform/math/Random.h"
+#include "tests/support/MathAssertions.h"
 
 namespace hl {
 namespace {
 
 constexpr float kTol = 1e-5f;
 
-::testing::AssertionResult VecNear(const Vec3& expected, const Vec3& actual, float tolerance = 1e-4f) {
-    if (glm::length(expected - actual) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.z
-                                         << ") got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
-
-// Same rotation (q and -q count as equal), judged by where it sends the three axes.
-::testing::AssertionResult SameRotation(const Quat& expected, const Quat& actual, float tolerance = 1e-4f) {
-    for (const Vec3 axis : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}) {
-        auto r = VecNear(expected * axis, actual * axis, tolerance);
-        if (!r) return r;
-    }
-    return ::testing::AssertionSuccess();
-}
+using test::RotationNear;
+using test::VecNear;
 
 // --- scalars ---
 
@@ -288,7 +277,7 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
         const Quat ry = Quaternion::AngleAxis(e.y, Vec3(0, 1, 0));
         const Quat rz = Quaternion::AngleAxis(e.z, Vec3(0, 0, 1));
         const Quat q = Quaternion::Euler(e);
-        EXPECT_TRUE(SameRotation(ry * rx * rz, q));
+        EXPECT_TRUE(RotationNear(ry * rx * rz, q));
         EXPECT_TRUE(VecNear(ry * (rx * (rz * probe)), q * probe));
     }
 }
@@ -341,12 +330,12 @@ TEST(Quaternion, EulerAnglesDescribeAnyRotation) {
     const Quat fixed[] = {Quaternion::Euler(120, 10, 20), Quaternion::Euler(90, 30, 0), Quaternion::Euler(-90, 30, 40),
                           Quaternion::Euler(90, 0, 25), -Quaternion::Euler(10, 20, 30)};
     for (const Quat& q : fixed) {
-        EXPECT_TRUE(SameRotation(q, Quaternion::Euler(Quaternion::EulerAngles(q)), 1e-3f));
+        EXPECT_TRUE(RotationNear(q, Quaternion::Euler(Quaternion::EulerAngles(q)), 0.07f));
     }
     EXPECT_NEAR(Quaternion::EulerAngles(Quaternion::Euler(90, 30, 0)).z, 0.0f, 1e-3f);
     for (int i = 0; i < 1000; ++i) {
         const Quat q = random.RotationUniform();
-        ASSERT_TRUE(SameRotation(q, Quaternion::Euler(Quaternion::EulerAngles(q)), 1e-3f));
+        ASSERT_TRUE(RotationNear(q, Quaternion::Euler(Quaternion::EulerAngles(q)), 0.07f));
     }
 }
 
@@ -368,7 +357,7 @@ TEST(Quaternion, LookRotationPutsForwardAndUpWhereAsked) {
         // Right = up x forward in this world: still a proper rotation, not a mirror.
         EXPECT_TRUE(VecNear(glm::cross(up, f), q * Vec3(1, 0, 0)));
     }
-    EXPECT_TRUE(SameRotation(Quaternion::Identity(), Quaternion::LookRotation(Vec3(0, 0, 1))));
+    EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::LookRotation(Vec3(0, 0, 1))));
     EXPECT_TRUE(VecNear(Vec3(1, 0, 0), Quaternion::LookRotation(Vec3(1, 0, 0)) * Vec3(0, 0, 1)));
 }
 
@@ -378,7 +367,7 @@ TEST(Quaternion, LookRotationAlongUpStillFacesForward) {
         EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
         EXPECT_TRUE(VecNear(glm::normalize(forward), q * Vec3(0, 0, 1)));
     }
-    EXPECT_TRUE(SameRotation(Quaternion::Identity(), Quaternion::LookRotation(Vec3(0.0f))));
+    EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::LookRotation(Vec3(0.0f))));
 }
 
 TEST(Quaternion, FromToRotationTakesTheShortestTurn) {
@@ -392,27 +381,28 @@ TEST(Quaternion, FromToRotationTakesTheShortestTurn) {
         EXPECT_TRUE(VecNear(glm::normalize(c.to), q * glm::normalize(c.from)));
         EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), q), Mathf::Angle(c.from, c.to), 1e-2f);
     }
-    EXPECT_TRUE(SameRotation(Quaternion::Identity(), Quaternion::FromToRotation(Vec3(0.0f), Vec3(1, 0, 0))));
+    EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::FromToRotation(Vec3(0.0f), Vec3(1, 0, 0))));
 }
 
 TEST(Quaternion, LerpAndSlerpClampTheirFactorAndTakeTheShortWay) {
     const Quat a = Quaternion::Identity();
     const Quat b = Quaternion::AngleAxis(120, Vec3(0, 1, 0));
     for (const float t : {-1.0f, 0.0f}) {
-        EXPECT_TRUE(SameRotation(a, Quaternion::Lerp(a, b, t)));
-        EXPECT_TRUE(SameRotation(a, Quaternion::Slerp(a, b, t)));
+        EXPECT_TRUE(RotationNear(a, Quaternion::Lerp(a, b, t)));
+        EXPECT_TRUE(RotationNear(a, Quaternion::Slerp(a, b, t)));
     }
     for (const float t : {1.0f, 2.5f}) {
-        EXPECT_TRUE(SameRotation(b, Quaternion::Lerp(a, b, t)));
-        EXPECT_TRUE(SameRotation(b, Quaternion::Slerp(a, b, t)));
+        EXPECT_TRUE(RotationNear(b, Quaternion::Lerp(a, b, t)));
+        EXPECT_TRUE(RotationNear(b, Quaternion::Slerp(a, b, t)));
     }
     // -b is the same rotation; both blends still pass through 60 degrees, not the long way.
-    EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(60, Vec3(0, 1, 0)), Quaternion::Lerp(a, -b, 0.5f)));
-    EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(60, Vec3(0, 1, 0)), Quaternion::Slerp(a, -b, 0.5f)));
+    EXPECT_TRUE(RotationNear(Quaternion::AngleAxis(60, Vec3(0, 1, 0)), Quaternion::Lerp(a, -b, 0.5f)));
+    EXPECT_TRUE(RotationNear(Quaternion::AngleAxis(60, Vec3(0, 1, 0)), Quaternion::Slerp(a, -b, 0.5f)));
     // Slerp keeps a constant angular speed; the normalised blend does not.
     EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, 0.25f)), 30.0f, 1e-2f);
     EXPECT_GT(std::fabs(Quaternion::Angle(a, Quaternion::Lerp(a, b, 0.25f)) - 30.0f), 1.0f);
-    EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(180, Vec3(0, 1, 0)), Quaternion::SlerpUnclamped(a, b, 1.5f)));
+    EXPECT_TRUE(
+        RotationNear(Quaternion::AngleAxis(180, Vec3(0, 1, 0)), Quaternion::SlerpUnclamped(a, b, 1.5f)));
     const Quat blended = Quaternion::Lerp(a, b, 0.3f);
     EXPECT_NEAR(glm::length(blended), 1.0f, 1e-6f);
 }
@@ -423,9 +413,9 @@ TEST(Quaternion, AngleRotateTowardsAndInverse) {
     EXPECT_NEAR(Quaternion::Angle(a, b), 70.0f, 1e-3f);
     EXPECT_NEAR(Quaternion::Angle(a, -a), 0.0f, 1e-3f);
     EXPECT_NEAR(Quaternion::Angle(a, Quaternion::RotateTowards(a, b, 25.0f)), 25.0f, 1e-2f);
-    EXPECT_TRUE(SameRotation(b, Quaternion::RotateTowards(a, b, 500.0f)));
-    EXPECT_TRUE(SameRotation(Quaternion::Identity(), Quaternion::Inverse(a) * a));
-    EXPECT_TRUE(SameRotation(Quaternion::Identity(), Quaternion::Normalize(Quat(0, 0, 0, 0))));
+    EXPECT_TRUE(RotationNear(b, Quaternion::RotateTowards(a, b, 500.0f)));
+    EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::Inverse(a) * a));
+    EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::Normalize(Quat(0, 0, 0, 0))));
 
     float degrees = 0.0f;
     Vec3 axis(0.0f);

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "platform/core/Application.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Primitives.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace hl {
@@ -14,11 +15,7 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::VecNear;
 
 bool Finite(const Mat4& m) {
     for (int c = 0; c < 4; ++c) {
@@ -71,8 +68,10 @@ TEST_F(CameraTest, WorldToScreenAndBackReturnsThePointInBothProjections) {
         for (const Vec3& p : points) {
             const Vec3 screen = camera->WorldToScreenPoint(p);
             EXPECT_NEAR(screen.z, glm::dot(p - t.Position(), t.Forward()), 1e-3f);
-            ExpectNear(camera->ScreenToWorldPoint(screen), p, 2e-3f * std::max(1.0f, screen.z / 10.0f));
-            ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(p)), p, 2e-3f * std::max(1.0f, screen.z / 10.0f));
+            EXPECT_TRUE(
+                VecNear(camera->ScreenToWorldPoint(screen), p, 2e-3f * std::max(1.0f, screen.z / 10.0f)));
+            EXPECT_TRUE(VecNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(p)), p,
+                                2e-3f * std::max(1.0f, screen.z / 10.0f)));
         }
     }
 }
@@ -81,7 +80,8 @@ TEST_F(CameraTest, APointStraightAheadLandsInTheScreenCentre) {
     for (bool ortho : {false, true}) {
         Camera* camera = MakeCamera(Vec3(4.0f, 1.0f, 2.0f), Vec3(-20.0f, 135.0f, 0.0f), ortho);
         const Transform& t = camera->GetTransform();
-        ExpectNear(camera->WorldToScreenPoint(t.Position() + t.Forward() * 7.0f), Vec3(kWidth / 2.0f, kHeight / 2.0f, 7.0f), 1e-2f);
+        EXPECT_TRUE(VecNear(camera->WorldToScreenPoint(t.Position() + t.Forward() * 7.0f),
+                            Vec3(kWidth / 2.0f, kHeight / 2.0f, 7.0f), 1e-2f));
     }
 }
 
@@ -118,8 +118,10 @@ TEST_F(CameraTest, TheMatricesGiveOpenGlClipSpaceFromTheLeftHandedView) {
             return Vec3(clip) / clip.w;
         };
         const float far = camera->farClipPlane, near = camera->nearClipPlane;
-        ExpectNear(ndc(camera->ViewportToWorldPoint(Vec3(0.5f, 0.5f, near))), Vec3(0.0f, 0.0f, -1.0f), 1e-4f);
-        ExpectNear(ndc(camera->ViewportToWorldPoint(Vec3(1.0f, 1.0f, far))), Vec3(1.0f, 1.0f, 1.0f), 1e-3f);
+        EXPECT_TRUE(VecNear(ndc(camera->ViewportToWorldPoint(Vec3(0.5f, 0.5f, near))),
+                            Vec3(0.0f, 0.0f, -1.0f), 1e-4f));
+        EXPECT_TRUE(
+            VecNear(ndc(camera->ViewportToWorldPoint(Vec3(1.0f, 1.0f, far))), Vec3(1.0f, 1.0f, 1.0f), 1e-3f));
         const Vec3 corner = ndc(camera->ViewportToWorldPoint(Vec3(0.0f, 0.0f, 20.0f)));
         EXPECT_NEAR(corner.x, -1.0f, 1e-4f);
         EXPECT_NEAR(corner.y, -1.0f, 1e-4f);
@@ -132,7 +134,8 @@ TEST_F(CameraTest, TheMatricesGiveOpenGlClipSpaceFromTheLeftHandedView) {
         EXPECT_NEAR(ndc(t.Position() + t.Forward() * 10.0f + t.Right() * side).x, 1.0f, 1e-4f);
 
         // The view matrix is world to camera space with +z forward.
-        ExpectNear(Vec3(camera->ViewMatrix() * Vec4(t.Position() + t.Forward() * 3.0f, 1.0f)), Vec3(0.0f, 0.0f, 3.0f), 1e-4f);
+        EXPECT_TRUE(VecNear(Vec3(camera->ViewMatrix() * Vec4(t.Position() + t.Forward() * 3.0f, 1.0f)),
+                            Vec3(0.0f, 0.0f, 3.0f), 1e-4f));
     }
 }
 
@@ -164,8 +167,8 @@ TEST_F(CameraTest, TheRayThroughTheViewportCentreRunsAlongForwardFromTheNearPlan
         Camera* camera = MakeCamera(Vec3(-2.0f, 3.0f, 1.0f), Vec3(25.0f, 70.0f, 10.0f), ortho);
         const Transform& t = camera->GetTransform();
         const Ray centre = camera->ViewportPointToRay(Vec3(0.5f, 0.5f, 0.0f));
-        ExpectNear(centre.direction, t.Forward(), 1e-5f);
-        ExpectNear(centre.origin, t.Position() + t.Forward() * camera->nearClipPlane, 1e-4f);
+        EXPECT_TRUE(VecNear(centre.direction, t.Forward(), 1e-5f));
+        EXPECT_TRUE(VecNear(centre.origin, t.Position() + t.Forward() * camera->nearClipPlane, 1e-4f));
         EXPECT_NEAR(glm::length(centre.direction), 1.0f, 1e-6f);
 
         // Any ray passes through the world points of its viewport point at every depth.
@@ -173,14 +176,17 @@ TEST_F(CameraTest, TheRayThroughTheViewportCentreRunsAlongForwardFromTheNearPlan
         const Ray ray = camera->ViewportPointToRay(viewport);
         for (float depth : {1.0f, 30.0f}) {
             const Vec3 onRay = ray.GetPoint(glm::dot(camera->ViewportToWorldPoint(Vec3(viewport.x, viewport.y, depth)) - ray.origin, ray.direction));
-            ExpectNear(onRay, camera->ViewportToWorldPoint(Vec3(viewport.x, viewport.y, depth)), 1e-3f);
+            EXPECT_TRUE(
+                VecNear(onRay, camera->ViewportToWorldPoint(Vec3(viewport.x, viewport.y, depth)), 1e-3f));
         }
-        if (ortho) ExpectNear(ray.direction, t.Forward(), 1e-5f);
+        if (ortho) {
+            EXPECT_TRUE(VecNear(ray.direction, t.Forward(), 1e-5f));
+        }
 
         // Screen rays are viewport rays in pixels.
         const Ray screen = camera->ScreenPointToRay(Vec3(0.9f * kWidth, 0.15f * kHeight, 0.0f));
-        ExpectNear(screen.origin, ray.origin, 1e-4f);
-        ExpectNear(screen.direction, ray.direction, 1e-5f);
+        EXPECT_TRUE(VecNear(screen.origin, ray.origin, 1e-4f));
+        EXPECT_TRUE(VecNear(screen.direction, ray.direction, 1e-5f));
     }
 }
 
@@ -217,7 +223,8 @@ TEST_F(CameraTest, AViewportRectDrawsIntoItsPartOfTheScreen) {
     EXPECT_FLOAT_EQ(pixels.width, kWidth / 2.0f);
     EXPECT_FLOAT_EQ(pixels.height, kHeight / 4.0f);
     EXPECT_FLOAT_EQ(camera->Aspect(), (kWidth / 2.0f) / (kHeight / 4.0f));
-    ExpectNear(camera->WorldToScreenPoint(Vec3(0.0f, 0.0f, 5.0f)), Vec3(0.75f * kWidth, kHeight / 8.0f, 5.0f), 1e-2f);
+    EXPECT_TRUE(VecNear(camera->WorldToScreenPoint(Vec3(0.0f, 0.0f, 5.0f)),
+                        Vec3(0.75f * kWidth, kHeight / 8.0f, 5.0f), 1e-2f));
 
     camera->SetAspect(2.0f);
     EXPECT_FLOAT_EQ(camera->Aspect(), 2.0f);

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/math/Random.h"
 #include "platform/core/Time.h"
+#include "platform/math/Random.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace hl {
@@ -146,7 +147,7 @@ TEST_F(ParticleTest, WorldParticlesStayBehindAndLocalOnesMoveWithTheEmitter) {
         for (const Particle& p : ps->Particles()) {
             const Vec3 w = ps->WorldPosition(p);
             const Vec3 fromMatrix = Matrix4::MultiplyPoint(ps->SimulationToWorld(), p.position);
-            EXPECT_NEAR(glm::length(w - fromMatrix), 0.0f, 1e-5f);
+            EXPECT_TRUE(test::VecNear(w, fromMatrix, 1e-5f));
             if (world) {
                 EXPECT_NEAR(w.x, 0.0f, 1e-5f);  // still on the old z axis through the origin
             } else {

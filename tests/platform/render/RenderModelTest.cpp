@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace hl {
@@ -250,9 +251,9 @@ TEST_F(RenderModelTest, ALightShinesAlongItsForward) {
     Light* light = sun->AddComponent<Light>();
     light->color = Color{1.0f, 0.5f, 0.25f, 0.0f};
     light->intensity = 2.0f;
-    EXPECT_NEAR(glm::length(light->Direction() - Vec3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-6f);
+    EXPECT_TRUE(test::VecNear(light->Direction(), Vec3(0.0f, 0.0f, 1.0f), 1e-6f));
     sun->GetTransform().SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));  // pitched down: shining straight down
-    EXPECT_NEAR(glm::length(light->Direction() - Vec3(0.0f, -1.0f, 0.0f)), 0.0f, 1e-6f);
+    EXPECT_TRUE(test::VecNear(light->Direction(), Vec3(0.0f, -1.0f, 0.0f), 1e-6f));
     EXPECT_EQ(light->Radiance(), (Color{2.0f, 1.0f, 0.5f, 1.0f}));
 
     ASSERT_EQ(Light::All().size(), 1u);

@@ -8,6 +8,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 
 namespace hl {
@@ -90,7 +91,7 @@ TEST_F(SplineFixture, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnte
         for (float u : {0.0f, 0.2f, 0.5f, 0.9f}) {
             const Vec3 expected(ref.Point(u));
             const Vec3 got = spline.GetSample(static_cast<float>(s) + u).location;
-            EXPECT_NEAR(glm::length(got - expected), 0.0f, 1e-4f) << "segment " << s << " u " << u;
+            EXPECT_TRUE(test::VecNear(got, expected, 1e-4f)) << "segment " << s << " u " << u;
         }
     }
     // The entering handle is 2 * position - direction: the curve leaves node 1 along its direction
@@ -105,9 +106,9 @@ TEST_F(SplineFixture, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnte
 TEST_F(SplineFixture, CurveTimeIsClampedAndItsIntegerPartPicksTheSegment) {
     Spline& spline = Make(Shapes()[3]);
     EXPECT_EQ(spline.GetSample(-1.0f).location, spline.Node(0).Position());
-    EXPECT_NEAR(glm::length(spline.GetSample(1.0f).location - spline.Node(1).Position()), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(spline.GetSample(2.0f).location - spline.Node(2).Position()), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(spline.GetSample(7.5f).location - spline.Node(2).Position()), 0.0f, 1e-5f);
+    EXPECT_TRUE(test::VecNear(spline.GetSample(1.0f).location, spline.Node(1).Position(), 1e-5f));
+    EXPECT_TRUE(test::VecNear(spline.GetSample(2.0f).location, spline.Node(2).Position(), 1e-5f));
+    EXPECT_TRUE(test::VecNear(spline.GetSample(7.5f).location, spline.Node(2).Position(), 1e-5f));
     EXPECT_FLOAT_EQ(spline.GetSample(1.25f).timeInCurve, 1.25f);
     EXPECT_FLOAT_EQ(spline.GetSample(std::nanf("")).timeInCurve, 0.0f);
 }
@@ -155,7 +156,7 @@ TEST_F(SplineFixture, HandlesOnTheirNodesStillGiveADirectionAtTheEnds) {
     for (float t : {0.0f, 1.0f}) {
         const CurveSample s = spline.GetSample(t);
         EXPECT_NEAR(glm::dot(s.tangent, Vec3(0, 0, 1)), 1.0f, 1e-5f) << t;
-        EXPECT_NEAR(glm::length(s.rotation * Vec3(0, 0, 1) - Vec3(0, 0, 1)), 0.0f, 1e-5f);
+        EXPECT_TRUE(test::VecNear(s.rotation * Vec3(0, 0, 1), Vec3(0, 0, 1), 1e-5f));
     }
     EXPECT_FLOAT_EQ(spline.GetSampleAtDistance(0.0f).location.z, 0.0f);
     EXPECT_NEAR(spline.GetSampleAtDistance(1e9f).location.z, 20.0f, 1e-4f);
