@@ -16,7 +16,7 @@
 
 #include "app/DesktopAudio.h"
 #include "platform/audio/AudioClip.h"
-#include "tests/support/RunHighline.h"
+#include "tests/support/Files.h"
 
 namespace app {
 namespace {

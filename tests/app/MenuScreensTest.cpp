@@ -12,6 +12,7 @@
 
 #include "app/DesktopRunner.h"
 #include "content/UiKit.h"
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {

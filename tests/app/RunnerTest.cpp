@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace hl {

@@ -16,7 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Gizmos.h"
 #include "tests/support/TestEngine.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(ZoneFixture, ThePlayersEntryRetargetsTheCameraOntoTheZonesViewAndItsExitGivesItBack) {
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     MakeZone("RopeStartZone", [](CameraAdapter& z) { z.ResetOnExit = true; });
     FollowEarlierTarget();
 

@@ -10,7 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Primitives.h"
 #include "tests/platform/physics/PhysicsScene.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/Humanoid.h"
 
 namespace {
@@ -144,7 +144,7 @@ TEST_F(RagdollTest, EmptyOrShortBoneListsStillSwapAndPairWhatTheyCan) {
     hl::Transform& lastParent = *ragdoll.bones.back()->Parent();
     const Vec3 lastInParent = lastParent.InverseTransformPoint(ragdoll.bones.back()->Position());
     {
-        shelltest::TraceCapture trace;
+        hl::test::TraceCapture trace;
         setup->ActivateRagdoll();
         EXPECT_EQ(trace.Events("log").size(), 1u);
     }
@@ -169,7 +169,7 @@ TEST_F(RagdollTest, WithNoBoneListsTheRootStillTakesTheCharactersPoseAndTheSwapH
 TEST(Ragdoll, TheSwapCanOnlyHappenWithBothRoots) {
     hl::test::PhysicsEngine run;
     auto* setup = hl::GameObject::Create("Handler")->AddComponent<RagdollSetup>();
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     setup->ActivateRagdoll();
     const auto logs = trace.Events("log");
     ASSERT_EQ(logs.size(), 1u);
@@ -234,7 +234,7 @@ TEST(CopyRig, CollectTakesTheActiveBonesDepthFirstAndCopyMovesLocalPoses) {
     copy->Collect1(*b.bones[0]);
     EXPECT_EQ(copy->NewPlayer.size(), hl::test::kHumanoidBoneCount - 2);
     a.bones[0]->SetLocalPosition(Vec3(0.0f, 3.0f, 0.0f));
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     copy->Copy();
     const auto logs = trace.Events("log");
     ASSERT_EQ(logs.size(), 1u);

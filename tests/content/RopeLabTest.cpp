@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ TEST_F(SceneWiringTest, EveryButtonOfEverySceneFindsItsOperationAndNoBuildLogsAn
     for (int scene = 0; scene < engine.SceneCount(); ++scene) {
         if (!engine.HasScene(scene)) continue;  // an index kept free for a scene to come
         SCOPED_TRACE("scene " + std::to_string(scene));
-        const hl::test::ScratchDir dir;
-        hl::test::TraceFile trace{dir};
+        hl::test::TraceCapture trace;
         engine.LoadSceneNow(scene);
         std::size_t bindings = 0;
         for (const auto& object : engine.Objects()) {

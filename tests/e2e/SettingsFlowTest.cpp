@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {

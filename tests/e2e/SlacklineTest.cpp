@@ -12,6 +12,7 @@
 
 #include "content/SlacklineCourse.h"
 #include "slackline/BalanceWalk_MiniGame.h"
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {

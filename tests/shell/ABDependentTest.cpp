@@ -6,8 +6,8 @@
 #include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "shell/Initilization.h"
-#include "tests/shell/TraceCapture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
         object->SetActive(false);
         object->AddComponent<ABDependent>();
         {
-            shelltest::TraceCapture trace;
+            hl::test::TraceCapture trace;
             object->SetActive(true);
             EXPECT_EQ(trace.Events("hide").size(), c.stays ? 0u : 1u) << "hidden in the trace: " << c.scenario;
         }

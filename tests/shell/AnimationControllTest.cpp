@@ -13,7 +13,7 @@
 #include "platform/ui/Button.h"
 #include "shell/AnimationControll.h"
 #include "tests/support/TestEngine.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST(AnimationControllTest, AClickAfterADroppedOneFiresAsUsual) {
 }
 
 TEST(AnimationControllTest, WithoutAnAnimatorTheClickStillActsAndTheFaultIsLoggedOnce) {
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     PanelFixture f(Anim::Pressed, false);
     f.button->Press();
     f.Seconds(1.0f);

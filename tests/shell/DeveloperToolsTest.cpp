@@ -22,8 +22,8 @@
 #include "shell/Sliders.h"
 #include "shell/SlowMoController.h"
 #include "shell/TestScript.h"
-#include "tests/shell/TraceCapture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_F(DeveloperToolsTest, PauseStopsGameTimeMotionUntilAnotherPreset) {
 }
 
 TEST_F(DeveloperToolsTest, TheTimingTestLogsEachSumOnceOnTheFrameItPasses50Seconds) {
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     hl::GameObject::Create("Timing")->AddComponent<TestScript>();
     Frames(1100, 0.05f);  // 55 s
     const auto logs = trace.Events("log");

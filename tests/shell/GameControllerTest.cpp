@@ -10,12 +10,12 @@
 #include "shell/GameData.h"
 #include "shell/VibrationOld.h"
 #include "tests/shell/ShellScene.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
+using hl::test::TraceCapture;
 using shelltest::ShellScene;
-using shelltest::TraceCapture;
 
 // Analytics lines as "progression Start SlackLine" or "design Restart_btn_click".
 std::vector<std::string> AnalyticsLines(TraceCapture& trace) {

@@ -5,7 +5,7 @@
 #include "platform/ui/ScreenFader.h"
 #include "shell/GameData.h"
 #include "tests/shell/ShellScene.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(LevelPropertiesTest, AFadeOutThatIsInterruptedDoesNotStallTheLevel) {
     s.Load();
     s.Frames(1);
     s.controller->StartGame();
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     s.levels[0]->OnCompleteTask();
     s.Seconds(0.5f);
     hl::ScreenFader::Instance()->FadeIn(0.1f);  // drops the level's callback
@@ -138,7 +138,7 @@ TEST(LevelPropertiesTest, ASecondSwitchDuringTheFadeOutReplacesTheFirst) {
         s.Load();
         s.Frames(1);
         s.controller->StartGame();
-        shelltest::TraceCapture trace;
+        hl::test::TraceCapture trace;
         s.levels[0]->OnCompleteTask();
         s.Seconds(0.4f);
         s.levels[0]->OnCompleteTask();

@@ -18,7 +18,7 @@
 #include "shell/UIUpdate.h"
 #include "shell/VibrationOld.h"
 #include "tests/shell/ShellScene.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct SettingsFixture {
     [[nodiscard]] float MusicVolume() const { return scene.music->Volume(); }
 };
 
-int Buzzes(shelltest::TraceCapture& trace) {
+int Buzzes(hl::test::TraceCapture& trace) {
     int n = 0;
     for (const auto& e : trace.Events("vibrate")) n += e.value("ms", 0) == SettingsPanel::kConfirmBuzzMs ? 1 : 0;
     return n;
@@ -64,7 +64,7 @@ int Buzzes(shelltest::TraceCapture& trace) {
 
 TEST(SettingsPanelTest, OpeningRefreshesTheImagesTheMusicVolumeAndBuzzes) {
     SettingsFixture f;
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     f.scene.music->SetVolume(1.0f);
     f.Open();
     EXPECT_EQ(SettingsFixture::Sprite(f.sound), "SoundOn");
@@ -122,7 +122,7 @@ TEST(SettingsPanelTest, SwitchedOffSettingsGateSoundsAndVibrations) {
     f.Open();
     f.panel->SoundBtn();
     f.panel->VibBtn();
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     f.scene.sound->PlaySound(SoundType::BtnClick, 1.0f);
     f.scene.sound->PlayBGGamePlay(SoundType::BG, 1.0f);
     VibrationOld::Vibrate(200);
@@ -134,10 +134,10 @@ TEST(SettingsPanelTest, SwitchedOffSettingsGateSoundsAndVibrations) {
 TEST(SettingsPanelTest, OnlyTurningVibrationOnBuzzes) {
     SettingsFixture f;
     f.Open();
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     f.panel->VibBtn();  // off: no buzz
     EXPECT_EQ(Buzzes(trace), 0);
-    shelltest::TraceCapture again;
+    hl::test::TraceCapture again;
     f.panel->VibBtn();  // on again
     EXPECT_EQ(Buzzes(again), 1);
 }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
-#include "tests/shell/TraceCapture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(ModeSelectionTest, AModeOutsideTheLevelsIsRefusedAndKeepsTheStoredLevel) {
             hl::test::TestEngine engine;
             GameData::LevelId(1);
             auto* menu = hl::GameObject::Create("ModeSelection")->AddComponent<ModeSelection>();
-            shelltest::TraceCapture trace;
+            hl::test::TraceCapture trace;
             menu->NextScene(c.mode);
             EXPECT_EQ(GameData::LevelId(), c.stored) << "mode " << c.mode;
             const auto events = trace.Events("analytics");

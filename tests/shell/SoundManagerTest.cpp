@@ -8,13 +8,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "shell/GameData.h"
 #include "shell/SoundInstance.h"
-#include "tests/shell/TraceCapture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(SoundManagerTest, ChangingTheMusicVolumeKeepsTheTrackAndObeysTheSetting) 
 }
 
 TEST_F(SoundManagerTest, RequestsAreTracedWithTheTypeNameAndVolume) {
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     manager->PlayBGGamePlay(SoundType::BG, 1.0f);
     manager->ChangeBGGamePlayVol(0.5f);
     manager->PlaySound(SoundType::BtnClick, 0.6f);

@@ -10,8 +10,8 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Vibration.h"
 #include "shell/GameData.h"
-#include "tests/shell/TraceCapture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(VibrationOldTest, EachPatternReachesTheDeviceAsAFreshArrayWithItsRepeatIn
         {"BrakeGlassPattern", [] { VibrationOld::BrakeGlassPattern(); }, {50, 0, 30}, 1},
     };
     for (const Case& c : cases) {
-        shelltest::TraceCapture trace;
+        hl::test::TraceCapture trace;
         c.request();
         const auto lines = trace.Events("vibrate");
         ASSERT_EQ(lines.size(), 1u) << c.what;
@@ -68,7 +68,7 @@ TEST_F(VibrationOldTest, WithVibrationOffNothingReachesTheDeviceButCancelStillDo
 }
 
 TEST_F(VibrationOldTest, ASingleVibrationPassesItsLengthAndTheDeviceIsAlwaysThere) {
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     VibrationOld::Vibrate(300);
     const auto lines = trace.Events("vibrate");
     ASSERT_EQ(lines.size(), 1u);

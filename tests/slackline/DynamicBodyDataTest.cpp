@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "slackline/DynamicBodyData.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -80,17 +81,12 @@ TEST_F(BodyFixture, AMissingTargetOnlyComputesTheAngle) {
 }
 
 TEST_F(BodyFixture, ResetStoresTheRestPoseFirstAndRestoresItWhileTheTargetStaysPut) {
-    std::FILE* sink = std::tmpfile();
-    ASSERT_NE(sink, nullptr);
-    hl::Trace::Open(sink);
-    auto logged = [&] {
-        hl::Trace::Flush();
-        std::rewind(sink);
-        std::string text;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, sink) != nullptr) text += buffer;
-        std::fseek(sink, 0, SEEK_END);
-        return text;
+    hl::test::TraceCapture trace;
+    auto resetLogged = [&trace] {
+        const std::vector<std::string> logs = trace.LogTexts();
+        return std::any_of(logs.begin(), logs.end(), [](const std::string& text) {
+            return text.find("Rod Resseted") != std::string::npos;
+        });
     };
 
     record.ResetTransform();  // first use: stores
@@ -98,13 +94,13 @@ TEST_F(BodyFixture, ResetStoresTheRestPoseFirstAndRestoresItWhileTheTargetStaysP
     EXPECT_NEAR(record.initialRot.x, 10.0f, 1e-3f);
     EXPECT_NEAR(record.initialRot.y, 20.0f, 1e-3f);
     EXPECT_EQ(record.initialRot.z, 5.0f);
-    EXPECT_EQ(logged().find("Rod Resseted"), std::string::npos);
+    EXPECT_FALSE(resetLogged());
 
     record.RotateTarget(1.0f);
     record.ResetTransform();  // same place: the roll goes back to ZOffset
     ExpectAngle(target->LocalEulerAngles().z, 5.0f);
     ExpectAngle(target->LocalEulerAngles().x, 10.0f);
-    EXPECT_NE(logged().find("Rod Resseted"), std::string::npos);
+    EXPECT_TRUE(resetLogged());
 
     target->SetLocalPosition(Vec3(0.3f, 1.0f, 0.0f));  // moved: the new pose is stored instead
     target->SetLocalEulerAngles(Vec3(0, 45, 12));
@@ -112,8 +108,6 @@ TEST_F(BodyFixture, ResetStoresTheRestPoseFirstAndRestoresItWhileTheTargetStaysP
     EXPECT_EQ(record.initialPos, Vec3(0.3f, 1.0f, 0.0f));
     EXPECT_NEAR(record.initialRot.y, 45.0f, 1e-3f);
     ExpectAngle(target->LocalEulerAngles().z, 12.0f);  // storing leaves the target as it is
-    hl::Trace::Close();
-    std::fclose(sink);
 }
 
 TEST_F(BodyFixture, ATargetAtItsParentsOriginIsStoredOnFirstUseNotRestored) {

@@ -15,7 +15,7 @@
 #include "shell/SlackLine_Adapter.h"
 #include "slackline/BirdsFlock.h"
 #include "slackline/FootStep.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/slackline/WalkerScene.h"
 
 namespace {
@@ -244,7 +244,7 @@ TEST(FootStep, EachFootfallBuzzesInItsRangeAndTestsTheWalkersStability) {
     WalkerScene scene;
     auto* feet = scene.walker->GetGameObject().AddComponent<FootStep>();
     scene.OnRope();
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     for (int i = 0; i < 200; ++i) {
         feet->LeftFoot();
         feet->RightFoot();
@@ -319,7 +319,7 @@ TEST(BalanceWalk, CompletionCountsTheRunAndSendsTheTutorialEventOnlyInTheTutoria
         scene.OnRope(0.5f, tutorial);
         hl::Analytics::DisableLogFile();
         hl::Analytics::Initialize();
-        shelltest::TraceCapture trace;
+        hl::test::TraceCapture trace;
         scene.controller->OnComplete();
         EXPECT_EQ(GameData::SlackLineLevel(), 4);
         EXPECT_EQ(GameData::SL_Tutorial(), tutorial ? 2 : 5);

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace hl::test {
 
 struct RunResult {
@@ -14,25 +12,5 @@ struct RunResult {
 
 // Runs the real highline binary with the given arguments (no shell is involved).
 RunResult RunHighline(const std::vector<std::string>& args);
-
-// A fresh temporary folder for one test, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::string& Path() const noexcept { return path_; }
-    [[nodiscard]] std::string File(const std::string& name) const { return path_ + "/" + name; }
-    // Writes text to a file in the folder and returns its path.
-    std::string Write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
-// Each line of a trace file parsed as JSON.
-std::vector<nlohmann::json> ReadTrace(const std::string& path);
 
 }  // namespace hl::test

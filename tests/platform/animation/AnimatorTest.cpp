@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "tests/platform/animation/AnimationTestRig.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -477,8 +477,7 @@ TEST_F(AnimatorTest, AReceiverThatHidesOrDestroysTheCharacterEndsTheFramesEvents
 // --- lifecycle and trace -----------------------------------------------------------------------------
 
 TEST_F(AnimatorTest, EnteringAStateIsTracedWithObjectStateAndLayer) {
-    test::ScratchDir dir;
-    test::TraceFile trace(dir);
+    test::TraceCapture trace;
     Animator* a = Character(FadingController(0.25f), "Bird");
     Frames(1);
     a->SetBool("Walk", true);
@@ -513,8 +512,7 @@ TEST_F(AnimatorTest, EnablingAgainStartsOverUnlessTheStateIsKept) {
 }
 
 TEST_F(AnimatorTest, UnknownNamesAndBrokenControllersAreReportedNotFatal) {
-    test::ScratchDir dir;
-    test::TraceFile trace(dir);
+    test::TraceCapture trace;
     Animator* a = Character(WalkerController(), "Crowd");
     a->SetBool("Wave", true);
     a->SetBool("Wave", true);

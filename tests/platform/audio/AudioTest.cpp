@@ -12,9 +12,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -60,7 +60,7 @@ public:
 };
 
 // An engine with the audio system installed, one source on "Speaker", a recording back end and the trace
-// in a file.
+// in memory.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,8 +76,7 @@ protected:
     }
     std::vector<json> AudioEvents() { return trace.Events("audio"); }
 
-    test::ScratchDir dir;
-    test::TraceFile trace{dir};
+    test::TraceCapture trace;
     RecordingBackend backend;
     test::TestEngine engine;
     AudioSource* source = nullptr;

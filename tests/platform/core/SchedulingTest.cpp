@@ -10,7 +10,7 @@
 #include "platform/core/EventList.h"
 #include "platform/core/Time.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -120,8 +120,7 @@ TEST_F(SchedulingTest, MessagesAndEventListsCallByName) {
 }
 
 TEST_F(SchedulingTest, AnEventListRefusesAnUnknownOperationOrAMissingTargetWhenBound) {
-    const test::ScratchDir dir;
-    test::TraceFile trace{dir};
+    test::TraceCapture trace;
     EventList list;
     // A wiring error stops a debug build at the binding; a release build logs it once and binds nothing.
     EXPECT_DEBUG_DEATH(list.Bind(ticker, "Nope", 3), "does not have");

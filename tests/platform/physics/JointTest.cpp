@@ -5,7 +5,7 @@
 
 #include "platform/physics/Joint.h"
 #include "tests/platform/physics/PhysicsScene.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl::test {
 namespace {
@@ -129,7 +129,7 @@ TEST(Joint, ACharacterJointKeepsTwistAndSwingWithinTheirLimits) {
 }
 
 TEST_F(JointTest, AJointWithoutABodyOnItsObjectSaysSoOnce) {
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     GameObject* g = GameObject::Create("Loose");
     g->AddComponent<FixedJoint>();
     Steps(5);

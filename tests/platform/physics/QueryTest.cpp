@@ -6,7 +6,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Primitives.h"
 #include "tests/platform/physics/PhysicsScene.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace hl::test {
@@ -155,7 +155,7 @@ TEST_F(QueryTest, AMeshColliderTakesItsMeshAgainWhenAssignedAndRefitsInPlace) {
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
     auto broken = Square(3.0f);
     broken->indices[4] = 99;
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     collider->SetSharedMesh(broken);
     collider->SetSharedMesh(Square(4.0f));
     collider->SetSharedMesh(broken);
@@ -165,7 +165,7 @@ TEST_F(QueryTest, AMeshColliderTakesItsMeshAgainWhenAssignedAndRefitsInPlace) {
 
 TEST_F(QueryTest, AConvexMeshMovesWithADynamicBodyAndAConcaveOneIsTakenAsConvexThere) {
     Ground();
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     for (bool convex : {true, false}) {
         GameObject* g = GameObject::Create(convex ? "Convex" : "Concave");
         g->GetTransform().SetPosition(Vec3(convex ? -3.0f : 3.0f, 2.0f, 0.0f));

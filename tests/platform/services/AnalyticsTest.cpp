@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -21,7 +23,7 @@ constexpr float kDt = 0.25f;
 
 std::vector<json> ReadJsonLines(const std::filesystem::path& file) {
     std::vector<json> out;
-    for (const std::string& line : test::ReadLines(file)) out.push_back(json::parse(line));
+    for (const std::string& line : test::ReadLines(file.string())) out.push_back(json::parse(line));
     return out;
 }
 
@@ -29,7 +31,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-// The service back at its start state, writing to a scratch file; the trace in a file.
+// The service back at its start state, writing to a file of a scratch folder; the trace in memory.
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +40,9 @@ protected:
     }
     void TearDown() override { Analytics::Shutdown(); }
 
-    test::ScratchDir dir;
-    test::TraceFile trace{dir};
+    test::TempDir temp;
+    std::filesystem::path dir{temp.Path()};
+    test::TraceCapture trace;
     std::filesystem::path log = dir / "state" / "analytics.jsonl";
     test::TestEngine engine;
 };
@@ -91,8 +94,7 @@ TEST_F(AnalyticsTest, EventsSentBeforeInitialisationWaitAndGoOutInOrderAfterIt) 
     EXPECT_EQ(traced[3]["id"], "Slack Tutorial Comp 1");
     EXPECT_EQ(traced[3]["value"], 2.5);
     // The session id is drawn afresh each run, so it must stay out of the trace.
-    for (const std::string& line : test::ReadLines(dir / "trace.jsonl"))
-        EXPECT_EQ(line.find(session), std::string::npos);
+    for (const std::string& line : trace.Lines()) EXPECT_EQ(line.find(session), std::string::npos);
 }
 
 TEST_F(AnalyticsTest, EachSessionAppendsUnderANewId) {
@@ -172,8 +174,8 @@ TEST_F(AnalyticsTest, LinesWriteNumbersAndTextTheWayTheTraceDoes) {
     EXPECT_EQ(lines[0], R"({"t":1,"session":")" + session + R"(","kind":"design","id":"say \"hi\"\n","value":0.1})");
     EXPECT_EQ(lines[1], R"({"t":1,"session":")" + session +
                             R"(","kind":"progression","status":"Fail","names":["Zipline","120"],"score":120})");
-    ASSERT_EQ(trace.Events("analytics").size(), 2u);  // closes the trace, so its file is complete
-    const std::vector<std::string> traced = test::ReadLines(dir / "trace.jsonl");
+    ASSERT_EQ(trace.Events("analytics").size(), 2u);
+    const std::vector<std::string> traced = trace.Lines();
     EXPECT_NE(std::find(traced.begin(), traced.end(),
                         R"({"frame":4,"t":1,"ev":"analytics","kind":"design","id":"say \"hi\"\n","value":0.1})"),
               traced.end());
@@ -183,7 +185,7 @@ TEST_F(AnalyticsTest, EventsWithoutANameAreRefused) {
     Analytics::Initialize();
     Analytics::DesignEvent("");
     Analytics::ProgressionEvent(ProgressionStatus::Complete, "");
-    EXPECT_TRUE(test::ReadLines(log).empty());
+    EXPECT_TRUE(test::ReadLines(log.string()).empty());
     EXPECT_EQ(trace.Events("log").size(), 2u);
 }
 
@@ -199,9 +201,11 @@ TEST_F(AnalyticsTest, RemoteConfigurationComesFromAGoodFileAndDefaultsOtherwise)
     };
     const std::vector<Case> cases{
         {"good", dir / "good.json", "SlackLine", 1},  // one line for the number under "Count"
-        {"no file named", {}, "Manual", 0},           {"missing", dir / "missing.json", "Manual", 1},
-        {"broken", dir / "broken.json", "Manual", 1}, {"not an object", dir / "array.json", "Manual", 1},
-        {"a folder", dir.Path(), "Manual", 1},
+        {"no file named", {}, "Manual", 0},
+        {"missing", dir / "missing.json", "Manual", 1},
+        {"broken", dir / "broken.json", "Manual", 1},
+        {"not an object", dir / "array.json", "Manual", 1},
+        {"a folder", dir, "Manual", 1},
     };
     std::size_t logs = 0;
     for (const Case& c : cases) {

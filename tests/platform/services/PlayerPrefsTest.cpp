@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -59,40 +59,6 @@ ino_t Inode(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
-
-// The text of every "log" event written to the trace while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        stream_ = open_memstream(&data_, &size_);
-        Trace::Open(stream_);
-    }
-    ~LogCapture() {
-        (void)Trace::Close();
-        std::fclose(stream_);
-        std::free(data_);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines() {
-        Trace::Flush();
-        std::fflush(stream_);
-        std::vector<std::string> lines;
-        std::istringstream in(std::string(data_, size_));
-        for (std::string line; std::getline(in, line);) {
-            const json event = json::parse(line, nullptr, false);
-            if (!event.is_discarded() && event.value("ev", "") == "log")
-                lines.push_back(event.value("text", ""));
-        }
-        return lines;
-    }
-
-private:
-    std::FILE* stream_ = nullptr;
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-};
 
 // Each test gets its own folder; the store is back in memory afterwards.
 class PlayerPrefsTest : public ::testing::Test {
@@ -154,7 +120,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveClosingAndReopeningExactly) {
                            "b");
     PlayerPrefs::Close();
 
-    LogCapture log;
+    test::TraceCapture log;
     PlayerPrefs::Open(file_);
     for (std::size_t i = 0; i < ints.size(); ++i)
         EXPECT_EQ(PlayerPrefs::GetInt("int" + std::to_string(i), 99), ints[i]);
@@ -172,7 +138,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveClosingAndReopeningExactly) {
     // A whole-number float stays a float: it is not read back as an integer key.
     EXPECT_EQ(PlayerPrefs::GetInt("float2", -7), -7);
     EXPECT_EQ(PlayerPrefs::GetFloat("int2", -7.5f), -7.5f);
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.LogTexts().empty());
 
     const json file = json::parse(ReadFile(file_));
     EXPECT_EQ(file["version"], 1);
@@ -280,7 +246,7 @@ TEST_F(PlayerPrefsTest, AStoreKilledInTheMiddleOfWritingReopensToTheOldOrTheNewV
     std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
     int generation = 0;
     int roundsThatAdvanced = 0;
-    LogCapture log;
+    test::TraceCapture log;
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -324,7 +290,7 @@ TEST_F(PlayerPrefsTest, AStoreKilledInTheMiddleOfWritingReopensToTheOldOrTheNewV
             EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"prefs.json"});
         }
     }
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.LogTexts().empty());
     EXPECT_GE(roundsThatAdvanced, kRounds / 4) << "too few rounds wrote anything to test";
 }
 
@@ -363,7 +329,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideWithOneLogLineAndTheDefaultsServe)
         fs::create_directories(folder_);
         WriteFile(file_, c.text);
 
-        LogCapture log;
+        test::TraceCapture log;
         PlayerPrefs::Open(file_);
         EXPECT_FALSE(PlayerPrefs::HasKey("A"));
         EXPECT_EQ(PlayerPrefs::GetInt("Coins", 5), 5);
@@ -376,7 +342,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideWithOneLogLineAndTheDefaultsServe)
         EXPECT_EQ(names[0].size(), std::string("prefs.json.broken-20261223-101500").size()) << names[0];
         EXPECT_EQ(ReadFile(folder_ / names[0]), c.text) << "the damaged file is kept as it was";
 
-        const std::vector<std::string> lines = log.Lines();
+        const std::vector<std::string> lines = log.LogTexts();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(file_.string() + " could not be read ("), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("moved aside to " + (folder_ / names[0]).string()), std::string::npos)
@@ -388,7 +354,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideWithOneLogLineAndTheDefaultsServe)
         PlayerPrefs::Close();
         PlayerPrefs::Open(file_);
         EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3);
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.LogTexts().size(), 1u);
         PlayerPrefs::Close();
     }
 }
@@ -408,10 +374,10 @@ TEST_F(PlayerPrefsTest, ASetAsideNameThatIsTakenGetsACounter) {
     }
     WriteFile(file_, "{ damaged");
 
-    LogCapture log;
+    test::TraceCapture log;
     PlayerPrefs::Open(file_);
     for (const auto& path : earlier) EXPECT_EQ(ReadFile(path), "earlier") << path;
-    const std::vector<std::string> lines = log.Lines();
+    const std::vector<std::string> lines = log.LogTexts();
     ASSERT_EQ(lines.size(), 1u);
     const std::size_t at = lines[0].find("moved aside to ");
     ASSERT_NE(at, std::string::npos);
@@ -429,11 +395,11 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderIsLoggedOnceAndRetriedAtTheNextChange)
     WriteFile(blocker, "in the way");
     const fs::path file = blocker / "prefs.json";
 
-    LogCapture log;
+    test::TraceCapture log;
     PlayerPrefs::Open(file);
     PlayerPrefs::SetInt("Coins", 1);
     for (int frame = 0; frame < 5; ++frame) PlayerPrefs::FlushIfDirty();
-    std::vector<std::string> lines = log.Lines();
+    std::vector<std::string> lines = log.LogTexts();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("could not be saved to " + file.string()), std::string::npos) << lines[0];
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
@@ -441,7 +407,7 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderIsLoggedOnceAndRetriedAtTheNextChange)
 
     PlayerPrefs::SetInt("Coins", 2);
     for (int frame = 0; frame < 5; ++frame) PlayerPrefs::FlushIfDirty();
-    EXPECT_EQ(log.Lines().size(), 1u) << "a failure that goes on is not logged again";
+    EXPECT_EQ(log.LogTexts().size(), 1u) << "a failure that goes on is not logged again";
 
     // The folder becomes writable; nothing is tried until the next change.
     fs::remove(blocker);
@@ -451,7 +417,7 @@ TEST_F(PlayerPrefsTest, AnUnwritableFolderIsLoggedOnceAndRetriedAtTheNextChange)
     PlayerPrefs::SetFloat("Sound", 0.0f);
     PlayerPrefs::FlushIfDirty();
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
-    lines = log.Lines();
+    lines = log.LogTexts();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("saved to " + file.string() + " again"), std::string::npos) << lines[1];
 
@@ -534,11 +500,11 @@ TEST_F(PlayerPrefsTest, OpeningRemovesTemporariesLeftByACrash) {
     WriteFile(folder_ / ".prefs.json.tmp-Ab12Cd", R"({"version":1,"ints":{"Co)");
     WriteFile(folder_ / "notes.txt", "not ours");
 
-    LogCapture log;
+    test::TraceCapture log;
     PlayerPrefs::Open(file_);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 4);
     EXPECT_EQ(FolderNames(folder_), (std::vector<std::string>{"notes.txt", "prefs.json"}));
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.LogTexts().empty());
 }
 
 // --- where the store lives ---

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tests/support/TraceFile.h"
+#include "tests/support/Files.h"
 
 namespace hl {
 namespace {
@@ -22,7 +23,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 TEST(PosixFileSystemTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
-    test::ScratchDir dir;
+    const test::TempDir temp;
+    const fs::path dir{temp.Path()};
     constexpr std::size_t kMiB = 1024 * 1024;
     WriteFile(dir / "plain", "not a folder");
     WriteFile(dir / "ten", "0123456789");
@@ -57,17 +59,18 @@ TEST(PosixFileSystemTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
 }
 
 TEST(PosixFileSystemTest, AUniqueFileIsWrittenAndRenamedOverTheOld) {
-    test::ScratchDir dir;
+    const test::TempDir temp;
+    const fs::path dir{temp.Path()};
     WriteFile(dir / "prefs.json", "old");
     PosixFileSystem files;
     FileSystem::Handle handle = -1;
     fs::path temporary;
-    ASSERT_EQ(files.CreateUnique(dir.Path(), ".prefs.json.tmp-", handle, temporary), "");
-    EXPECT_EQ(temporary.parent_path(), dir.Path());
+    ASSERT_EQ(files.CreateUnique(dir, ".prefs.json.tmp-", handle, temporary), "");
+    EXPECT_EQ(temporary.parent_path(), dir);
     EXPECT_EQ(temporary.filename().string().size(), std::string(".prefs.json.tmp-").size() + 6);
     FileSystem::Handle second = -1;
     fs::path other;
-    ASSERT_EQ(files.CreateUnique(dir.Path(), ".prefs.json.tmp-", second, other), "");
+    ASSERT_EQ(files.CreateUnique(dir, ".prefs.json.tmp-", second, other), "");
     EXPECT_NE(other, temporary);
     EXPECT_EQ(files.Close(second), "");
 
@@ -75,7 +78,7 @@ TEST(PosixFileSystemTest, AUniqueFileIsWrittenAndRenamedOverTheOld) {
     EXPECT_EQ(files.Sync(handle), "");
     EXPECT_EQ(files.Close(handle), "");
     EXPECT_EQ(files.Rename(temporary, dir / "prefs.json"), "");
-    EXPECT_EQ(files.SyncFolder(dir.Path()), "");
+    EXPECT_EQ(files.SyncFolder(dir), "");
     EXPECT_EQ(ReadFile(dir / "prefs.json"), "new");
     EXPECT_FALSE(fs::exists(temporary));
 
@@ -84,7 +87,8 @@ TEST(PosixFileSystemTest, AUniqueFileIsWrittenAndRenamedOverTheOld) {
 }
 
 TEST(PosixFileSystemTest, MoveNoReplaceNeverOverwrites) {
-    test::ScratchDir dir;
+    const test::TempDir temp;
+    const fs::path dir{temp.Path()};
     WriteFile(dir / "damaged", "damaged");
     WriteFile(dir / "earlier", "earlier");
     PosixFileSystem files;

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
 
 namespace hl {
 namespace {
@@ -29,8 +30,8 @@ nlohmann::json Saved(const std::filesystem::path& file) {
 // A store changed during a frame is on disk when the frame ends, and what the objects change while
 // the engine shuts down is written after them.
 TEST(PreferenceFlushTest, TheStoreIsWrittenAtTheEndOfEachFrameAndAfterTheObjectsAtShutdown) {
-    const test::ScratchDir dir;
-    const std::filesystem::path file = dir / "prefs.json";
+    const test::TempDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.Path()) / "prefs.json";
     PlayerPrefs::Open(file);
     {
         test::TestEngine engine;

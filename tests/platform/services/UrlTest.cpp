@@ -6,20 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TraceFile.h"
+#include "platform/core/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
 
 using nlohmann::json;
 
+// No engine runs here, so the trace's clock is put back to frame 0 by hand.
 class UrlTest : public ::testing::Test {
 protected:
-    void SetUp() override { Url::SetOpener({}); }
+    void SetUp() override {
+        Url::SetOpener({});
+        Trace::SetClock(0, 0.0);
+    }
     void TearDown() override { Url::SetOpener({}); }
 
-    test::ScratchDir dir;
-    test::TraceFile trace{dir};
+    test::TraceCapture trace;
 };
 
 TEST_F(UrlTest, OnlyWellFormedHttpAndHttpsAddressesAreAccepted) {

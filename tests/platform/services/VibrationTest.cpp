@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TraceFile.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -19,7 +19,7 @@ using nlohmann::json;
 
 constexpr float kDt = 0.125f;
 
-// A fresh engine (game time from 0), the built-in back end with nothing running, the trace in a file.
+// A fresh engine (game time from 0), the built-in back end with nothing running, the trace in memory.
 class VibrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,8 +34,7 @@ protected:
     }
     [[nodiscard]] static const RecordingVibration& Motor() { return Vibration::Recording(); }
 
-    test::ScratchDir dir;
-    test::TraceFile trace{dir};
+    test::TraceCapture trace;
     test::TestEngine engine;
 };
 

@@ -1,26 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Trace.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace hl {
 namespace {
@@ -383,38 +379,10 @@ TEST_F(UiTest, AButtonTintsItsImageWhilePressedAndWhenDisabled) {
 
 // --- click by name and the trace ---------------------------------------------------------------------
 
-std::vector<json> ReadTrace(const std::string& path) {
-    std::vector<json> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-    return out;
-}
-
+// The UI scene with the trace captured in memory.
 class UiTraceTest : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        char pattern[] = "/tmp/highline-ui-trace-XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path = pattern;
-        ASSERT_TRUE(Trace::Open(path));
-    }
-    void TearDown() override {
-        (void)Trace::Close();
-        std::filesystem::remove(path);
-        UiTest::TearDown();
-    }
-    std::vector<json> Events(std::string_view ev) {
-        (void)Trace::Close();
-        std::vector<json> out;
-        for (json& j : ReadTrace(path)) {
-            if (ev.empty() || j["ev"] == ev) out.push_back(std::move(j));
-        }
-        return out;
-    }
-    std::string path;
+    test::TraceCapture trace;
 };
 
 // Exactly what the runner does for `TIME click NAME`.
@@ -455,7 +423,7 @@ TEST_F(UiTraceTest, ClickByNameFindsTheActiveObjectAndTracesTheClick) {
     EXPECT_FALSE(Input::LocateNamed("PlayButton").has_value());
     EXPECT_FALSE(Input::LocateNamed("NoSuchButton").has_value());
 
-    const std::vector<json> clicks = Events("click");
+    const std::vector<json> clicks = trace.Events("click");
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0]["obj"], "PlayButton");
     EXPECT_EQ(clicks[1]["obj"], "PlayButton");
@@ -482,7 +450,7 @@ TEST_F(UiTraceTest, ShowAndHideAreTracedOnEveryCallAndClicksBeforeTheirEffects) 
     Ui::SetActive(nullptr, true);  // logged, not traced as a show
 
     std::vector<std::string> seen;
-    for (const json& j : Events("")) {
+    for (const json& j : trace.Events()) {
         if (j["ev"] == "log") continue;
         seen.push_back(j["ev"].get<std::string>() + " " + j["obj"].get<std::string>());
     }
