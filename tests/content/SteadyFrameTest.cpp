@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "content/CharacterLabDriver.h"
 #include "content/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
@@ -15,6 +18,14 @@
 #include "tests/support/TestEngine.h"
 
 namespace {
+
+// A scene by its build index.
+struct SceneCase {
+    const char* name;
+    int index;
+};
+
+void PrintTo(const SceneCase& scene, std::ostream* os) { *os << scene.name << " (scene " << scene.index << ")"; }
 
 // The real scenes, set up the way a run sets them up, with a finger dragging over the screen.
 class SceneFrames : public ::testing::Test {
@@ -48,22 +59,23 @@ protected:
     hl::test::TestEngine engine;
 };
 
-class SteadyFrameTest : public SceneFrames, public ::testing::WithParamInterface<int> {};
+class SteadyFrameTest : public SceneFrames, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(SteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {
-    engine.LoadSceneNow(GetParam());
+    engine.LoadSceneNow(GetParam().index);
     hl::Input::FeedPointerDown(0, hl::Vec2(400.0f, 700.0f));
     Frames(240, true);  // warm up: starts, first routine frames, scratch buffers at their size
 
     hl::test::AllocationCounter counter;
     Frames(240, true);
-    EXPECT_EQ(counter.Count(), 0u) << "scene " << GetParam();
+    EXPECT_EQ(counter.Count(), 0u) << GetParam().name;
 }
 
 // The gameplay scene's main menu (with the rope and its camera rig behind it) and the rope lab,
 // where the traveller crosses and the rope reshapes and rebuilds its mesh every frame.
-INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrameTest, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& scene) { return "Scene" + std::to_string(scene.param); });
+INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrameTest,
+                         ::testing::Values(SceneCase{"Gameplay", 2}, SceneCase{"RopeLab", 3}),
+                         [](const ::testing::TestParamInfo<SceneCase>& scene) { return std::string(scene.param.name); });
 
 // The character lab: every character animating, taking turns through all its states, and then the
 // same with the walker's ragdoll lying on the stage.

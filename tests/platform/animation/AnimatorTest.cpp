@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,28 @@ struct EventCase {
     std::vector<std::string> heard;
 };
 
+void PrintTo(const EventCase& k, std::ostream* os) {
+    *os << k.what << ": " << (k.loop ? "looping" : "one-shot") << " at speed " << k.speed << " from " << k.start
+        << ", " << k.steps.size() << " steps";
+}
+
+// The case's description in camel case, as gtest wants names: "speed 0 fires nothing" reads
+// Speed0FiresNothing.
+std::string CaseName(const ::testing::TestParamInfo<EventCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (*c == '\'') continue;  // "loop's" reads Loops
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
 class AnimationEventTest : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
 
 // A one-second cycle: a left step at 0.25, a right step at 0.75, marks at its very start (M0) and
@@ -388,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"a one-shot in one step far past its end", false, 1.0f, 0.0f, {10.0f}, {"M0", "L", "R", "M1"}},
         EventCase{"a one-shot played backward from its end", false, -1.0f, 1.0f, {0.5f, 0.5f, 0.5f}, {"M1", "R", "L", "M0"}},
         EventCase{"a one-shot played backward from its start", false, -1.0f, 0.0f, {0.5f, 0.5f}, {}}),
-    [](const ::testing::TestParamInfo<EventCase>& param) { return "Case" + std::to_string(param.index); });
+    CaseName);
 
 TEST_F(AnimatorTest, EventsResumeWhereAFreezeLeftThemAndReverseCountsAsANewPass) {
     auto clip = HoldHips("Cycle", 1.0f);

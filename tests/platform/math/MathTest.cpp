@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "platform/math/Random.h"
@@ -109,8 +110,14 @@ TEST(Mathf, ApproximatelyScalesWithMagnitude) {
 // --- critically damped smoothing ---
 
 struct DampCase {
+    const char* name;
     float start, target, smoothTime, maxSpeed, dt;
 };
+
+void PrintTo(const DampCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.start << " to " << c.target << ", smooth time " << c.smoothTime
+        << " s, at most " << c.maxSpeed << " a second, frames of " << c.dt << " s";
+}
 
 class SmoothDampTest : public ::testing::TestWithParam<DampCase> {};
 
@@ -131,13 +138,19 @@ TEST_P(SmoothDampTest, ConvergesWithoutOvershootAndWithinMaximumSpeed) {
     EXPECT_NEAR(x, c.target, 1e-3f * std::max(1.0f, std::fabs(c.target - c.start)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Mathf, SmoothDampTest,
-                         ::testing::Values(DampCase{0.0f, 10.0f, 0.3f, Mathf::kInfinity, 1.0f / 60.0f},
-                                           DampCase{0.0f, 10.0f, 0.3f, 5.0f, 1.0f / 60.0f},
-                                           DampCase{5.0f, -100.0f, 1.0f, 20.0f, 1.0f / 30.0f},
-                                           DampCase{0.0f, 1.0f, 0.05f, 2.0f, 0.1f},  // frame longer than smooth time
-                                           // A spent smooth time: each step is limited to maxSpeed * 1e-4.
-                                           DampCase{-3.0f, -2.0f, 0.0f, 100.0f, 1.0f / 60.0f}));
+const DampCase kDampCases[] = {
+    {"UnlimitedSpeed", 0.0f, 10.0f, 0.3f, Mathf::kInfinity, 1.0f / 60.0f},
+    {"LimitedSpeed", 0.0f, 10.0f, 0.3f, 5.0f, 1.0f / 60.0f},
+    {"LongWayDownAtThirtyFrames", 5.0f, -100.0f, 1.0f, 20.0f, 1.0f / 30.0f},
+    {"FrameLongerThanTheSmoothTime", 0.0f, 1.0f, 0.05f, 2.0f, 0.1f},
+    // A spent smooth time: each step is limited to maxSpeed * 1e-4.
+    {"SpentSmoothTime", -3.0f, -2.0f, 0.0f, 100.0f, 1.0f / 60.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mathf, SmoothDampTest, ::testing::ValuesIn(kDampCases),
+                         [](const ::testing::TestParamInfo<DampCase>& damp) {
+                             return std::string(damp.param.name);
+                         });
 
 TEST(Mathf, SmoothDampVectorMatchesTheScalarAlongALineAndRespectsMaximumSpeed) {
     const Vec3 target(3.0f, 0.0f, 4.0f);  // 5 units away along (0.6, 0, 0.8)

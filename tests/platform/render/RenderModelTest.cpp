@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -106,6 +107,11 @@ const PrimitiveCase kPrimitives[] = {
     {PrimitiveType::Plane, "Plane", Vec3(-5.0f, 0.0f, -5.0f), Vec3(5.0f, 0.0f, 5.0f), 0.0f, 0.0f},
     {PrimitiveType::Quad, "Quad", Vec3(-0.5f, -0.5f, 0.0f), Vec3(0.5f, 0.5f, 0.0f), 0.0f, 0.0f},
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name << " from (" << c.min.x << ", " << c.min.y << ", " << c.min.z << ") to (" << c.max.x << ", "
+        << c.max.y << ", " << c.max.z << ")";
+}
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
