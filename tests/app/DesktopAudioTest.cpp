@@ -80,7 +80,7 @@ void PlayFor(DesktopAudio& audio, std::chrono::milliseconds time) {
     audio.Update();
 }
 
-TEST(DesktopAudio, TheDummyDriverMeansSilenceNotAnError) {
+TEST(DesktopAudioTest, TheDummyDriverMeansSilenceNotAnError) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     DesktopAudio audio;
     std::string why;
@@ -94,7 +94,7 @@ TEST(DesktopAudio, TheDummyDriverMeansSilenceNotAnError) {
     EXPECT_EQ(audio.ActiveVoices(), 0);
 }
 
-class DiskAudioTest : public ::testing::Test {
+class DesktopAudioDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         output_ = dir_.File("out.raw");
@@ -110,7 +110,7 @@ protected:
     DesktopAudio audio_;
 };
 
-TEST_F(DiskAudioTest, AOneShotEndsByItselfWhileALoopGoesOnUntilStopped) {
+TEST_F(DesktopAudioDiskTest, AOneShotEndsByItselfWhileALoopGoesOnUntilStopped) {
     audio_.VoiceStarted(1, Tone("blip", 0.05), 1.0f, false, 0.0);
     audio_.VoiceStarted(2, Tone("hum", 0.1, 48000, 2), 0.5f, true, 0.0);
     EXPECT_EQ(audio_.ActiveVoices(), 2);
@@ -123,7 +123,7 @@ TEST_F(DiskAudioTest, AOneShotEndsByItselfWhileALoopGoesOnUntilStopped) {
     EXPECT_EQ(audio_.ActiveVoices(), 0);
 }
 
-TEST_F(DiskAudioTest, ALoopTurnedOffFinishesItsPassAndOneTurnedOnGoesRound) {
+TEST_F(DesktopAudioDiskTest, ALoopTurnedOffFinishesItsPassAndOneTurnedOnGoesRound) {
     audio_.VoiceStarted(1, Tone("loop", 0.1), 1.0f, true, 0.0);
     PlayFor(audio_, 150ms);
     audio_.VoiceLoopChanged(1, false);
@@ -137,7 +137,7 @@ TEST_F(DiskAudioTest, ALoopTurnedOffFinishesItsPassAndOneTurnedOnGoesRound) {
     audio_.VoiceStopped(2);
 }
 
-TEST_F(DiskAudioTest, VolumeChangesReachAVoiceThatIsSounding) {
+TEST_F(DesktopAudioDiskTest, VolumeChangesReachAVoiceThatIsSounding) {
     audio_.VoiceStarted(1, Tone("tone", 2.0), 0.0f, true, 0.0);
     PlayFor(audio_, 250ms);
     const std::size_t mark = FileSize(output_);
@@ -148,7 +148,7 @@ TEST_F(DiskAudioTest, VolumeChangesReachAVoiceThatIsSounding) {
     audio_.VoiceStopped(1);
 }
 
-TEST_F(DiskAudioTest, AVoiceStartedPartWayPlaysTheRestOfItsClip) {
+TEST_F(DesktopAudioDiskTest, AVoiceStartedPartWayPlaysTheRestOfItsClip) {
     // Started 0.45 s into a half-second clip: a tenth of a second is left.
     audio_.VoiceStarted(1, Tone("tail", 0.5), 1.0f, false, 0.45);
     audio_.VoiceStarted(2, Tone("gone", 0.5), 1.0f, false, 0.6);  // already over
@@ -157,7 +157,7 @@ TEST_F(DiskAudioTest, AVoiceStartedPartWayPlaysTheRestOfItsClip) {
     EXPECT_EQ(audio_.ActiveVoices(), 0);
 }
 
-TEST_F(DiskAudioTest, ManyOverlappingVoicesGetMoreChannels) {
+TEST_F(DesktopAudioDiskTest, ManyOverlappingVoicesGetMoreChannels) {
     const auto clip = Tone("many", 1.0);
     for (hl::AudioVoiceId id = 1; id <= 40; ++id) audio_.VoiceStarted(id, clip, 0.1f, false, 0.0);
     EXPECT_EQ(audio_.ActiveVoices(), 40);

@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-TEST(DesktopFramePacer, VsyncServesTargetsTheRefreshRateDividesOtherwiseTheLimiterDoes) {
+TEST(DesktopFramePacerTest, VsyncServesTargetsTheRefreshRateDividesOtherwiseTheLimiterDoes) {
     struct Case {
         int target, refresh;
         bool vsyncBlocks;
@@ -35,7 +35,7 @@ TEST(DesktopFramePacer, VsyncServesTargetsTheRefreshRateDividesOtherwiseTheLimit
     }
 }
 
-TEST(DesktopFramePacer, VsyncThatDoesNotBlockIsReplacedByTheLimiter) {
+TEST(DesktopFramePacerTest, VsyncThatDoesNotBlockIsReplacedByTheLimiter) {
     DesktopFramePacer pacer;
     (void)pacer.BeginFrame(60, 60);
     ASSERT_EQ(pacer.Plan().swapInterval, 1);
@@ -49,7 +49,7 @@ TEST(DesktopFramePacer, VsyncThatDoesNotBlockIsReplacedByTheLimiter) {
     EXPECT_DOUBLE_EQ(pacer.Plan().limiterPeriod, 1.0 / 60);
 }
 
-TEST(DesktopFramePacer, AWindowThatRefusesTheSwapIntervalIsPacedBySleeping) {
+TEST(DesktopFramePacerTest, AWindowThatRefusesTheSwapIntervalIsPacedBySleeping) {
     DesktopFramePacer pacer;
     (void)pacer.BeginFrame(-1, 120);
     pacer.VsyncUnavailable();
@@ -61,7 +61,7 @@ TEST(DesktopFramePacer, AWindowThatRefusesTheSwapIntervalIsPacedBySleeping) {
     EXPECT_DOUBLE_EQ(pacer.Plan().limiterPeriod, 1.0 / 60);
 }
 
-TEST(DesktopFramePacer, FrameTimesComeFromTheClockWithinSaneBounds) {
+TEST(DesktopFramePacerTest, FrameTimesComeFromTheClockWithinSaneBounds) {
     DesktopFramePacer pacer;
     EXPECT_DOUBLE_EQ(pacer.BeginFrame(50, 60), 1.0 / 50);  // the first frame has no previous one
     const double immediate = pacer.BeginFrame(50, 60);
@@ -69,7 +69,7 @@ TEST(DesktopFramePacer, FrameTimesComeFromTheClockWithinSaneBounds) {
     EXPECT_LT(immediate, 0.5);
 }
 
-TEST(DesktopFramePacer, TheLimiterSleepsRatherThanSpins) {
+TEST(DesktopFramePacerTest, TheLimiterSleepsRatherThanSpins) {
     // The way a paused game runs: no work at all in each frame. The limiter must give the time back.
     DesktopFramePacer pacer;
     constexpr int kFrames = 12;

@@ -101,7 +101,7 @@ int DistinctColours(const Picture& picture) {
     return static_cast<int>(seen.size());
 }
 
-class RenderTest : public ::testing::Test {
+class DesktopRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!DesktopRunner::DisplayAvailable()) {
@@ -212,7 +212,7 @@ void ExpectShowsItsColour(const Picture& picture, const char* name) {
     EXPECT_GT(ShareShowing(picture, shown.rect, expected), 0.6) << name << " does not show its colour";
 }
 
-TEST_F(RenderTest, TheSplashShowsTheTermsPanelWithItsAcceptButton) {
+TEST_F(DesktopRendererTest, TheSplashShowsTheTermsPanelWithItsAcceptButton) {
     GameScreen screen(0, 30);
     ASSERT_EQ(screen.Error(), "");
     const Picture picture = Render();
@@ -226,7 +226,7 @@ TEST_F(RenderTest, TheSplashShowsTheTermsPanelWithItsAcceptButton) {
     EXPECT_FALSE(Near(picture.At(static_cast<int>(panel.rect.x) - 10, static_cast<int>(panel.rect.Center().y)), panel.color));
 }
 
-TEST_F(RenderTest, TheModeMenuShowsBothModeButtons) {
+TEST_F(DesktopRendererTest, TheModeMenuShowsBothModeButtons) {
     GameScreen screen(1, 30);
     ASSERT_EQ(screen.Error(), "");
     const Picture picture = Render();
@@ -235,7 +235,7 @@ TEST_F(RenderTest, TheModeMenuShowsBothModeButtons) {
     ExpectShowsItsColour(picture, "ZiplineButton");
 }
 
-TEST_F(RenderTest, TheGameplayMainMenuShowsThePlayButtonAndTintsItWhileHeld) {
+TEST_F(DesktopRendererTest, TheGameplayMainMenuShowsThePlayButtonAndTintsItWhileHeld) {
     GameScreen screen(2, 30);
     ASSERT_EQ(screen.Error(), "");
     const Picture idle = Render();
@@ -290,7 +290,7 @@ private:
     hl::Camera* camera_ = nullptr;
 };
 
-TEST_F(RenderTest, ACubeLandsWhereTheCameraProjectsItLitOnTheFacesTheLightReaches) {
+TEST_F(DesktopRendererTest, ACubeLandsWhereTheCameraProjectsItLitOnTheFacesTheLightReaches) {
     Stage stage(Vec3(0.0f, 0.0f, -10.0f));
     hl::GameObject* sun = hl::GameObject::Create("Sun");  // travels along +z, away from the camera
     sun->AddComponent<hl::Light>()->color = Color{0.6f, 0.6f, 0.6f, 1.0f};
@@ -318,7 +318,7 @@ TEST_F(RenderTest, ACubeLandsWhereTheCameraProjectsItLitOnTheFacesTheLightReache
     EXPECT_TRUE(Near(picture.At(static_cast<int>(frontLowLeft.x) - 2, midY), base * 0.2f));
 }
 
-TEST_F(RenderTest, FogFollowsEachOfTheThreeFormulasPerPixel) {
+TEST_F(DesktopRendererTest, FogFollowsEachOfTheThreeFormulasPerPixel) {
     struct Case {
         const char* name;
         bool fog;
@@ -359,7 +359,7 @@ TEST_F(RenderTest, FogFollowsEachOfTheThreeFormulasPerPixel) {
     }
 }
 
-TEST_F(RenderTest, TransparentMeshesBlendOverOpaqueOnesFarToNear) {
+TEST_F(DesktopRendererTest, TransparentMeshesBlendOverOpaqueOnesFarToNear) {
     Stage stage;
     // Made nearest first, so only sorting can get the blending right.
     Stage::Wall(5.0f, 4.0f, hl::Material::Transparent(Color{0.0f, 1.0f, 0.0f, 0.5f}, false));
@@ -377,7 +377,7 @@ TEST_F(RenderTest, TransparentMeshesBlendOverOpaqueOnesFarToNear) {
     EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(Vec3(1.6f, 1.6f, 5.0f))), overWhite));
 }
 
-TEST_F(RenderTest, AMeshIsUploadedAgainOnlyWhenItsVersionChanges) {
+TEST_F(DesktopRendererTest, AMeshIsUploadedAgainOnlyWhenItsVersionChanges) {
     Stage stage;
     hl::MeshRenderer* wall = Stage::Wall(5.0f, 4.0f, hl::Material::Unlit(Color::kWhite));
     hl::Mesh& mesh = *wall->Filter()->mesh;
@@ -399,7 +399,7 @@ TEST_F(RenderTest, AMeshIsUploadedAgainOnlyWhenItsVersionChanges) {
     EXPECT_EQ(Scene().Meshes().UploadCount(), uploads + 1);
 }
 
-TEST_F(RenderTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
+TEST_F(DesktopRendererTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
     Stage stage;
     // The camera looks across at the emitter from the side: the quad still faces it.
     stage.Camera().GetTransform().SetPositionAndRotation(Vec3(-10.0f, 0.0f, 10.0f), hl::Quaternion::Euler(0.0f, 90.0f, 0.0f));
@@ -438,7 +438,7 @@ public:
     }
 };
 
-TEST_F(RenderTest, GuiLabelsAreDrawnFromTheTopLeftAndTheFaderCoversEverything) {
+TEST_F(DesktopRendererTest, GuiLabelsAreDrawnFromTheTopLeftAndTheFaderCoversEverything) {
     Stage stage;
     hl::GameObject::Create("Labels")->AddComponent<LabelMaker>();
     stage.Tick();
@@ -468,7 +468,7 @@ TEST_F(RenderTest, GuiLabelsAreDrawnFromTheTopLeftAndTheFaderCoversEverything) {
     }
 }
 
-TEST_F(RenderTest, ATallerScreenGetsItsGlyphsBakedAgainForItsSize) {
+TEST_F(DesktopRendererTest, ATallerScreenGetsItsGlyphsBakedAgainForItsSize) {
     constexpr int kTallWidth = 1080, kTallHeight = 1920;
     GlFramebuffer tall;
     ASSERT_EQ(tall.Create(kTallWidth, kTallHeight, 0), "");
@@ -492,7 +492,7 @@ TEST_F(RenderTest, ATallerScreenGetsItsGlyphsBakedAgainForItsSize) {
     EXPECT_FLOAT_EQ(renderer_->Ui().BakedFor(), static_cast<float>(kHeight));
 }
 
-TEST_F(RenderTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRope) {
+TEST_F(DesktopRendererTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRope) {
     hl::test::TestEngine engine;
     hl::UiSystem::Install(engine);
     content::BuildGameplayWorld();
@@ -541,7 +541,7 @@ std::optional<Png> LoadPng(const std::string& path) {
     return png;
 }
 
-TEST_F(RenderTest, TheBinaryWritesTheScreenshotOfTheLastFrameAtTheScreenSize) {
+TEST_F(DesktopRendererTest, TheBinaryWritesTheScreenshotOfTheLastFrameAtTheScreenSize) {
     hl::test::TempDir dir;
     const std::string file = dir.File("splash.png");
     const auto result = hl::test::RunHighline({"--fresh", "--frames", "20", "--screenshot", file});
@@ -561,7 +561,7 @@ TEST_F(RenderTest, TheBinaryWritesTheScreenshotOfTheLastFrameAtTheScreenSize) {
     EXPECT_EQ(smallPng->height, 480);
 }
 
-TEST_F(RenderTest, AScreenshotThatCannotBeTakenFailsWithAMessageAndNoFile) {
+TEST_F(DesktopRendererTest, AScreenshotThatCannotBeTakenFailsWithAMessageAndNoFile) {
     hl::test::TempDir dir;
     const auto headless = hl::test::RunHighline({"--headless", "--fresh", "--screenshot", dir.File("a.png")});
     EXPECT_EQ(headless.exitCode, 2);

@@ -23,7 +23,7 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return condition();
 }
 
-TEST(DesktopVibration, APatternPlaysThroughOnceWithoutARepeat) {
+TEST(DesktopVibrationTest, APatternPlaysThroughOnceWithoutARepeat) {
     DesktopVibration vibration;
     const std::vector<long long> pattern{0, 40, 30, 40};
     vibration.Vibrate(pattern, -1);
@@ -32,7 +32,7 @@ TEST(DesktopVibration, APatternPlaysThroughOnceWithoutARepeat) {
     EXPECT_TRUE(Eventually([&] { return vibration.PatternIndex() == -1; })) << "the pattern never ended";
 }
 
-TEST(DesktopVibration, ARepeatingPatternGoesBackToItsRepeatIndexUntilCancelled) {
+TEST(DesktopVibrationTest, ARepeatingPatternGoesBackToItsRepeatIndexUntilCancelled) {
     DesktopVibration vibration;
     const std::vector<long long> pattern{100, 20, 20, 20};  // repeats from index 2: short cycles
     vibration.Vibrate(pattern, 2);
@@ -54,7 +54,7 @@ TEST(DesktopVibration, ARepeatingPatternGoesBackToItsRepeatIndexUntilCancelled) 
     EXPECT_EQ(vibration.PatternIndex(), -1) << "the timer went on after the cancel";
 }
 
-TEST(DesktopVibration, ANewRequestReplacesTheRunningPattern) {
+TEST(DesktopVibrationTest, ANewRequestReplacesTheRunningPattern) {
     DesktopVibration vibration;
     const std::vector<long long> endless{0, 10, 10};
     vibration.Vibrate(endless, 0);

@@ -11,7 +11,7 @@ using test::ReadTrace;
 using test::RunHighline;
 using test::TempDir;
 
-TEST(Runner, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
+TEST(RunnerTest, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
     TempDir dir;
     const std::string script = dir.Write("in.script", "0.5 press 100 200\n0.6 move 300 200\n0.7 release\n1 key space\n");
     auto run = [&](const std::string& traceName) {
@@ -26,7 +26,7 @@ TEST(Runner, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
     EXPECT_EQ(first, second);
 }
 
-TEST(Runner, TheTraceStartsWithTheFirstSceneAndEveryLineCarriesFrameTimeAndEvent) {
+TEST(RunnerTest, TheTraceStartsWithTheFirstSceneAndEveryLineCarriesFrameTimeAndEvent) {
     TempDir dir;
     const auto result = RunHighline({"--headless", "--fresh", "--frames", "10", "--trace", dir.File("t.jsonl")});
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -39,7 +39,7 @@ TEST(Runner, TheTraceStartsWithTheFirstSceneAndEveryLineCarriesFrameTimeAndEvent
     }
 }
 
-TEST(Runner, AMalformedScriptStopsTheRunBeforeItStartsNamingTheLine) {
+TEST(RunnerTest, AMalformedScriptStopsTheRunBeforeItStartsNamingTheLine) {
     TempDir dir;
     const std::string script = dir.Write("bad.script", "# fine\n0.5 press 1 2\n0.7 jump 3\n");
     const auto result = RunHighline({"--headless", "--fresh", "--frames", "5", "--script", script, "--trace", dir.File("t.jsonl")});
@@ -48,7 +48,7 @@ TEST(Runner, AMalformedScriptStopsTheRunBeforeItStartsNamingTheLine) {
     EXPECT_TRUE(ReadFile(dir.File("t.jsonl")).empty());  // nothing ran
 }
 
-TEST(Runner, BadOptionsAreRefusedWithAMessage) {
+TEST(RunnerTest, BadOptionsAreRefusedWithAMessage) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "-3"}, {"--dt", "0"}, {"--screen", "10by20"}, {"--bogus"}, {"--seed"}, {"--scene", "99", "--headless", "--fresh"},
         {"--autoplay=sideways"}};
@@ -59,7 +59,7 @@ TEST(Runner, BadOptionsAreRefusedWithAMessage) {
     }
 }
 
-TEST(Runner, AnAutoplayRunWithoutALengthEndsThreeSecondsAfterItsEndScreenAndRepeatsByteForByte) {
+TEST(RunnerTest, AnAutoplayRunWithoutALengthEndsThreeSecondsAfterItsEndScreenAndRepeatsByteForByte) {
     TempDir dir;
     auto run = [&](const std::string& traceName) {
         const auto result = RunHighline({"--headless", "--fresh", "--autoplay", "--trace", dir.File(traceName)});
@@ -77,7 +77,7 @@ TEST(Runner, AnAutoplayRunWithoutALengthEndsThreeSecondsAfterItsEndScreenAndRepe
     EXPECT_NEAR(lines.back()["t"].get<double>(), shown + 3.0, 0.1) << "and the run ended soon after";
 }
 
-TEST(Runner, HelpDocumentsTheFlagsAndTheScript) {
+TEST(RunnerTest, HelpDocumentsTheFlagsAndTheScript) {
     const auto result = RunHighline({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* word : {"--headless", "--seconds", "--frames", "--dt", "--seed", "--prefs", "--fresh", "--remote-config",

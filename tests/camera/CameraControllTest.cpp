@@ -32,7 +32,7 @@ public:
 };
 
 // A rig with its camera child, an easing curve that is clearly not linear, and a walker on a rope.
-class CameraFixture : public ::testing::Test {
+class CameraControllTest : public ::testing::Test {
 protected:
     void SetUp() override {
         {
@@ -77,7 +77,7 @@ protected:
 
 // --- fixed-pose transitions ------------------------------------------------------------------------
 
-TEST_F(CameraFixture, AFixedPoseTransitionEasesThePositionAndBlendsTheRotationLinearlyOverOneOverSpeed) {
+TEST_F(CameraControllTest, AFixedPoseTransitionEasesThePositionAndBlendsTheRotationLinearlyOverOneOverSpeed) {
     for (float speed : {1.0f, 2.0f}) {
         SCOPED_TRACE(speed);
         control->speed = speed;
@@ -104,7 +104,7 @@ TEST_F(CameraFixture, AFixedPoseTransitionEasesThePositionAndBlendsTheRotationLi
     }
 }
 
-TEST_F(CameraFixture, AFixedPoseTransitionOnAnInactiveRigOnlyRecordsItsTargets) {
+TEST_F(CameraControllTest, AFixedPoseTransitionOnAnInactiveRigOnlyRecordsItsTargets) {
     rig->SetActive(false);
     const Vec3 before = Rig().Position();
     control->UpdateData(Vec3(50, 50, 50), Quaternion::Identity(), true);
@@ -116,7 +116,7 @@ TEST_F(CameraFixture, AFixedPoseTransitionOnAnInactiveRigOnlyRecordsItsTargets) 
     EXPECT_TRUE(VecNear(Rig().Position(), before));
 }
 
-TEST_F(CameraFixture, RestToOrignalReturnsToTheLatestDefaultPose) {
+TEST_F(CameraControllTest, RestToOrignalReturnsToTheLatestDefaultPose) {
     const Vec3 sceneStart = Rig().Position();
     EXPECT_EQ(control->OrignalPosition, sceneStart) << "captured on the first frame";
     control->UpdateData(Vec3(1, 2, 3), Quaternion::Euler(0, 45, 0), true);
@@ -132,7 +132,7 @@ TEST_F(CameraFixture, RestToOrignalReturnsToTheLatestDefaultPose) {
 
 // --- follow transitions ----------------------------------------------------------------------------
 
-TEST_F(CameraFixture, AFollowTransitionTracksAMovingTargetAndStaysGluedWhileCanFollow) {
+TEST_F(CameraControllTest, AFollowTransitionTracksAMovingTargetAndStaysGluedWhileCanFollow) {
     GameObject* target = GameObject::Create("Zone target");
     target->GetTransform().SetPositionAndRotation(Vec3(0, 3, 10), Quaternion::Euler(0, 90, 0));
     target->AddComponent<Mover>()->velocity = Vec3(0, 0, 4);
@@ -167,7 +167,7 @@ TEST_F(CameraFixture, AFollowTransitionTracksAMovingTargetAndStaysGluedWhileCanF
     EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
 }
 
-TEST_F(CameraFixture, WithoutCanFollowTheFollowTransitionEndsOnTheTarget) {
+TEST_F(CameraControllTest, WithoutCanFollowTheFollowTransitionEndsOnTheTarget) {
     GameObject* target = GameObject::Create("Zone target");
     target->GetTransform().SetPosition(Vec3(4, 4, 4));
     control->camTarget = &target->GetTransform();
@@ -177,7 +177,7 @@ TEST_F(CameraFixture, WithoutCanFollowTheFollowTransitionEndsOnTheTarget) {
     EXPECT_EQ(engine.Routines().RunningCount(*control), 0u);
 }
 
-TEST_F(CameraFixture, AFollowWithoutATargetStopsTheRunningTransitionAndMovesNothing) {
+TEST_F(CameraControllTest, AFollowWithoutATargetStopsTheRunningTransitionAndMovesNothing) {
     control->UpdateData(Vec3(20, 0, 0), Quaternion::Identity(), false);
     Frames(10);
     const Vec3 stoppedAt = Rig().Position();
@@ -188,7 +188,7 @@ TEST_F(CameraFixture, AFollowWithoutATargetStopsTheRunningTransitionAndMovesNoth
     EXPECT_TRUE(VecNear(Rig().Position(), stoppedAt));
 }
 
-TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
+TEST_F(CameraControllTest, StartingATransitionStopsTheOtherKind) {
     GameObject* target = GameObject::Create("Zone target");
     control->camTarget = &target->GetTransform();
     control->canFollow = true;
@@ -202,7 +202,7 @@ TEST_F(CameraFixture, StartingATransitionStopsTheOtherKind) {
 
 // --- slackline follow -------------------------------------------------------------------------------
 
-TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
+TEST_F(CameraControllTest, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
     walker->GetTransform().SetPosition(Vec3(0, 10, 1));
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     EXPECT_TRUE(control->follow.canWork);
@@ -215,7 +215,7 @@ TEST_F(CameraFixture, TheSlacklineSetupCapturesTheOffsetAndPitchesAtOnce) {
     EXPECT_TRUE(RotationNear(cam->LocalRotation(), Quaternion::Identity()));
 }
 
-TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
+TEST_F(CameraControllTest, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     struct Case {
         float progress;
@@ -235,7 +235,7 @@ TEST_F(CameraFixture, TheRigFollowsTheWalkerAlongZAndPitchesWithProgress) {
     }
 }
 
-TEST_F(CameraFixture, ARopeDestroyedDuringTheFollowReadsAsTheStartOfTheRope) {
+TEST_F(CameraControllTest, ARopeDestroyedDuringTheFollowReadsAsTheStartOfTheRope) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     rope->distanceCovered = 0.5f;
     Frames(1);
@@ -247,7 +247,7 @@ TEST_F(CameraFixture, ARopeDestroyedDuringTheFollowReadsAsTheStartOfTheRope) {
     EXPECT_FALSE(RopeProgress::Of(static_cast<DynamicRope*>(nullptr), &DynamicRope::distanceCovered).rope);
 }
 
-TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
+TEST_F(CameraControllTest, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->UpdateData(Vec3(100, 100, 100), Quaternion::Identity(), false);
     Frames(20);
@@ -262,7 +262,7 @@ TEST_F(CameraFixture, TheSlacklineFollowOverridesATransitionInTheSameFrame) {
     EXPECT_TRUE(VecNear(Rig().Position(), Vec3(7, 7, 7)));
 }
 
-TEST_F(CameraFixture, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
+TEST_F(CameraControllTest, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
     GameObject* target = GameObject::Create("Zone target");
     control->camTarget = &target->GetTransform();
     control->UpdateWalkingCam(Vec3(0), Quaternion::Identity(), true);
@@ -271,7 +271,7 @@ TEST_F(CameraFixture, EndingTheFollowBeforeAnyWalkerIsNamedKeepsTheOffset) {
     EXPECT_EQ(control->follow._cam.Get(), cam);
 }
 
-TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPointAim) {
+TEST_F(CameraControllTest, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPointAim) {
     walker->GetTransform().SetPosition(Vec3(0, 10, 0));
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->follow.midPointOffset = Vec3(1.5f, 0, 0);
@@ -304,7 +304,7 @@ TEST_F(CameraFixture, TheJumpAimTurnsTowardTheWalkerThreeTimesAsFastAsTheMidPoin
     EXPECT_LT(Quaternion::Angle(cam->Rotation(), atMid), before * 0.3f);
 }
 
-TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
+TEST_F(CameraControllTest, WithNeitherAimTheCameraEasesBackToStraightAhead) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     cam->SetLocalRotation(Quaternion::Euler(0, 40, 0));
     Frames(1);
@@ -314,7 +314,7 @@ TEST_F(CameraFixture, WithNeitherAimTheCameraEasesBackToStraightAhead) {
     EXPECT_LT(Quaternion::Angle(cam->LocalRotation(), Quaternion::Identity()), 0.5f);
 }
 
-TEST_F(CameraFixture, ASteadySlacklineFollowAllocatesNothing) {
+TEST_F(CameraControllTest, ASteadySlacklineFollowAllocatesNothing) {
     control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
     control->follow.RotateCamera = true;
     walkerMover->velocity = Vec3(0, 0, 1);
@@ -324,7 +324,7 @@ TEST_F(CameraFixture, ASteadySlacklineFollowAllocatesNothing) {
     EXPECT_EQ(counter.Count(), 0u);
 }
 
-TEST_F(CameraFixture, TheLastGameplayCameraWokenIsTheInstance) {
+TEST_F(CameraControllTest, TheLastGameplayCameraWokenIsTheInstance) {
     EXPECT_EQ(CameraControll::Instance.Get(), control);
     auto* second = GameObject::Create("Second rig")->AddComponent<CameraControll>();
     EXPECT_EQ(CameraControll::Instance.Get(), second);
@@ -333,7 +333,7 @@ TEST_F(CameraFixture, TheLastGameplayCameraWokenIsTheInstance) {
 
 // --- the stand-alone rope camera --------------------------------------------------------------------
 
-TEST_F(CameraFixture, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
+TEST_F(CameraControllTest, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
     CameraController::Instance = nullptr;
     GameObject* other = GameObject::Create("Rope camera");
     other->GetTransform().SetPosition(Vec3(1, 6, -4));

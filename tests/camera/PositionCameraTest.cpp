@@ -19,7 +19,7 @@ using hl::Vec3;
 constexpr float kDt = 1.0f / 50.0f;
 
 // Restores the default screen after each test.
-class FramingFixture : public ::testing::Test {
+class PositionCameraTest : public ::testing::Test {
 protected:
     void TearDown() override { hl::Screen::SetSize(1080, 1920); }
 
@@ -45,7 +45,7 @@ protected:
     hl::test::TestEngine engine;
 };
 
-TEST_F(FramingFixture, ThePerspectiveFitShowsTheWidthAcrossAndTwiceItDownATallScreen) {
+TEST_F(PositionCameraTest, ThePerspectiveFitShowsTheWidthAcrossAndTwiceItDownATallScreen) {
     hl::Screen::SetSize(1000, 2000);
     hl::Camera* camera = nullptr;
     PositionCamera* fit = MakeFit(ProjectionType::Perspective, 9.0f, &camera);
@@ -58,7 +58,7 @@ TEST_F(FramingFixture, ThePerspectiveFitShowsTheWidthAcrossAndTwiceItDownATallSc
     EXPECT_FLOAT_EQ(camera->GetTransform().LocalPosition().y, 0.0f);
 }
 
-TEST_F(FramingFixture, APitchedPerspectiveFitLosesItsHeightAboveTheParent) {
+TEST_F(PositionCameraTest, APitchedPerspectiveFitLosesItsHeightAboveTheParent) {
     hl::Camera* camera = nullptr;
     PositionCamera* fit = MakeFit(ProjectionType::Perspective, 9.0f, &camera, Vec3(20, 0, 0));
     EXPECT_GT(fit->NewPosition.y, 2.5f) << "backing a camera pitched down away from its parent raises it";
@@ -67,7 +67,7 @@ TEST_F(FramingFixture, APitchedPerspectiveFitLosesItsHeightAboveTheParent) {
     EXPECT_NEAR(camera->GetTransform().Position().z, fit->NewPosition.z, 1e-5f);
 }
 
-TEST_F(FramingFixture, TheOrthographicFitShowsTheWidthAcrossEveryScreenShape) {
+TEST_F(PositionCameraTest, TheOrthographicFitShowsTheWidthAcrossEveryScreenShape) {
     struct Case {
         int width, height;
     };
@@ -84,7 +84,7 @@ TEST_F(FramingFixture, TheOrthographicFitShowsTheWidthAcrossEveryScreenShape) {
     }
 }
 
-TEST_F(FramingFixture, TheFovFitTurnsTheHorizontalAngleIntoTheVerticalOneASecondAfterWaking) {
+TEST_F(PositionCameraTest, TheFovFitTurnsTheHorizontalAngleIntoTheVerticalOneASecondAfterWaking) {
     hl::Screen::SetSize(1080, 1920);
     hl::Camera* camera = nullptr;
     MakeFit(ProjectionType::Fov, 70.0f, &camera);
@@ -96,7 +96,7 @@ TEST_F(FramingFixture, TheFovFitTurnsTheHorizontalAngleIntoTheVerticalOneASecond
     EXPECT_NEAR(hl::Camera::VerticalToHorizontalFieldOfView(camera->fieldOfView, 1080.0f / 1920.0f), 70.0f, 1e-3f);
 }
 
-TEST_F(FramingFixture, WithoutAMainCameraTheFitsLeaveThingsAlone) {
+TEST_F(PositionCameraTest, WithoutAMainCameraTheFitsLeaveThingsAlone) {
     GameObject* object = GameObject::Create("Not main");
     object->GetTransform().SetPosition(Vec3(1, 2, 3));
     auto* fit = object->AddComponent<PositionCamera>();
@@ -108,7 +108,7 @@ TEST_F(FramingFixture, WithoutAMainCameraTheFitsLeaveThingsAlone) {
 
 // --- dynamic field of view -------------------------------------------------------------------------
 
-class DynamicFovFixture : public ::testing::Test {
+class SetCamFovTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::Screen::SetSize(1080, 1920);
@@ -127,7 +127,7 @@ protected:
     hl::Transform* target = nullptr;
 };
 
-TEST_F(DynamicFovFixture, EachCallWidensOrNarrowsByTwiceTheOvershootOnTheTargetsSide) {
+TEST_F(SetCamFovTest, EachCallWidensOrNarrowsByTwiceTheOvershootOnTheTargetsSide) {
     for (const Vec3 place : {Vec3(10, 0, 10), Vec3(-10, 3, 10), Vec3(2, 0, 20), Vec3(-2, 0, 20)}) {
         SCOPED_TRACE(place.x);
         camera->fieldOfView = 60.0f;
@@ -138,7 +138,7 @@ TEST_F(DynamicFovFixture, EachCallWidensOrNarrowsByTwiceTheOvershootOnTheTargets
     }
 }
 
-TEST_F(DynamicFovFixture, SetCamFovKeepsTheFieldOfViewWithinItsLimitsWhereverTheTargetIs) {
+TEST_F(SetCamFovTest, SetCamFovKeepsTheFieldOfViewWithinItsLimitsWhereverTheTargetIs) {
     auto* fitter = camera->GetGameObject().AddComponent<SetCamFov>();
     fitter->playerCam = camera;
     fitter->targetObj = target;
@@ -157,7 +157,7 @@ TEST_F(DynamicFovFixture, SetCamFovKeepsTheFieldOfViewWithinItsLimitsWhereverThe
     EXPECT_EQ(camera->fieldOfView, SetCamFov::kMinFov);
 }
 
-TEST_F(DynamicFovFixture, FivePassesOnTheFirstFrameBringTheTargetOntoTheEdge) {
+TEST_F(SetCamFovTest, FivePassesOnTheFirstFrameBringTheTargetOntoTheEdge) {
     target->SetPosition(Vec3(-6, 0, 10));  // outside the left edge at 60 degrees
     ASSERT_GT(Overshoot(), 5.0f);
     auto* fitter = camera->GetGameObject().AddComponent<SetCamFov>();

@@ -31,7 +31,7 @@ const json& ProbeAt(const std::vector<json>& probes, double t) {
     return probes.back();
 }
 
-TEST(RopeLab, ATravellerCrossesTheDippingRopeLeansWithTheDragAndTheRopeSpringsBack) {
+TEST(RopeLabSceneTest, ATravellerCrossesTheDippingRopeLeansWithTheDragAndTheRopeSpringsBack) {
     TempDir dir;
     const std::string script =
         "2.0 press 540 900 0\n"

@@ -28,7 +28,7 @@ struct SceneCase {
 void PrintTo(const SceneCase& scene, std::ostream* os) { *os << scene.name << " (scene " << scene.index << ")"; }
 
 // The real scenes, set up the way a run sets them up, with a finger dragging over the screen.
-class SceneFrames : public ::testing::Test {
+class ScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
@@ -59,9 +59,9 @@ protected:
     hl::test::TestEngine engine;
 };
 
-class SteadyFrameTest : public SceneFrames, public ::testing::WithParamInterface<SceneCase> {};
+class ScenesSteadyFrameTest : public ScenesTest, public ::testing::WithParamInterface<SceneCase> {};
 
-TEST_P(SteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {
+TEST_P(ScenesSteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {
     engine.LoadSceneNow(GetParam().index);
     hl::Input::FeedPointerDown(0, hl::Vec2(400.0f, 700.0f));
     Frames(240, true);  // warm up: starts, first routine frames, scratch buffers at their size
@@ -73,13 +73,13 @@ TEST_P(SteadyFrameTest, ASceneAtRestOrUnderADragAllocatesNothingPerFrame) {
 
 // The gameplay scene's main menu (with the rope and its camera rig behind it) and the rope lab,
 // where the traveller crosses and the rope reshapes and rebuilds its mesh every frame.
-INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrameTest,
+INSTANTIATE_TEST_SUITE_P(Scenes, ScenesSteadyFrameTest,
                          ::testing::Values(SceneCase{"Gameplay", 2}, SceneCase{"RopeLab", 3}),
                          [](const ::testing::TestParamInfo<SceneCase>& scene) { return std::string(scene.param.name); });
 
 // The character lab: every character animating, taking turns through all its states, and then the
 // same with the walker's ragdoll lying on the stage.
-TEST_F(SceneFrames, TheCharacterLabAllocatesNothingPerFrameWithEveryoneAnimatingAndARagdollDown) {
+TEST_F(ScenesTest, TheCharacterLabAllocatesNothingPerFrameWithEveryoneAnimatingAndARagdollDown) {
     using Lab = content::CharacterLabDriver;
     engine.LoadSceneNow(4);
     // A full round of turns first, so every state has been shown once.

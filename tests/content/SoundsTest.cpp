@@ -32,7 +32,7 @@ double Energy(const hl::AudioClip& clip, int channel) {
     return sum;
 }
 
-TEST(SoundTableTest, EverySoundTypeHasOneAudibleShortClipThatIsTheSameOnEveryRun) {
+TEST(SoundsTest, EverySoundTypeHasOneAudibleShortClipThatIsTheSameOnEveryRun) {
     const auto table = content::MakeSoundTable();
     ASSERT_EQ(table.size(), static_cast<std::size_t>(kSoundTypeCount));
     std::set<std::string> names;
@@ -58,7 +58,7 @@ TEST(SoundTableTest, EverySoundTypeHasOneAudibleShortClipThatIsTheSameOnEveryRun
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kSoundTypeCount)) << "each clip has a name of its own";
 }
 
-TEST(SoundTableTest, ClicksAndStepsAreShortWhileLoopsRunForSeconds) {
+TEST(SoundsTest, ClicksAndStepsAreShortWhileLoopsRunForSeconds) {
     EXPECT_LT(content::SynthesiseClip(SoundType::BtnClick)->Length(), 0.1f);
     EXPECT_LT(content::SynthesiseClip(SoundType::LeftFoot)->Length(), 0.2f);
     for (SoundType loop : {SoundType::Wind, SoundType::MM, SoundType::BG, SoundType::ZiplineDrag}) {
@@ -66,7 +66,7 @@ TEST(SoundTableTest, ClicksAndStepsAreShortWhileLoopsRunForSeconds) {
     }
 }
 
-TEST(SoundTableTest, LoopsJoinTheirEndToTheirStartWithoutAClick) {
+TEST(SoundsTest, LoopsJoinTheirEndToTheirStartWithoutAClick) {
     for (SoundType loop : {SoundType::Wind, SoundType::MM, SoundType::BG, SoundType::ZiplineDrag}) {
         const auto clip = content::SynthesiseClip(loop);
         const auto s = clip->Samples();
@@ -78,7 +78,7 @@ TEST(SoundTableTest, LoopsJoinTheirEndToTheirStartWithoutAClick) {
     }
 }
 
-TEST(SoundTableTest, TheFinishJingleRisesTheFailStingFallsAndTheBoostGlidesUp) {
+TEST(SoundsTest, TheFinishJingleRisesTheFailStingFallsAndTheBoostGlidesUp) {
     const auto finish = content::SynthesiseClip(SoundType::Finish);
     EXPECT_GT(CrossingRate(*finish, 0.35, 0.7), CrossingRate(*finish, 0.0, 0.1));
     const auto fail = content::SynthesiseClip(SoundType::Fail);
@@ -87,7 +87,7 @@ TEST(SoundTableTest, TheFinishJingleRisesTheFailStingFallsAndTheBoostGlidesUp) {
     EXPECT_GT(CrossingRate(*boost, 0.4, 0.5), CrossingRate(*boost, 0.0, 0.1));
 }
 
-TEST(SoundTableTest, FootstepsAreStereoAndSoundOnTheirOwnSide) {
+TEST(SoundsTest, FootstepsAreStereoAndSoundOnTheirOwnSide) {
     const auto left = content::SynthesiseClip(SoundType::LeftFoot);
     const auto right = content::SynthesiseClip(SoundType::RightFoot);
     ASSERT_EQ(left->Channels(), 2);

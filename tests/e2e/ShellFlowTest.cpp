@@ -21,7 +21,7 @@ using nlohmann::json;
 constexpr double kFrame = 1.0 / 60.0;
 
 // One run with its own preference file and analytics folder; Run returns the trace.
-class ShellFlow : public ::testing::Test {
+class ShellFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_STATE_HOME");
@@ -102,7 +102,7 @@ std::vector<std::string> Steps(const std::vector<json>& trace) {
     return steps;
 }
 
-TEST_F(ShellFlow, AFirstLaunchAsksForTheTermsAndRoutesFiveSecondsAfterTheyAreAccepted) {
+TEST_F(ShellFlowTest, AFirstLaunchAsksForTheTermsAndRoutesFiveSecondsAfterTheyAreAccepted) {
     const auto trace = Run(16.0, "9.0 click AcceptButton\n");
     const json accepted = First(trace, "click", "obj", "AcceptButton");
     ASSERT_FALSE(accepted.is_null());
@@ -122,7 +122,7 @@ TEST_F(ShellFlow, AFirstLaunchAsksForTheTermsAndRoutesFiveSecondsAfterTheyAreAcc
     EXPECT_EQ(Steps(trace), expected);
 }
 
-TEST_F(ShellFlow, ALaterLaunchShowsTheLoadingViewAtOnceAndRoutesAfterFiveSeconds) {
+TEST_F(ShellFlowTest, ALaterLaunchShowsTheLoadingViewAtOnceAndRoutesAfterFiveSeconds) {
     AcceptedBefore();
     const auto trace = Run(6.0);
     EXPECT_TRUE(First(trace, "show", "obj", "PP").is_null()) << "no consent panel";
@@ -133,7 +133,7 @@ TEST_F(ShellFlow, ALaterLaunchShowsTheLoadingViewAtOnceAndRoutesAfterFiveSeconds
     EXPECT_NEAR(menu["t"].get<double>(), 5.0 + kFrame, 2 * kFrame);
 }
 
-TEST_F(ShellFlow, ARemoteScenarioSkipsTheModeMenuAndOpensItsLevel) {
+TEST_F(ShellFlowTest, ARemoteScenarioSkipsTheModeMenuAndOpensItsLevel) {
     const struct {
         const char* scenario;
         int storedBefore;
@@ -153,7 +153,7 @@ TEST_F(ShellFlow, ARemoteScenarioSkipsTheModeMenuAndOpensItsLevel) {
     }
 }
 
-TEST_F(ShellFlow, AnUnknownRemoteScenarioIsStoredAndShowsTheModeMenu) {
+TEST_F(ShellFlowTest, AnUnknownRemoteScenarioIsStoredAndShowsTheModeMenu) {
     AcceptedBefore();
     const std::string config = dir.Write("remote.json", R"({"Senario":"Experiment7"})");
     const auto trace = Run(6.0, "", {"--remote-config", config});
@@ -161,7 +161,7 @@ TEST_F(ShellFlow, AnUnknownRemoteScenarioIsStoredAndShowsTheModeMenu) {
     EXPECT_EQ(Prefs()["strings"]["Scenario"], "Experiment7");
 }
 
-TEST_F(ShellFlow, AModeButtonStoresItsLevelSendsItsEventAndLoadsTheGameplayOneSecondLater) {
+TEST_F(ShellFlowTest, AModeButtonStoresItsLevelSendsItsEventAndLoadsTheGameplayOneSecondLater) {
     const struct {
         const char* button;
         const char* event;
@@ -184,7 +184,7 @@ TEST_F(ShellFlow, AModeButtonStoresItsLevelSendsItsEventAndLoadsTheGameplayOneSe
     }
 }
 
-TEST_F(ShellFlow, TheSettingsButtonSwapsTheSettingsScreenForTheMainMenuAndBack) {
+TEST_F(ShellFlowTest, TheSettingsButtonSwapsTheSettingsScreenForTheMainMenuAndBack) {
     // Straight into the gameplay scene through a remote scenario, analytics started by the splash.
     AcceptedBefore();
     const std::string config = dir.Write("remote.json", R"({"Senario":"SlackLine"})");
@@ -206,7 +206,7 @@ TEST_F(ShellFlow, TheSettingsButtonSwapsTheSettingsScreenForTheMainMenuAndBack) 
         2);
 }
 
-TEST_F(ShellFlow, TheTermsLinkOpensTheTermsPage) {
+TEST_F(ShellFlowTest, TheTermsLinkOpensTheTermsPage) {
     const auto trace = Run(2.0, "1.0 click PrivacyPolicyButton\n");
     const json url = First(trace, "url");
     ASSERT_FALSE(url.is_null());
@@ -215,7 +215,7 @@ TEST_F(ShellFlow, TheTermsLinkOpensTheTermsPage) {
 
 // What the README's play command does headless, with a script that accepts the terms and picks a
 // mode: every step from the splash to the gameplay scene's main menu shows in the trace.
-TEST_F(ShellFlow, TheFirstLaunchScriptReachesTheGameplayMainMenu) {
+TEST_F(ShellFlowTest, TheFirstLaunchScriptReachesTheGameplayMainMenu) {
     const std::string script = ReadFile(std::string(HIGHLINE_SOURCE_DIR) + "/tests/e2e/first_launch.script");
     ASSERT_FALSE(script.empty());
     const auto result = RunHighline({"--headless", "--fresh", "--seconds", "12", "--script",

@@ -15,7 +15,7 @@ namespace {
 using hl::Vec2;
 
 // A touch field over the right half of a 1080 x 1920 screen, with a hint object.
-class TouchFieldFixture : public ::testing::Test {
+class FixedTouchFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::Screen::SetSize(1080, 1920);
@@ -39,7 +39,7 @@ protected:
     FixedTouchField* field = nullptr;
 };
 
-TEST_F(TouchFieldFixture, AHeldFingerGivesItsMovementEachFrameAndNothingWhileStill) {
+TEST_F(FixedTouchFieldTest, AHeldFingerGivesItsMovementEachFrameAndNothingWhileStill) {
     Frame();
     EXPECT_FALSE(FixedTouchField::Pressed);
     EXPECT_TRUE(hint->ActiveSelf());
@@ -60,7 +60,7 @@ TEST_F(TouchFieldFixture, AHeldFingerGivesItsMovementEachFrameAndNothingWhileSti
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f)) << "a finger at rest gives no drag";
 }
 
-TEST_F(TouchFieldFixture, ReleasingStopsTheDragAtOnceAndShowsTheHint) {
+TEST_F(FixedTouchFieldTest, ReleasingStopsTheDragAtOnceAndShowsTheHint) {
     hl::Input::FeedPointerDown(0, Vec2(800, 900));
     Frame();
     hl::Input::FeedPointerMove(0, Vec2(850, 900));
@@ -73,7 +73,7 @@ TEST_F(TouchFieldFixture, ReleasingStopsTheDragAtOnceAndShowsTheHint) {
     EXPECT_TRUE(hint->ActiveSelf());
 }
 
-TEST_F(TouchFieldFixture, TheMouseDragsTheSameWay) {
+TEST_F(FixedTouchFieldTest, TheMouseDragsTheSameWay) {
     hl::Input::FeedPointerDown(hl::Input::kMouse, Vec2(900, 100));
     Frame();
     hl::Input::FeedPointerMove(hl::Input::kMouse, Vec2(880, 100));
@@ -82,7 +82,7 @@ TEST_F(TouchFieldFixture, TheMouseDragsTheSameWay) {
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(-20, 0));
 }
 
-TEST_F(TouchFieldFixture, AStaleTouchIndexFallsBackToTheMouseWithoutAJump) {
+TEST_F(FixedTouchFieldTest, AStaleTouchIndexFallsBackToTheMouseWithoutAJump) {
     // Finger 0 rests outside the field (left half); finger 1 holds the field as touch number 1.
     hl::Input::FeedPointerDown(0, Vec2(200, 900));
     hl::Input::FeedPointerDown(1, Vec2(800, 900));
@@ -104,7 +104,7 @@ TEST_F(TouchFieldFixture, AStaleTouchIndexFallsBackToTheMouseWithoutAJump) {
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(15, 0)) << "the mouse serves";
 }
 
-TEST_F(TouchFieldFixture, DisablingTheFieldWhileHeldReleasesIt) {
+TEST_F(FixedTouchFieldTest, DisablingTheFieldWhileHeldReleasesIt) {
     hl::Input::FeedPointerDown(0, Vec2(800, 900));
     Frame();
     hl::Input::FeedPointerMove(0, Vec2(860, 900));
@@ -118,7 +118,7 @@ TEST_F(TouchFieldFixture, DisablingTheFieldWhileHeldReleasesIt) {
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
 }
 
-TEST_F(TouchFieldFixture, WithoutAHintNothingIsShownOrHidden) {
+TEST_F(FixedTouchFieldTest, WithoutAHintNothingIsShownOrHidden) {
     field->helpObj = nullptr;
     hint->SetActive(false);
     hl::Input::FeedPointerDown(0, Vec2(800, 900));
@@ -128,7 +128,7 @@ TEST_F(TouchFieldFixture, WithoutAHintNothingIsShownOrHidden) {
     EXPECT_FALSE(hint->ActiveSelf());
 }
 
-TEST_F(TouchFieldFixture, TwoLiveFieldsShareOneDragMeasuredOncePerFrame) {
+TEST_F(FixedTouchFieldTest, TwoLiveFieldsShareOneDragMeasuredOncePerFrame) {
     element->AddComponent<FixedTouchField>();
     hl::Input::FeedPointerDown(0, Vec2(800, 900));
     Frame();
@@ -137,7 +137,7 @@ TEST_F(TouchFieldFixture, TwoLiveFieldsShareOneDragMeasuredOncePerFrame) {
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(40, 0));
 }
 
-TEST_F(TouchFieldFixture, APressOutsideTheFieldIsNotADrag) {
+TEST_F(FixedTouchFieldTest, APressOutsideTheFieldIsNotADrag) {
     hl::Input::FeedPointerDown(0, Vec2(100, 900));
     Frame();
     hl::Input::FeedPointerMove(0, Vec2(300, 900));

@@ -26,7 +26,7 @@ TEST(LevelPropertiesTest, CompletingTheOnlyTaskCompletesTheLevelAtOnceWithoutAFa
 
 // A two-task level: the second task comes on behind a 1 s fade-out and a 0.5 s pause, starts by
 // itself after its own Delay, and the screen fades back in over 1 s.
-class TwoTaskLevel : public ::testing::Test {
+class LevelPropertiesTwoTaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         s.tasksPerLevel = {2, 1};
@@ -43,7 +43,7 @@ protected:
     shelltest::TestAdapter* second = nullptr;
 };
 
-TEST_F(TwoTaskLevel, TheNextTaskComesOnBehindTheFadeAndStartsAfterItsDelay) {
+TEST_F(LevelPropertiesTwoTaskTest, TheNextTaskComesOnBehindTheFadeAndStartsAfterItsDelay) {
     hl::ScreenFader& fader = *hl::ScreenFader::Instance();
     const float completedAt = hl::Time::time();
     s.levels[0]->OnCompleteTask();
@@ -72,7 +72,7 @@ TEST_F(TwoTaskLevel, TheNextTaskComesOnBehindTheFadeAndStartsAfterItsDelay) {
     EXPECT_TRUE(ShellScene::Shown(s.controller->LevelCompleteScreen)) << "the last task completes the level";
 }
 
-TEST_F(TwoTaskLevel, RestartingATaskPlaysTheSameTaskAgainBehindTheFade) {
+TEST_F(LevelPropertiesTwoTaskTest, RestartingATaskPlaysTheSameTaskAgainBehindTheFade) {
     s.levels[0]->Restarttask();
     EXPECT_FALSE(first->GetGameObject().ActiveSelf());
     s.Seconds(1.6f);
@@ -84,7 +84,7 @@ TEST_F(TwoTaskLevel, RestartingATaskPlaysTheSameTaskAgainBehindTheFade) {
     EXPECT_EQ(s.levels[0]->CurrentTaskIndex(), 0);
 }
 
-TEST_F(TwoTaskLevel, ALevelSwitchedOffInTheMiddleOfTheSwitchGivesTheScreenBack) {
+TEST_F(LevelPropertiesTwoTaskTest, ALevelSwitchedOffInTheMiddleOfTheSwitchGivesTheScreenBack) {
     s.levels[0]->OnCompleteTask();
     s.Seconds(1.2f);  // dark, in the pause
     ASSERT_FLOAT_EQ(hl::ScreenFader::Instance()->Opacity(), 1.0f);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(TermsPage, ThePathStaysWhileTheSiteIsASetting) {
+TEST(TermsPageTest, ThePathStaysWhileTheSiteIsASetting) {
     EXPECT_EQ(TermsPage::Url(), "https://highline.example/terms.html");
     TermsPage::SetSite("https://terms.example.org/");
     EXPECT_EQ(TermsPage::Url(), "https://terms.example.org/terms.html");

@@ -17,7 +17,7 @@ using hl::Vec3;
 // Degrees equal modulo 360 (Euler angles read back in [0, 360)).
 void ExpectAngle(float got, float want) { EXPECT_NEAR(hl::Mathf::DeltaAngle(got, want), 0.0f, 1e-3f) << got << " vs " << want; }
 
-class BodyFixture : public ::testing::Test {
+class DynamicBodyDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         target = &hl::GameObject::Create("Rod")->GetTransform();
@@ -33,7 +33,7 @@ protected:
     DynamicBodyData record;
 };
 
-TEST_F(BodyFixture, TheRollIsTheInvertedFactorTimesTheLimitClampedThenOffset) {
+TEST_F(DynamicBodyDataTest, TheRollIsTheInvertedFactorTimesTheLimitClampedThenOffset) {
     struct Case {
         float lean;
         float desired;
@@ -51,7 +51,7 @@ TEST_F(BodyFixture, TheRollIsTheInvertedFactorTimesTheLimitClampedThenOffset) {
     }
 }
 
-TEST_F(BodyFixture, TheShiftMovesAlongLocalXOnly) {
+TEST_F(DynamicBodyDataTest, TheShiftMovesAlongLocalXOnly) {
     record.LimitAngle = 1;
     record.ZOffset = 0.25f;
     record.MoveTarget(0.25f);
@@ -61,7 +61,7 @@ TEST_F(BodyFixture, TheShiftMovesAlongLocalXOnly) {
     EXPECT_EQ(target->LocalPosition(), Vec3(1.25f, 1.5f, 0.2f));
 }
 
-TEST_F(BodyFixture, AZeroOrNegativeLimitPinsTheTargetAtZOffset) {
+TEST_F(DynamicBodyDataTest, AZeroOrNegativeLimitPinsTheTargetAtZOffset) {
     for (int limit : {0, -10}) {
         record.LimitAngle = limit;
         for (float lean : {-1.0f, 0.3f, 1.0f}) {
@@ -72,7 +72,7 @@ TEST_F(BodyFixture, AZeroOrNegativeLimitPinsTheTargetAtZOffset) {
     }
 }
 
-TEST_F(BodyFixture, AMissingTargetOnlyComputesTheAngle) {
+TEST_F(DynamicBodyDataTest, AMissingTargetOnlyComputesTheAngle) {
     record.targetObject = nullptr;
     record.RotateTarget(0.5f);
     record.MoveTarget(0.5f);
@@ -80,7 +80,7 @@ TEST_F(BodyFixture, AMissingTargetOnlyComputesTheAngle) {
     EXPECT_FLOAT_EQ(record.desiredAngle, -30.0f);
 }
 
-TEST_F(BodyFixture, ResetStoresTheRestPoseFirstAndRestoresItWhileTheTargetStaysPut) {
+TEST_F(DynamicBodyDataTest, ResetStoresTheRestPoseFirstAndRestoresItWhileTheTargetStaysPut) {
     hl::test::TraceCapture trace;
     auto resetLogged = [&trace] {
         const std::vector<std::string> logs = trace.LogTexts();
@@ -110,7 +110,7 @@ TEST_F(BodyFixture, ResetStoresTheRestPoseFirstAndRestoresItWhileTheTargetStaysP
     ExpectAngle(target->LocalEulerAngles().z, 12.0f);  // storing leaves the target as it is
 }
 
-TEST_F(BodyFixture, ATargetAtItsParentsOriginIsStoredOnFirstUseNotRestored) {
+TEST_F(DynamicBodyDataTest, ATargetAtItsParentsOriginIsStoredOnFirstUseNotRestored) {
     target->SetLocalPosition(Vec3(0.0f));
     target->SetLocalEulerAngles(Vec3(0, 90, 40));
     record.ResetTransform();

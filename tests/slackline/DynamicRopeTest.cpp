@@ -40,7 +40,7 @@ public:
 // A 20-unit rope from (0, 10, 0) to (0, 10, 20), handles on their nodes (straight), fully pulled
 // toward its mid point, and a traveller standing under the rope's middle with its mid point a
 // child one unit above it.
-class RopeFixture : public ::testing::Test {
+class DynamicRopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         {
@@ -82,7 +82,7 @@ protected:
     Transform* mid = nullptr;
 };
 
-TEST_F(RopeFixture, SetupMakesTheRopeFollowItsTravellerWithTheMidPointAboveIt) {
+TEST_F(DynamicRopeTest, SetupMakesTheRopeFollowItsTravellerWithTheMidPointAboveIt) {
     rope->SetEnabled(false);
     rope->distanceCovered = 0.6f;
     SetUpRope();
@@ -100,7 +100,7 @@ TEST_F(RopeFixture, SetupMakesTheRopeFollowItsTravellerWithTheMidPointAboveIt) {
     EXPECT_TRUE(VecNear(EnteringHandle(), Vec3(0, 10, 10)));
 }
 
-TEST_F(RopeFixture, ASplineWithFewerThanTwoNodesStopsTheSetupBeforeTheRopeIsActive) {
+TEST_F(DynamicRopeTest, ASplineWithFewerThanTwoNodesStopsTheSetupBeforeTheRopeIsActive) {
     GameObject* object = GameObject::Create("ShortRope");
     object->AddComponent<hl::Spline>()->AddNode(Vec3(0), Vec3(0, 0, 1));
     auto* shortRope = object->AddComponent<DynamicRope>();
@@ -111,7 +111,7 @@ TEST_F(RopeFixture, ASplineWithFewerThanTwoNodesStopsTheSetupBeforeTheRopeIsActi
     EXPECT_FALSE(shortRope->player);
 }
 
-TEST_F(RopeFixture, TheHandlesReachTowardTheMidPointByInterest) {
+TEST_F(DynamicRopeTest, TheHandlesReachTowardTheMidPointByInterest) {
     SetUpRope();
     mid->SetLocalPosition(Vec3(0.3f, -1.0f, 0));  // world (0.3, 8.5, 10)
     const Vec3 a(0, 10, 0), b(0, 10, 20), m = mid->Position();
@@ -133,7 +133,7 @@ TEST_F(RopeFixture, TheHandlesReachTowardTheMidPointByInterest) {
     EXPECT_TRUE(VecNear(dip, 0.125f * (a + b) + 0.75f * m));
 }
 
-TEST_F(RopeFixture, ARotatedAndScaledRopeStillDipsTowardItsMidPoint) {
+TEST_F(DynamicRopeTest, ARotatedAndScaledRopeStillDipsTowardItsMidPoint) {
     ropeObject->GetTransform().SetLocalEulerAngles(Vec3(0, 30, 0));
     ropeObject->GetTransform().SetLocalScale(Vec3(2, 2, 2));
     SetUpRope();
@@ -143,7 +143,7 @@ TEST_F(RopeFixture, ARotatedAndScaledRopeStillDipsTowardItsMidPoint) {
     EXPECT_TRUE(VecNear(EnteringHandle(), mid->Position()));
 }
 
-TEST_F(RopeFixture, ProgressPastTheEndSamplesTheEndOfTheRope) {
+TEST_F(DynamicRopeTest, ProgressPastTheEndSamplesTheEndOfTheRope) {
     SetUpRope();
     rope->distanceCovered = 1.2f;
     EXPECT_TRUE(VecNear(rope->GetPositionAtCurve(false, rope->distanceCovered), Vec3(0, 10, 20)));
@@ -158,7 +158,7 @@ TEST_F(RopeFixture, ProgressPastTheEndSamplesTheEndOfTheRope) {
     EXPECT_TRUE(VecNear(traveller->GetTransform().Position(), Vec3(0, 10, 20)));
 }
 
-TEST_F(RopeFixture, TheBlendBackOntoTheRopeRunsWhileItsTimerIsWithinZeroToTen) {
+TEST_F(DynamicRopeTest, TheBlendBackOntoTheRopeRunsWhileItsTimerIsWithinZeroToTen) {
     struct Case {
         float start;
         bool blends;
@@ -189,7 +189,7 @@ TEST_F(RopeFixture, TheBlendBackOntoTheRopeRunsWhileItsTimerIsWithinZeroToTen) {
     }
 }
 
-TEST_F(RopeFixture, TheSwayRunsForRopeSpeedSecondsAndRestartsFromZero) {
+TEST_F(DynamicRopeTest, TheSwayRunsForRopeSpeedSecondsAndRestartsFromZero) {
     SetUpRope();
     const float rest = rope->yShakePos;
     rope->MoveTargetOnRope(nullptr, 0.0f);
@@ -224,7 +224,7 @@ TEST_F(RopeFixture, TheSwayRunsForRopeSpeedSecondsAndRestartsFromZero) {
     EXPECT_EQ(mid->LocalPosition().y, settled);
 }
 
-TEST_F(RopeFixture, TheSidewaysShiftFollowsTheLeanOverReduceXShake) {
+TEST_F(DynamicRopeTest, TheSidewaysShiftFollowsTheLeanOverReduceXShake) {
     SetUpRope();
     rope->ShakeRopeOnX(25.0f, 1.0f);
     EXPECT_FLOAT_EQ(rope->shakeOnX, 0.1f);
@@ -237,7 +237,7 @@ TEST_F(RopeFixture, TheSidewaysShiftFollowsTheLeanOverReduceXShake) {
     EXPECT_EQ(mid->LocalPosition().x, 0.0f);
 }
 
-TEST_F(RopeFixture, AFallSpringsTheRopeStraightWithinOneSecondAndStopsFollowing) {
+TEST_F(DynamicRopeTest, AFallSpringsTheRopeStraightWithinOneSecondAndStopsFollowing) {
     SetUpRope();
     rope->distanceCovered = 0.5f;
     mid->SetLocalPosition(Vec3(0.2f, -1.5f, 0));  // the dip well below the taut line
@@ -265,7 +265,7 @@ TEST_F(RopeFixture, AFallSpringsTheRopeStraightWithinOneSecondAndStopsFollowing)
     EXPECT_EQ(rope->sn1->Direction(), handle);
 }
 
-TEST_F(RopeFixture, AJumpSpringBackWaitsHalfASecondThenReturnsTheMidPointToItsRestOffset) {
+TEST_F(DynamicRopeTest, AJumpSpringBackWaitsHalfASecondThenReturnsTheMidPointToItsRestOffset) {
     SetUpRope();
     rope->distanceCovered = 0.5f;
     mid->SetLocalPosition(Vec3(0.3f, 1.2f, 0.4f));
@@ -291,7 +291,7 @@ TEST_F(RopeFixture, AJumpSpringBackWaitsHalfASecondThenReturnsTheMidPointToItsRe
     EXPECT_TRUE(rope->CanWork) << "a jump leaves the rope following";
 }
 
-TEST_F(RopeFixture, AFallDuringAJumpSpringBackRestartsItWithTheFallsParameters) {
+TEST_F(DynamicRopeTest, AFallDuringAJumpSpringBackRestartsItWithTheFallsParameters) {
     SetUpRope();
     rope->distanceCovered = 0.5f;
     mid->SetLocalPosition(Vec3(0.3f, 1.2f, 0.4f));
@@ -308,7 +308,7 @@ TEST_F(RopeFixture, AFallDuringAJumpSpringBackRestartsItWithTheFallsParameters) 
     EXPECT_TRUE(VecNear(mid->Position(), taut));  // the jump's return to the rest offset never came
 }
 
-TEST_F(RopeFixture, ASetupCancelsARunningSpringBack) {
+TEST_F(DynamicRopeTest, ASetupCancelsARunningSpringBack) {
     SetUpRope();
     rope->ShakeAfterFell(1.0f, false);
     Frames(10);
@@ -321,7 +321,7 @@ TEST_F(RopeFixture, ASetupCancelsARunningSpringBack) {
     EXPECT_TRUE(rope->CanWork);
 }
 
-TEST_F(RopeFixture, TheEndNodesDirectionsAreStoredOnTheFirstSetupOnly) {
+TEST_F(DynamicRopeTest, TheEndNodesDirectionsAreStoredOnTheFirstSetupOnly) {
     // Handles pointing inward as the scene made them; node 0 sits on the rope object's origin with
     // its handle there too, so its stored direction is the zero vector.
     spline->Node(0).SetPosition(Vec3(0));
@@ -342,7 +342,7 @@ TEST_F(RopeFixture, TheEndNodesDirectionsAreStoredOnTheFirstSetupOnly) {
     EXPECT_EQ(spline->Version(), version + 4);
 }
 
-TEST_F(RopeFixture, TheLandingPointLiesAboveTheTautLineByTheWeightedDip) {
+TEST_F(DynamicRopeTest, TheLandingPointLiesAboveTheTautLineByTheWeightedDip) {
     SetUpRope();
     rope->distanceCovered = 0.48f;
     mid->SetLocalPosition(Vec3(0, -1.5f, 0));  // world (0, 8, 10)
@@ -359,13 +359,13 @@ TEST_F(RopeFixture, TheLandingPointLiesAboveTheTautLineByTheWeightedDip) {
     EXPECT_NEAR(full.y, curve.y, 1e-4f);
 }
 
-TEST_F(RopeFixture, TheRotationAtAFractionIsTheCurvesOwn) {
+TEST_F(DynamicRopeTest, TheRotationAtAFractionIsTheCurvesOwn) {
     SetUpRope();
     const hl::Quat r = rope->GetRotationAtCurve(2.0f);  // clamped to the end
     EXPECT_TRUE(VecNear(r * Vec3(0, 0, 1), spline->GetSample(1.0f).tangent));
 }
 
-TEST_F(RopeFixture, TheDeveloperKeyPutsTheTravellerNearTheEndWhileTheRopeIsEnabled) {
+TEST_F(DynamicRopeTest, TheDeveloperKeyPutsTheTravellerNearTheEndWhileTheRopeIsEnabled) {
     SetUpRope();
     hl::Input::FeedKey(hl::Key::Digit0, true);
     Frames(1);
@@ -379,7 +379,7 @@ TEST_F(RopeFixture, TheDeveloperKeyPutsTheTravellerNearTheEndWhileTheRopeIsEnabl
     EXPECT_FLOAT_EQ(rope->distanceCovered, 0.1f);
 }
 
-TEST_F(RopeFixture, AWalkedRopeWithItsTubeAllocatesNothingInASteadyFrame) {
+TEST_F(DynamicRopeTest, AWalkedRopeWithItsTubeAllocatesNothingInASteadyFrame) {
     auto* tube = ropeObject->AddComponent<hl::TubeMesh>();
     auto* walker = traveller->AddComponent<Traveller>();
     walker->rope = rope;
@@ -393,7 +393,7 @@ TEST_F(RopeFixture, AWalkedRopeWithItsTubeAllocatesNothingInASteadyFrame) {
     EXPECT_NEAR(rope->distanceCovered, 130 * kDt * 0.1f, 1e-4f);
 }
 
-TEST_F(RopeFixture, ARopeWhoseSplineIsDestroyedLetsGoOfItsNodes) {
+TEST_F(DynamicRopeTest, ARopeWhoseSplineIsDestroyedLetsGoOfItsNodes) {
     SetUpRope();
     rope->ShakeAfterFell(1.0f, false);
     Frames(5);
@@ -409,14 +409,14 @@ TEST_F(RopeFixture, ARopeWhoseSplineIsDestroyedLetsGoOfItsNodes) {
     EXPECT_FALSE(rope->CanWork);
 }
 
-TEST_F(RopeFixture, TheColliderKeeperFindsTheRopeOnItsNearestAncestor) {
+TEST_F(DynamicRopeTest, TheColliderKeeperFindsTheRopeOnItsNearestAncestor) {
     GameObject* child = GameObject::Create("RopeCollider", &ropeObject->GetTransform());
     auto* keeper = child->AddComponent<UpdateCollider>();
     Frames(1);
     EXPECT_EQ(keeper->Rope.Get(), rope);
 }
 
-TEST_F(RopeFixture, TheRopesColliderFollowsItsMeshWhileTheRopeWorks) {
+TEST_F(DynamicRopeTest, TheRopesColliderFollowsItsMeshWhileTheRopeWorks) {
     // A strip under the rope standing in for its mesh, bent in place the way the rope mesh is.
     auto mesh = std::make_shared<hl::Mesh>();
     mesh->vertices = {{-1, 10, 0}, {1, 10, 0}, {1, 10, 20}, {-1, 10, 20}};

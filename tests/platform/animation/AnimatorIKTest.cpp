@@ -53,7 +53,7 @@ public:
     }
 };
 
-class InverseKinematicsTest : public ::testing::Test {
+class AnimatorIKTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AnimationSystem::Install(engine);
@@ -81,7 +81,7 @@ protected:
     HandPinner* pinner = nullptr;
 };
 
-TEST_F(InverseKinematicsTest, AHandReachesAGoalWithinReachAndTheArmKeepsItsLengths) {
+TEST_F(AnimatorIKTest, AHandReachesAGoalWithinReachAndTheArmKeepsItsLengths) {
     const Quat holding = Quaternion::Euler(20.0f, 70.0f, -30.0f);
     const Vec3 rodLeft(-0.45f, 1.25f, 0.3f);   // 0.47 from the shoulder, the arm spans 0.6
     const Vec3 rodRight(0.5f, 1.4f, 0.25f);
@@ -97,7 +97,7 @@ TEST_F(InverseKinematicsTest, AHandReachesAGoalWithinReachAndTheArmKeepsItsLengt
     EXPECT_TRUE(test::RotationNear(rig->GetTransform().Find(test::kLeftHand)->Rotation(), holding, 0.05f));
 }
 
-TEST_F(InverseKinematicsTest, AGoalOutOfReachStretchesTheArmStraightTowardIt) {
+TEST_F(AnimatorIKTest, AGoalOutOfReachStretchesTheArmStraightTowardIt) {
     const Vec3 far(-3.0f, 2.5f, 1.0f);
     pinner->pins = {{AvatarIKGoal::LeftHand, far, 1.0f, Quaternion::Identity(), 0.0f}};
     engine.Tick(kDt);
@@ -107,7 +107,7 @@ TEST_F(InverseKinematicsTest, AGoalOutOfReachStretchesTheArmStraightTowardIt) {
     EXPECT_TRUE(test::VecNear(World(test::kLeftHand), shoulder + toward * 0.6f, kTolerance));
 }
 
-TEST_F(InverseKinematicsTest, TheElbowBendsTowardTheHint) {
+TEST_F(AnimatorIKTest, TheElbowBendsTowardTheHint) {
     const Vec3 goal(-0.5f, 1.5f, 0.0f);  // 0.3 out along the arm's own line: the elbow must bend
     for (float side : {-1.0f, 1.0f}) {
         pinner->pins = {{AvatarIKGoal::LeftHand, goal, 1.0f, Quaternion::Identity(), 0.0f}};
@@ -119,7 +119,7 @@ TEST_F(InverseKinematicsTest, TheElbowBendsTowardTheHint) {
     }
 }
 
-TEST_F(InverseKinematicsTest, APartialWeightMovesTheHandPartWayAndGoalsLastOnePass) {
+TEST_F(AnimatorIKTest, APartialWeightMovesTheHandPartWayAndGoalsLastOnePass) {
     engine.Tick(kDt);
     const Vec3 animated = World(test::kLeftHand);
     const Vec3 goal = animated + Vec3(0.2f, -0.1f, 0.1f);  // toward the shoulder: within reach
@@ -133,7 +133,7 @@ TEST_F(InverseKinematicsTest, APartialWeightMovesTheHandPartWayAndGoalsLastOnePa
     EXPECT_TRUE(test::VecNear(World(test::kLeftHand), animated, kTolerance));
 }
 
-TEST_F(InverseKinematicsTest, TheCallbackRunsOncePerLayerWithThePassAfterUpdateAndBeforeLateUpdate) {
+TEST_F(AnimatorIKTest, TheCallbackRunsOncePerLayerWithThePassAfterUpdateAndBeforeLateUpdate) {
     // Notes the frame's callbacks in the order they come.
     class Order final : public Component {
     public:
@@ -150,7 +150,7 @@ TEST_F(InverseKinematicsTest, TheCallbackRunsOncePerLayerWithThePassAfterUpdateA
     EXPECT_TRUE(pinner->layers.empty());
 }
 
-TEST(TwoBoneSolverTest, PlacesTheJointsForGoalsNearFarAndOnTheChainsLine) {
+TEST(TwoBoneIKTest, PlacesTheJointsForGoalsNearFarAndOnTheChainsLine) {
     const Vec3 upper(0.0f), lower(0.0f, 0.0f, 1.0f), end(0.0f, 0.0f, 2.0f);  // a straight chain, 1 + 1
     const Vec3 pole(0.0f, 1.0f, 1.0f);
     const Vec3 bend(0.0f, -1.0f, 0.0f);

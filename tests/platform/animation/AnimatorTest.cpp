@@ -376,11 +376,11 @@ std::string CaseName(const ::testing::TestParamInfo<EventCase>& info) {
     return name;
 }
 
-class AnimationEventTest : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
+class AnimatorEventTest : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
 
 // A one-second cycle: a left step at 0.25, a right step at 0.75, marks at its very start (M0) and
 // end (M1).
-TEST_P(AnimationEventTest, EachEventFiresOncePerPassOverItsTime) {
+TEST_P(AnimatorEventTest, EachEventFiresOncePerPassOverItsTime) {
     const EventCase& k = GetParam();
     auto clip = HoldHips("Cycle", 1.0f, 1.0f, k.loop);
     clip->Event(0.25f, "LeftFoot").Event(0.75f, "RightFoot").Event(0.0f, "Mark", 0).Event(1.0f, "Mark", 1);
@@ -395,7 +395,7 @@ TEST_P(AnimationEventTest, EachEventFiresOncePerPassOverItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Passes, AnimationEventTest,
+    Passes, AnimatorEventTest,
     ::testing::Values(
         EventCase{"small steps through one pass", true, 1.0f, 0.0f, std::vector<float>(8, 0.125f), {"M0", "L", "R", "M1"}},
         EventCase{"small steps over a loop's wrap", true, 1.0f, 0.0f, std::vector<float>(9, 0.125f),

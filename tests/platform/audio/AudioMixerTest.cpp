@@ -23,7 +23,7 @@ std::vector<float> Mix(AudioMixer& mixer, std::size_t frames) {
     return out;
 }
 
-TEST(AudioMixer, VoicesAddUpAtTheirGainsAndLeaveWhenTheirSamplesRunOut) {
+TEST(AudioMixerTest, VoicesAddUpAtTheirGainsAndLeaveWhenTheirSamplesRunOut) {
     AudioMixer mixer(kRate, 2);
     mixer.VoiceStarted(1, Constant(0.5f, 10), 0.5f, false, 0.0);
     mixer.VoiceStarted(2, Constant(0.2f, 4), 1.0f, false, 0.0);
@@ -35,7 +35,7 @@ TEST(AudioMixer, VoicesAddUpAtTheirGainsAndLeaveWhenTheirSamplesRunOut) {
     EXPECT_EQ(mixer.VoiceCount(), 0u);
 }
 
-TEST(AudioMixer, ALoopWrapsUntilStoppedAndAStartOffsetSkipsIn) {
+TEST(AudioMixerTest, ALoopWrapsUntilStoppedAndAStartOffsetSkipsIn) {
     AudioMixer mixer(kRate, 1);
     const auto ramp = AudioClip::Create("ramp", 1, kRate, {0.0f, 0.1f, 0.2f, 0.3f});
     mixer.VoiceStarted(7, ramp, 1.0f, true, 0.002);
@@ -50,7 +50,7 @@ TEST(AudioMixer, ALoopWrapsUntilStoppedAndAStartOffsetSkipsIn) {
     EXPECT_EQ(Mix(mixer, 1)[0], 0.0f);
 }
 
-TEST(AudioMixer, AVolumeChangeGlidesToItsTargetWithoutAJump) {
+TEST(AudioMixerTest, AVolumeChangeGlidesToItsTargetWithoutAJump) {
     AudioMixer mixer(kRate * 10, 1);  // 10 kHz: the glide takes 50 frames
     mixer.VoiceStarted(1, Constant(1.0f, 1000), 1.0f, true, 0.0);
     mixer.VoiceVolumeChanged(1, 0.0f);
@@ -60,7 +60,7 @@ TEST(AudioMixer, AVolumeChangeGlidesToItsTargetWithoutAJump) {
     EXPECT_EQ(out[99], 0.0f);
 }
 
-TEST(AudioMixer, ClipsAreResampledAndStereoFoldsToMono) {
+TEST(AudioMixerTest, ClipsAreResampledAndStereoFoldsToMono) {
     AudioMixer mono(kRate * 2, 1);
     const auto stereo = AudioClip::Create("st", 2, kRate, {0.2f, 0.4f, 0.6f, 0.8f});
     mono.VoiceStarted(1, stereo, 1.0f, false, 0.0);
@@ -70,7 +70,7 @@ TEST(AudioMixer, ClipsAreResampledAndStereoFoldsToMono) {
     EXPECT_FLOAT_EQ(out[2], 0.7f);
 }
 
-TEST(AudioMixer, TheSumIsClipped) {
+TEST(AudioMixerTest, TheSumIsClipped) {
     AudioMixer mixer(kRate, 1);
     for (AudioVoiceId id = 1; id <= 3; ++id) mixer.VoiceStarted(id, Constant(0.9f, 4), 1.0f, false, 0.0);
     EXPECT_EQ(Mix(mixer, 1)[0], 1.0f);

@@ -61,7 +61,7 @@ public:
 
 // An engine with the audio system installed, one source on "Speaker", a recording back end and the trace
 // in memory.
-class AudioTest : public ::testing::Test {
+class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Audio::Install(engine);
@@ -82,7 +82,7 @@ protected:
     AudioSource* source = nullptr;
 };
 
-TEST_F(AudioTest, OneShotsOverlapAndFollowTheSourceVolumeEvenAfterTheyStarted) {
+TEST_F(AudioSourceTest, OneShotsOverlapAndFollowTheSourceVolumeEvenAfterTheyStarted) {
     source->SetVolume(0.5f);
     source->SetClip(Tone("Music", 10.0));
     source->SetLoop(true);
@@ -129,7 +129,7 @@ TEST_F(AudioTest, OneShotsOverlapAndFollowTheSourceVolumeEvenAfterTheyStarted) {
     EXPECT_EQ(events[5]["t"], 1.0);
 }
 
-TEST_F(AudioTest, AClipEndsByItselfWhenItsLengthHasPassedInGameTime) {
+TEST_F(AudioSourceTest, AClipEndsByItselfWhenItsLengthHasPassedInGameTime) {
     source->SetClip(Tone("Finish", 0.5));
     Time::SetTimeScale(0.5f);  // half speed: half a second of sound takes a second of frames
     source->Play();
@@ -151,7 +151,7 @@ TEST_F(AudioTest, AClipEndsByItselfWhenItsLengthHasPassedInGameTime) {
     EXPECT_EQ(events[1]["t"], 0.5);
 }
 
-TEST_F(AudioTest, ALoopingClipKeepsPlayingAndFinishesItsPassWhenLoopIsTurnedOff) {
+TEST_F(AudioSourceTest, ALoopingClipKeepsPlayingAndFinishesItsPassWhenLoopIsTurnedOff) {
     source->SetClip(Tone("Drag", 0.5));
     source->SetLoop(true);
     source->Play();
@@ -169,7 +169,7 @@ TEST_F(AudioTest, ALoopingClipKeepsPlayingAndFinishesItsPassWhenLoopIsTurnedOff)
     EXPECT_TRUE(backend.Nth(0).stopped);
 }
 
-TEST_F(AudioTest, PlayRestartsTheClipFromTheBeginning) {
+TEST_F(AudioSourceTest, PlayRestartsTheClipFromTheBeginning) {
     source->SetClip(Tone("BG", 1.0));
     source->Play();
     Advance(0.75);
@@ -186,7 +186,7 @@ TEST_F(AudioTest, PlayRestartsTheClipFromTheBeginning) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST_F(AudioTest, StopSilencesTheClipAndTheOneShotsAndIsTracedEveryTime) {
+TEST_F(AudioSourceTest, StopSilencesTheClipAndTheOneShotsAndIsTracedEveryTime) {
     source->SetClip(Tone("BG", 5.0));
     source->Play();
     source->PlayOneShot(Tone("Click", 5.0));
@@ -203,7 +203,7 @@ TEST_F(AudioTest, StopSilencesTheClipAndTheOneShotsAndIsTracedEveryTime) {
     EXPECT_EQ(events[3]["clip"], "BG");
 }
 
-TEST_F(AudioTest, ChangingTheClipStopsTheOldOneButNotTheOneShots) {
+TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldOneButNotTheOneShots) {
     source->SetClip(Tone("MM", 5.0));
     source->Play();
     source->PlayOneShot(Tone("Click", 5.0));
@@ -215,7 +215,7 @@ TEST_F(AudioTest, ChangingTheClipStopsTheOldOneButNotTheOneShots) {
     EXPECT_TRUE(backend.Nth(0).stopped);
 }
 
-TEST_F(AudioTest, AnInactiveSourceOrAMissingClipPlaysNothingAndSaysSoOnce) {
+TEST_F(AudioSourceTest, AnInactiveSourceOrAMissingClipPlaysNothingAndSaysSoOnce) {
     source->Play();
     source->Play();
     source->GetGameObject().SetActive(false);
@@ -232,7 +232,7 @@ TEST_F(AudioTest, AnInactiveSourceOrAMissingClipPlaysNothingAndSaysSoOnce) {
     EXPECT_NE(logs[1]["text"].get<std::string>().find("inactive"), std::string::npos);
 }
 
-TEST_F(AudioTest, DeactivatingOrDestroyingASourceStopsEverythingItPlays) {
+TEST_F(AudioSourceTest, DeactivatingOrDestroyingASourceStopsEverythingItPlays) {
     source->SetClip(Tone("BG", 5.0));
     source->SetLoop(true);
     source->Play();
@@ -249,7 +249,7 @@ TEST_F(AudioTest, DeactivatingOrDestroyingASourceStopsEverythingItPlays) {
     EXPECT_EQ(backend.Sounding(), 0u);
 }
 
-TEST_F(AudioTest, ANewBackEndTakesOverTheSoundingVoicesWhereTheyAre) {
+TEST_F(AudioSourceTest, ANewBackEndTakesOverTheSoundingVoicesWhereTheyAre) {
     source->SetClip(Tone("BG", 2.0));
     source->SetVolume(0.5f);
     source->Play();
@@ -267,7 +267,7 @@ TEST_F(AudioTest, ANewBackEndTakesOverTheSoundingVoicesWhereTheyAre) {
     EXPECT_EQ(next.Sounding(), 0u);
 }
 
-TEST_F(AudioTest, VolumesAreClampedToTheUnitRange) {
+TEST_F(AudioSourceTest, VolumesAreClampedToTheUnitRange) {
     source->SetVolume(3.0f);
     EXPECT_EQ(source->Volume(), 1.0f);
     source->SetVolume(-1.0f);
@@ -280,7 +280,7 @@ TEST_F(AudioTest, VolumesAreClampedToTheUnitRange) {
     EXPECT_FLOAT_EQ(backend.Nth(0).volume, 1.0f);
 }
 
-TEST_F(AudioTest, SteadyFramesWithMusicOneShotsAndVolumeChangesAllocateNothing) {
+TEST_F(AudioSourceTest, SteadyFramesWithMusicOneShotsAndVolumeChangesAllocateNothing) {
     AudioMixer mixer;  // the recording back end keeps a map; the model and the mixer must not allocate
     Audio::SetBackend(&mixer);
     const auto music = Tone("BG", 4.0);
@@ -305,7 +305,7 @@ TEST_F(AudioTest, SteadyFramesWithMusicOneShotsAndVolumeChangesAllocateNothing) 
     Audio::SetBackend(nullptr);
 }
 
-TEST(AudioClip, ClipsAreCheckedWhenMade) {
+TEST(AudioClipTest, ClipsAreCheckedWhenMade) {
     EXPECT_EQ(AudioClip::Create("mono", 3, 44100, {0.0f}), nullptr);
     EXPECT_EQ(AudioClip::Create("rate", 1, 0, {0.0f}), nullptr);
 

@@ -32,7 +32,7 @@ public:
     }
 };
 
-TEST(Allocation, ASteadyFrameOfAFewHundredComponentsAllocatesNothing) {
+TEST(EngineAllocationTest, ASteadyFrameOfAFewHundredComponentsAllocatesNothing) {
     test::TestEngine engine;
     for (int i = 0; i < 100; ++i) {
         GameObject* parent = GameObject::Create("parent");

@@ -17,7 +17,7 @@ using test::Recorder;
 using Log = std::vector<std::string>;
 constexpr float kDt = 1.0f / 60.0f;
 
-class LifecycleTest : public ::testing::Test {
+class EngineLifecycleTest : public ::testing::Test {
 protected:
     Log log;  // outlives the engine, whose shutdown still reports OnDisable and OnDestroy
     test::TestEngine engine;
@@ -29,7 +29,7 @@ protected:
     void Frame() { engine.Tick(kDt); }
 };
 
-TEST_F(LifecycleTest, WakesOnceEnablesAndRunsTheFirstFrameBeforeTheFirstUpdate) {
+TEST_F(EngineLifecycleTest, WakesOnceEnablesAndRunsTheFirstFrameBeforeTheFirstUpdate) {
     Recorder* a = Make("a");
     Frame();
     Frame();
@@ -43,7 +43,7 @@ TEST_F(LifecycleTest, WakesOnceEnablesAndRunsTheFirstFrameBeforeTheFirstUpdate) 
     EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, ABuildScopeHoldsAwakeUntilTheWiringIsDone) {
+TEST_F(EngineLifecycleTest, ABuildScopeHoldsAwakeUntilTheWiringIsDone) {
     {
         Engine::BuildScope scope(engine);
         Make("a");
@@ -53,7 +53,7 @@ TEST_F(LifecycleTest, ABuildScopeHoldsAwakeUntilTheWiringIsDone) {
     EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, InactiveParentsKeepChildrenAsleepUntilActivated) {
+TEST_F(EngineLifecycleTest, InactiveParentsKeepChildrenAsleepUntilActivated) {
     GameObject* parent = GameObject::Create("parent");
     parent->SetActive(false);
     Recorder* child = Make("child", &parent->GetTransform());
@@ -67,7 +67,7 @@ TEST_F(LifecycleTest, InactiveParentsKeepChildrenAsleepUntilActivated) {
     EXPECT_EQ(log, (Log{"child.Awake", "child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"}));
 }
 
-TEST_F(LifecycleTest, ADisabledComponentStillWakesButNeverStartsUntilEnabled) {
+TEST_F(EngineLifecycleTest, ADisabledComponentStillWakesButNeverStartsUntilEnabled) {
     GameObject* g = GameObject::Create("g");
     {
         Engine::BuildScope scope(engine);
@@ -80,7 +80,7 @@ TEST_F(LifecycleTest, ADisabledComponentStillWakesButNeverStartsUntilEnabled) {
     EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
-TEST_F(LifecycleTest, DeactivationWalksParentsBeforeChildren) {
+TEST_F(EngineLifecycleTest, DeactivationWalksParentsBeforeChildren) {
     Recorder* parent = Make("parent");
     Make("child", &parent->GetTransform());
     Frame();
@@ -89,7 +89,7 @@ TEST_F(LifecycleTest, DeactivationWalksParentsBeforeChildren) {
     EXPECT_EQ(log, (Log{"parent.OnDisable", "child.OnDisable"}));
 }
 
-TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesFirst) {
+TEST_F(EngineLifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesFirst) {
     Recorder* a = Make("a");
     Recorder* child = Make("child", &a->GetTransform());
     Frame();
@@ -105,7 +105,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesFirst) {
                         "a.OnDestroy", "child.OnDestroy"}));
 }
 
-TEST_F(LifecycleTest, DestroyAfterADelayWaitsForGameTime) {
+TEST_F(EngineLifecycleTest, DestroyAfterADelayWaitsForGameTime) {
     Recorder* a = Make("a");
     Ref<GameObject> handle(&a->GetGameObject());
     Destroy(&a->GetGameObject(), 0.5f);
@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DestroyAfterADelayWaitsForGameTime) {
     EXPECT_FALSE(handle);
 }
 
-TEST_F(LifecycleTest, HandlesEmptyOnDestroyAndComponentsCanGoAlone) {
+TEST_F(EngineLifecycleTest, HandlesEmptyOnDestroyAndComponentsCanGoAlone) {
     Recorder* a = Make("a");
     GameObject& g = a->GetGameObject();
     Ref<Recorder> handle(a);
@@ -129,7 +129,7 @@ TEST_F(LifecycleTest, HandlesEmptyOnDestroyAndComponentsCanGoAlone) {
     EXPECT_EQ(log.back(), "a.OnDestroy");
 }
 
-TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+TEST_F(EngineLifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     struct Spawner : Component {
         Log* log;
         explicit Spawner(Log* l) : log(l) {}
@@ -145,7 +145,7 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     EXPECT_EQ(log, (Log{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
-TEST_F(LifecycleTest, OnlyOverridersAreVisited) {
+TEST_F(EngineLifecycleTest, OnlyOverridersAreVisited) {
     struct Quiet : Component {};
     struct Busy : Component {
         void Update() override {}
@@ -155,7 +155,7 @@ TEST_F(LifecycleTest, OnlyOverridersAreVisited) {
     EXPECT_NE(detail::CallbackMaskOf<Recorder>() & (1u << static_cast<unsigned>(Callback::LateUpdate)), 0);
 }
 
-TEST_F(LifecycleTest, FindsByTagAndComponentsUpAndDownTheTree) {
+TEST_F(EngineLifecycleTest, FindsByTagAndComponentsUpAndDownTheTree) {
     GameObject* root = GameObject::Create("root");
     GameObject* mid = GameObject::Create("mid", &root->GetTransform());
     GameObject* leaf = GameObject::Create("leaf", &mid->GetTransform());
@@ -173,7 +173,7 @@ TEST_F(LifecycleTest, FindsByTagAndComponentsUpAndDownTheTree) {
     EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
 }
 
-class SceneLoadTest : public LifecycleTest {
+class EngineSceneLoadTest : public EngineLifecycleTest {
 protected:
     void SetUp() override {
         engine.RegisterScene(0, "first", [this] {
@@ -184,7 +184,7 @@ protected:
     }
 };
 
-TEST_F(SceneLoadTest, LoadingHappensAtTheEndOfTheFrameAndOnlySurvivorsRemain) {
+TEST_F(EngineSceneLoadTest, LoadingHappensAtTheEndOfTheFrameAndOnlySurvivorsRemain) {
     engine.LoadSceneNow(0);
     GameObject* keeper = GameObject::Find("keeper");
     ASSERT_NE(keeper, nullptr);
@@ -204,14 +204,14 @@ TEST_F(SceneLoadTest, LoadingHappensAtTheEndOfTheFrameAndOnlySurvivorsRemain) {
                         "scenery.OnDestroy", "newcomer.Awake", "newcomer.OnEnable"}));
 }
 
-TEST_F(SceneLoadTest, AnUnknownSceneIsIgnored) {
+TEST_F(EngineSceneLoadTest, AnUnknownSceneIsIgnored) {
     engine.LoadSceneNow(0);
     SceneManager::LoadScene(7);
     Frame();
     EXPECT_EQ(engine.ActiveSceneIndex(), 0);
 }
 
-TEST_F(LifecycleTest, TemplatesBuildFreshCopiesAtAPose) {
+TEST_F(EngineLifecycleTest, TemplatesBuildFreshCopiesAtAPose) {
     Prefab crate("crate", [this](Transform* parent) {
         GameObject* g = GameObject::Create("crate", parent);
         g->AddComponent<Recorder>(&log, "crate");
@@ -229,7 +229,7 @@ TEST_F(LifecycleTest, TemplatesBuildFreshCopiesAtAPose) {
     EXPECT_EQ(log, (Log{"crate.Awake", "crate.OnEnable", "crate.Awake", "crate.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, WorldAndLocalPosesFollowTheParent) {
+TEST_F(EngineLifecycleTest, WorldAndLocalPosesFollowTheParent) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", &parent->GetTransform());
     child->GetTransform().SetLocalPosition({0, 0, 2});

@@ -283,7 +283,7 @@ void RunDestroyCase(When when, Whom whom, bool immediate) {
     ExpectClosedAfterShutdown(log, {"p", "early", "actor", "late", "kid"});
 }
 
-TEST(Reentrancy, DestroyingAnythingFromAnyCallbackKeepsEveryoneInOrder) {
+TEST(EngineReentrancySweepTest, DestroyingAnythingFromAnyCallbackKeepsEveryoneInOrder) {
     for (When when : {When::Awake, When::OnEnable, When::Start, When::Update, When::OnDisable, When::OnDisableByDeactivation,
                       When::OnDisableByObjectDestroy, When::OnDestroy, When::OnDestroyByObjectDestroy, When::Invoke,
                       When::Routine}) {
@@ -431,7 +431,7 @@ void RunMoveCase(Trigger trigger, Move move) {
     ExpectClosedAfterShutdown(log, {"p", "early", "actor", "late", "kid", "sib", "shelf"});
 }
 
-TEST(Reentrancy, ActivatingAndMovingFromAnyCallbackLeavesEveryComponentLiveExactlyWhenActive) {
+TEST(EngineReentrancySweepTest, ActivatingAndMovingFromAnyCallbackLeavesEveryComponentLiveExactlyWhenActive) {
     for (Trigger trigger : {Trigger::Awake, Trigger::OnEnable, Trigger::Start, Trigger::Update, Trigger::OnDisableBySetEnabled,
                             Trigger::OnDisableByParent, Trigger::OnEnableByParent, Trigger::OnDestroyOfComponent,
                             Trigger::OnDestroyOfObject, Trigger::Invoke, Trigger::Routine}) {
@@ -442,7 +442,7 @@ TEST(Reentrancy, ActivatingAndMovingFromAnyCallbackLeavesEveryComponentLiveExact
     }
 }
 
-class ReentrancyTest : public ::testing::Test {
+class EngineReentrancyTest : public ::testing::Test {
 protected:
     Log log;  // log and hooks outlive the engine, whose shutdown still reports callbacks
     std::map<std::string, Hooks> hooks;
@@ -455,7 +455,7 @@ protected:
     void Frame() { engine.Tick(kDt); }
 };
 
-TEST_F(ReentrancyTest, ATemplateBuiltInsideAwakeDuringASceneBuildWakesBeforeThatAwakeReturns) {
+TEST_F(EngineReentrancyTest, ATemplateBuiltInsideAwakeDuringASceneBuildWakesBeforeThatAwakeReturns) {
     Prefab crate("crate", [this](Transform* parent) {
         GameObject* g = GameObject::Create("crate", parent);
         Add(g, "crate");
@@ -477,7 +477,7 @@ TEST_F(ReentrancyTest, ATemplateBuiltInsideAwakeDuringASceneBuildWakesBeforeThat
     ExpectSettled(engine);
 }
 
-TEST_F(ReentrancyTest, AComponentAddedInsideAwakeWakesAtOnceAndStartsWithTheRest) {
+TEST_F(EngineReentrancyTest, AComponentAddedInsideAwakeWakesAtOnceAndStartsWithTheRest) {
     hooks["a"].awake = [&] { Add(GameObject::Find("a"), "extra"); };
     Make("a");
     EXPECT_EQ(log, (Log{"a.Awake", "extra.Awake", "extra.OnEnable", "a.OnEnable"}));
@@ -486,7 +486,7 @@ TEST_F(ReentrancyTest, AComponentAddedInsideAwakeWakesAtOnceAndStartsWithTheRest
     EXPECT_EQ(log, (Log{"extra.Start", "a.Start", "extra.Update", "a.Update"}));  // starts in the order of enabling
 }
 
-TEST_F(ReentrancyTest, AnObjectDestroyedWhileItsNewChildWaitsForStartTakesTheChildWithoutStartingIt) {
+TEST_F(EngineReentrancyTest, AnObjectDestroyedWhileItsNewChildWaitsForStartTakesTheChildWithoutStartingIt) {
     for (const bool immediate : {true, false}) {
         SCOPED_TRACE(immediate ? "at once" : "deferred");
         log.clear();
@@ -513,7 +513,7 @@ TEST_F(ReentrancyTest, AnObjectDestroyedWhileItsNewChildWaitsForStartTakesTheChi
     }
 }
 
-TEST_F(ReentrancyTest, ASceneLoadAskedForInOnDestroyHappensAtTheEndOfThatFrame) {
+TEST_F(EngineReentrancyTest, ASceneLoadAskedForInOnDestroyHappensAtTheEndOfThatFrame) {
     engine.RegisterScene(0, "first", [this] { Make("leaver"); });
     engine.RegisterScene(1, "second", [this] { Make("newcomer"); });
     engine.LoadSceneNow(0);
@@ -528,7 +528,7 @@ TEST_F(ReentrancyTest, ASceneLoadAskedForInOnDestroyHappensAtTheEndOfThatFrame) 
     EXPECT_EQ(Count(log, "newcomer.Awake"), 1);
 }
 
-TEST_F(ReentrancyTest, ObjectsSpawnedWhileASceneIsTornDownGoWithIt) {
+TEST_F(EngineReentrancyTest, ObjectsSpawnedWhileASceneIsTornDownGoWithIt) {
     engine.RegisterScene(0, "first", [this] {
         Make("exploder");
         Make("keeper");
@@ -554,7 +554,7 @@ TEST_F(ReentrancyTest, ObjectsSpawnedWhileASceneIsTornDownGoWithIt) {
     EXPECT_EQ(Count(log, "debris.OnDestroy"), 1);
 }
 
-TEST_F(ReentrancyTest, ADelayedCallOfAComponentDestroyedEarlierInTheSamePassNeverRuns) {
+TEST_F(EngineReentrancyTest, ADelayedCallOfAComponentDestroyedEarlierInTheSamePassNeverRuns) {
     Hooked* a = Make("a");
     Hooked* b = Make("b");
     Hooked* c = Make("c");
@@ -583,7 +583,7 @@ TEST_F(ReentrancyTest, ADelayedCallOfAComponentDestroyedEarlierInTheSamePassNeve
     EXPECT_EQ(engine.Invokes().PendingCount(), 0u);
 }
 
-TEST_F(ReentrancyTest, CallsAndRoutinesAimedAtADyingComponentFromTeardownCallbacksAreDropped) {
+TEST_F(EngineReentrancyTest, CallsAndRoutinesAimedAtADyingComponentFromTeardownCallbacksAreDropped) {
     // b's OnDisable and OnDestroy schedule calls on its sibling a, which is already torn down by then.
     GameObject* g = GameObject::Create("g");
     Hooked* a = Add(g, "a");
@@ -607,7 +607,7 @@ TEST_F(ReentrancyTest, CallsAndRoutinesAimedAtADyingComponentFromTeardownCallbac
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
-TEST_F(ReentrancyTest, ObjectsMovedOutOfOrIntoADyingTreeDuringItsTeardownLeaveNoDanglingLinks) {
+TEST_F(EngineReentrancyTest, ObjectsMovedOutOfOrIntoADyingTreeDuringItsTeardownLeaveNoDanglingLinks) {
     Hooked* root = Make("root");
     Hooked* leaf = Make("leaf", &root->GetTransform());
     Hooked* stand = Make("stand");
@@ -631,7 +631,7 @@ TEST_F(ReentrancyTest, ObjectsMovedOutOfOrIntoADyingTreeDuringItsTeardownLeaveNo
     ExpectSettled(engine);
 }
 
-TEST_F(ReentrancyTest, AMessageWhoseReceiverDestroysTheObjectOrASiblingAtOnceStopsThere) {
+TEST_F(EngineReentrancyTest, AMessageWhoseReceiverDestroysTheObjectOrASiblingAtOnceStopsThere) {
     GameObject* g = GameObject::Create("g");
     Add(g, "first");
     Hooked* second = Add(g, "second");

@@ -43,7 +43,7 @@ public:
     }
 };
 
-class SchedulingTest : public ::testing::Test {
+class InvokeSchedulerTest : public ::testing::Test {
 protected:
     test::TestEngine engine;
     Ticker* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(SchedulingTest, ADelayedCallRunsOnceWhenItsTimeComes) {
+TEST_F(InvokeSchedulerTest, ADelayedCallRunsOnceWhenItsTimeComes) {
     ticker->Invoke("Ping", 0.25f);
     Frames(2);
     EXPECT_EQ(ticker->pings, 0);
@@ -63,7 +63,7 @@ TEST_F(SchedulingTest, ADelayedCallRunsOnceWhenItsTimeComes) {
     EXPECT_FALSE(ticker->IsInvoking());
 }
 
-TEST_F(SchedulingTest, RepeatingCallsKeepTheirRateUntilCancelledByName) {
+TEST_F(InvokeSchedulerTest, RepeatingCallsKeepTheirRateUntilCancelledByName) {
     ticker->InvokeRepeating("Ping", 0.0f, 0.2f);
     ticker->InvokeRepeating("Pong", 0.0f, 0.2f);
     Frames(10);  // t = 0.1 .. 1.0: calls due at 0, 0.2, ..., 1.0
@@ -79,13 +79,13 @@ TEST_F(SchedulingTest, RepeatingCallsKeepTheirRateUntilCancelledByName) {
     EXPECT_EQ(ticker->pongs, 11);
 }
 
-TEST_F(SchedulingTest, ACallMayScheduleItselfAgain) {
+TEST_F(InvokeSchedulerTest, ACallMayScheduleItselfAgain) {
     ticker->Invoke("PingAgain", 0.0f);
     Frames(20);
     EXPECT_EQ(ticker->pings, 3);
 }
 
-TEST_F(SchedulingTest, CallsSurviveDisablingButDieWithTheComponent) {
+TEST_F(InvokeSchedulerTest, CallsSurviveDisablingButDieWithTheComponent) {
     ticker->Invoke("Ping", 0.15f);
     ticker->GetGameObject().SetActive(false);
     Frames(2);
@@ -96,12 +96,12 @@ TEST_F(SchedulingTest, CallsSurviveDisablingButDieWithTheComponent) {
     EXPECT_EQ(engine.Invokes().PendingCount(), 0u);
 }
 
-TEST_F(SchedulingTest, AnUnknownOperationIsRefused) {
+TEST_F(InvokeSchedulerTest, AnUnknownOperationIsRefused) {
     ticker->Invoke("Nope", 0.0f);
     EXPECT_FALSE(ticker->IsInvoking());
 }
 
-TEST_F(SchedulingTest, MessagesAndEventListsCallByName) {
+TEST_F(InvokeSchedulerTest, MessagesAndEventListsCallByName) {
     ticker->GetGameObject().SendMessage("Take", 7);
     EXPECT_EQ(ticker->lastArg, 7);
     EventList list;
@@ -119,7 +119,7 @@ TEST_F(SchedulingTest, MessagesAndEventListsCallByName) {
     EXPECT_EQ(listened, 2);
 }
 
-TEST_F(SchedulingTest, AnEventListRefusesAnUnknownOperationOrAMissingTargetWhenBound) {
+TEST_F(InvokeSchedulerTest, AnEventListRefusesAnUnknownOperationOrAMissingTargetWhenBound) {
     test::TraceCapture trace;
     EventList list;
     // A wiring error stops a debug build at the binding; a release build logs it once and binds nothing.

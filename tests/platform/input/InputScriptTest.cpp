@@ -23,7 +23,7 @@ struct GoodLine {
     Key key;
 };
 
-TEST(InputScript, ParsesEveryActionWithItsArguments) {
+TEST(InputScriptTest, ParsesEveryActionWithItsArguments) {
     const GoodLine cases[] = {
         {"0 press 540 960", 0.0, Kind::Press, 540.0f, 960.0f, -1, "", Key::None},
         {"1.25 press 10.5 -3 0", 1.25, Kind::Press, 10.5f, -3.0f, 0, "", Key::None},
@@ -60,7 +60,7 @@ TEST(InputScript, ParsesEveryActionWithItsArguments) {
     }
 }
 
-TEST(InputScript, KeepsFileOrderAndLineNumbersAcrossCommentsAndBlankLines) {
+TEST(InputScriptTest, KeepsFileOrderAndLineNumbersAcrossCommentsAndBlankLines) {
     const char* script =
         "# a tap and a key\r\n"
         "\r\n"
@@ -82,7 +82,7 @@ TEST(InputScript, KeepsFileOrderAndLineNumbersAcrossCommentsAndBlankLines) {
     EXPECT_EQ(result.actions[3].name, "PlayButton");
 }
 
-TEST(InputScript, AnEmptyOrCommentOnlyScriptHasNoActions) {
+TEST(InputScriptTest, AnEmptyOrCommentOnlyScriptHasNoActions) {
     for (const char* script : {"", "\n\n", "# nothing\n   # here\n"}) {
         const ScriptParseResult result = ParseInputScript(script);
         EXPECT_TRUE(result.ok()) << result.error;
@@ -96,7 +96,7 @@ struct BadScript {
     const char* fragment;
 };
 
-TEST(InputScript, AMalformedLineGivesItsNumberAndTheProblem) {
+TEST(InputScriptTest, AMalformedLineGivesItsNumberAndTheProblem) {
     const BadScript cases[] = {
         {"0 jump", 1, R"(unknown action "jump")"},
         {"0 Press 1 2", 1, R"(unknown action "Press")"},
@@ -148,14 +148,14 @@ TEST(InputScript, AMalformedLineGivesItsNumberAndTheProblem) {
     }
 }
 
-TEST(InputScript, AVeryLongTokenIsShortenedInTheMessage) {
+TEST(InputScriptTest, AVeryLongTokenIsShortenedInTheMessage) {
     const std::string name(5000, 'q');
     const ScriptParseResult result = ParseInputScript("0 key " + name);
     EXPECT_NE(result.error.find("unknown key \"qqqq"), std::string::npos) << result.error;
     EXPECT_LT(result.error.size(), 120u);
 }
 
-TEST(InputScript, EveryKeyNameRoundTripsAndScriptsAcceptIt) {
+TEST(InputScriptTest, EveryKeyNameRoundTripsAndScriptsAcceptIt) {
     for (const KeyNameEntry& entry : KeyNames) {
         SCOPED_TRACE(std::string(entry.name));
         ASSERT_EQ(KeyFromName(entry.name), static_cast<int>(entry.key));

@@ -22,7 +22,7 @@ using test::ColorNear;
 
 // --- curves ---
 
-TEST(Curve, EmptyIsZeroAndOneKeyIsConstant) {
+TEST(CurveTest, EmptyIsZeroAndOneKeyIsConstant) {
     const Curve empty;
     const Curve single{{0.5f, 3.0f, 10.0f, -10.0f}};
     for (const float t : {-100.0f, 0.0f, 0.5f, 1.0f, 100.0f}) {
@@ -31,7 +31,7 @@ TEST(Curve, EmptyIsZeroAndOneKeyIsConstant) {
     }
 }
 
-TEST(Curve, EvaluatesBetweenAtAndOutsideTheKeys) {
+TEST(CurveTest, EvaluatesBetweenAtAndOutsideTheKeys) {
     struct Case {
         const char* name;
         Curve curve;
@@ -56,7 +56,7 @@ TEST(Curve, EvaluatesBetweenAtAndOutsideTheKeys) {
     }
 }
 
-TEST(Curve, UsesTheLeftOutTangentAndRightInTangentScaledByTheInterval) {
+TEST(CurveTest, UsesTheLeftOutTangentAndRightInTangentScaledByTheInterval) {
     // Flat values, so only tangents shape the segment. Hermite basis at s = 0.5: h10 = 1/8, h11 = -1/8.
     const Curve leftOut{{0.0f, 0.0f, 100.0f, 1.0f}, {2.0f, 0.0f, 0.0f, 100.0f}};
     EXPECT_NEAR(leftOut.Evaluate(1.0f), 0.125f * 1.0f * 2.0f, kTol);
@@ -70,7 +70,7 @@ TEST(Curve, UsesTheLeftOutTangentAndRightInTangentScaledByTheInterval) {
     EXPECT_NEAR(steep.Evaluate(1e-3f) / 1e-3f, 5.0f, 0.05f);
 }
 
-TEST(Curve, InfiniteTangentHoldsTheLeftValue) {
+TEST(CurveTest, InfiniteTangentHoldsTheLeftValue) {
     const float inf = std::numeric_limits<float>::infinity();
     const Curve stepped{{0.0f, 1.0f, 0.0f, inf}, {1.0f, 2.0f, 0.0f, 0.0f}, {2.0f, 3.0f, inf, 0.0f}, {3.0f, 4.0f}};
     EXPECT_EQ(stepped.Evaluate(0.5f), 1.0f);
@@ -80,7 +80,7 @@ TEST(Curve, InfiniteTangentHoldsTheLeftValue) {
     EXPECT_NEAR(stepped.Evaluate(2.5f), 3.5f, 0.2f);
 }
 
-TEST(Curve, KeepsKeysSortedThroughEdits) {
+TEST(CurveTest, KeepsKeysSortedThroughEdits) {
     Curve curve{{2.0f, 20.0f}, {0.0f, 0.0f}, {1.0f, 10.0f}};
     ASSERT_EQ(curve.Length(), 3);
     EXPECT_EQ(curve.Key(0).time, 0.0f);
@@ -105,14 +105,14 @@ TEST(Curve, KeepsKeysSortedThroughEdits) {
     for (int i = 1; i < curve.Length(); ++i) EXPECT_LT(curve.Key(i - 1).time, curve.Key(i).time);
 }
 
-TEST(Curve, KeysAtTheSameTimeMakeAJump) {
+TEST(CurveTest, KeysAtTheSameTimeMakeAJump) {
     const Curve jump{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 5.0f}, {2.0f, 5.0f}};
     EXPECT_EQ(jump.Evaluate(0.99f), 0.0f);
     EXPECT_EQ(jump.Evaluate(1.0f), 5.0f);
     EXPECT_EQ(jump.Evaluate(1.5f), 5.0f);
 }
 
-TEST(Curve, EvaluationDoesNotAllocateAndSurvivesNaN) {
+TEST(CurveTest, EvaluationDoesNotAllocateAndSurvivesNaN) {
     const Curve curve{{0.0f, 0.0f}, {0.3f, 1.0f, 2.0f, 2.0f}, {0.6f, 0.5f}, {1.0f, 1.0f}};
     float sum = 0.0f;
     {
@@ -126,7 +126,7 @@ TEST(Curve, EvaluationDoesNotAllocateAndSurvivesNaN) {
 
 // --- gradients ---
 
-TEST(Gradient, BlendsColourAndAlphaKeysLinearlyAndHoldsOutside) {
+TEST(GradientTest, BlendsColourAndAlphaKeysLinearlyAndHoldsOutside) {
     const Gradient gradient{{{Color::kRed, 0.2f}, {Color::kBlue, 0.6f}, {Color::kWhite, 1.0f}},
                             {{0.0f, 0.0f}, {1.0f, 0.5f}}};
     struct Case {
@@ -141,7 +141,7 @@ TEST(Gradient, BlendsColourAndAlphaKeysLinearlyAndHoldsOutside) {
     for (const Case& c : cases) EXPECT_TRUE(ColorNear(c.expected, gradient.Evaluate(c.t))) << "t=" << c.t;
 }
 
-TEST(Gradient, DefaultsAndKeyHandling) {
+TEST(GradientTest, DefaultsAndKeyHandling) {
     EXPECT_TRUE(ColorNear(Color::kWhite, Gradient{}.Evaluate(0.3f)));
     // Colour keys' own alpha is ignored; without alpha keys the gradient is opaque.
     EXPECT_TRUE(ColorNear(Color{0, 1, 0, 1}, Gradient{{{Color{0, 1, 0, 0.2f}, 0.5f}}}.Evaluate(0.9f)));
@@ -161,7 +161,7 @@ TEST(Gradient, DefaultsAndKeyHandling) {
     EXPECT_TRUE(clipped.SetKeys(std::span(many).first(8), {}));
 }
 
-TEST(Gradient, CopiesAndEvaluatesWithoutTheHeap) {
+TEST(GradientTest, CopiesAndEvaluatesWithoutTheHeap) {
     static_assert(std::is_trivially_copyable_v<Gradient>);
     const Gradient source{{{Color::kRed, 0.0f}, {Color::kBlue, 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}}};
     const test::AllocationCounter counter;
@@ -173,7 +173,7 @@ TEST(Gradient, CopiesAndEvaluatesWithoutTheHeap) {
 
 // --- colours ---
 
-TEST(Color, ParsesHexAndBytes) {
+TEST(ColorTest, ParsesHexAndBytes) {
     struct Case {
         const char* text;
         std::optional<Color> expected;
@@ -199,7 +199,7 @@ TEST(Color, ParsesHexAndBytes) {
     EXPECT_EQ(Color::FromRgba32(0x00FFFF00u), Color::kCyan.WithAlpha(0.0f));
 }
 
-TEST(Color, BlendsAndMultipliesChannelWise) {
+TEST(ColorTest, BlendsAndMultipliesChannelWise) {
     EXPECT_TRUE(ColorNear(Color{0.5f, 0.5f, 0.5f, 0.5f}, Color::Lerp(Color::kClear, Color::kWhite, 0.5f)));
     EXPECT_EQ(Color::Lerp(Color::kClear, Color::kWhite, 4.0f), Color::kWhite);
     EXPECT_EQ(Color::Lerp(Color::kClear, Color::kWhite, -4.0f), Color::kClear);

@@ -20,14 +20,14 @@ using test::VecNear;
 
 // --- scalars ---
 
-TEST(Mathf, SignOfZeroIsPositive) {
+TEST(MathfTest, SignOfZeroIsPositive) {
     EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(3.5f), 1.0f);
     EXPECT_EQ(Mathf::Sign(-1e-30f), -1.0f);
 }
 
-TEST(Mathf, RepeatAndPingPongWrapNegativesFromTheTop) {
+TEST(MathfTest, RepeatAndPingPongWrapNegativesFromTheTop) {
     struct Case {
         float t, length, repeat, pingPong;
     };
@@ -44,7 +44,7 @@ TEST(Mathf, RepeatAndPingPongWrapNegativesFromTheTop) {
     }
 }
 
-TEST(Mathf, AnglesGoTheShortWayRound) {
+TEST(MathfTest, AnglesGoTheShortWayRound) {
     struct Case {
         float a, b, delta, lerpHalf;
     };
@@ -63,7 +63,7 @@ TEST(Mathf, AnglesGoTheShortWayRound) {
     EXPECT_NEAR(Mathf::MoveTowardsAngle(350.0f, 10.0f, 50.0f), 10.0f, 1e-4f);
 }
 
-TEST(Mathf, InterpolationClampsWhereItShould) {
+TEST(MathfTest, InterpolationClampsWhereItShould) {
     EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, 0.5f), 3.0f);
     EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, 1.5f), 4.0f);
     EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, -1.0f), 2.0f);
@@ -81,7 +81,7 @@ TEST(Mathf, InterpolationClampsWhereItShould) {
     EXPECT_EQ(Mathf::Clamp(5, 0, 3), 3);
 }
 
-TEST(Mathf, RoundingToInt) {
+TEST(MathfTest, RoundingToInt) {
     struct Case {
         float value;
         int floor, ceil, round;
@@ -99,7 +99,7 @@ TEST(Mathf, RoundingToInt) {
     EXPECT_EQ(Mathf::FloorToInt(1e20f), std::numeric_limits<int>::max());
 }
 
-TEST(Mathf, ApproximatelyScalesWithMagnitude) {
+TEST(MathfTest, ApproximatelyScalesWithMagnitude) {
     EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
     EXPECT_FALSE(Mathf::Approximately(1.0f, 1.001f));
     EXPECT_TRUE(Mathf::Approximately(100000.0f, 100000.05f));
@@ -119,9 +119,9 @@ void PrintTo(const DampCase& c, std::ostream* os) {
         << " s, at most " << c.maxSpeed << " a second, frames of " << c.dt << " s";
 }
 
-class SmoothDampTest : public ::testing::TestWithParam<DampCase> {};
+class MathfSmoothDampTest : public ::testing::TestWithParam<DampCase> {};
 
-TEST_P(SmoothDampTest, ConvergesWithoutOvershootAndWithinMaximumSpeed) {
+TEST_P(MathfSmoothDampTest, ConvergesWithoutOvershootAndWithinMaximumSpeed) {
     const DampCase c = GetParam();
     float x = c.start;
     float velocity = 0.0f;
@@ -147,12 +147,12 @@ const DampCase kDampCases[] = {
     {"SpentSmoothTime", -3.0f, -2.0f, 0.0f, 100.0f, 1.0f / 60.0f},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mathf, SmoothDampTest, ::testing::ValuesIn(kDampCases),
+INSTANTIATE_TEST_SUITE_P(Cases, MathfSmoothDampTest, ::testing::ValuesIn(kDampCases),
                          [](const ::testing::TestParamInfo<DampCase>& damp) {
                              return std::string(damp.param.name);
                          });
 
-TEST(Mathf, SmoothDampVectorMatchesTheScalarAlongALineAndRespectsMaximumSpeed) {
+TEST(MathfTest, SmoothDampVectorMatchesTheScalarAlongALineAndRespectsMaximumSpeed) {
     const Vec3 target(3.0f, 0.0f, 4.0f);  // 5 units away along (0.6, 0, 0.8)
     Vec3 position(0.0f);
     Vec3 velocity(0.0f);
@@ -170,7 +170,7 @@ TEST(Mathf, SmoothDampVectorMatchesTheScalarAlongALineAndRespectsMaximumSpeed) {
     EXPECT_TRUE(VecNear(target, position, 1e-3f));
 }
 
-TEST(Mathf, SmoothDampStopsAtTheTargetInsteadOfCarryingPastIt) {
+TEST(MathfTest, SmoothDampStopsAtTheTargetInsteadOfCarryingPastIt) {
     // Incoming speed that would fly past the target within the step.
     struct Case {
         float current, target, velocity, smoothTime, dt;
@@ -189,7 +189,7 @@ TEST(Mathf, SmoothDampStopsAtTheTargetInsteadOfCarryingPastIt) {
     }
 }
 
-TEST(Mathf, SmoothDampHandlesDegenerateTimes) {
+TEST(MathfTest, SmoothDampHandlesDegenerateTimes) {
     float velocity = 1.5f;
     EXPECT_EQ(Mathf::SmoothDamp(2.0f, 10.0f, velocity, 0.3f, 100.0f, 0.0f), 2.0f);
     EXPECT_EQ(velocity, 1.5f);
@@ -202,7 +202,7 @@ TEST(Mathf, SmoothDampHandlesDegenerateTimes) {
     EXPECT_TRUE(VecNear(Vec3(0.0f), Mathf::SmoothDamp(Vec3(0.0f), Vec3(0.0f), v, 0.2f, 1.0f, 1.0f / 60.0f)));
 }
 
-TEST(Mathf, SmoothDampAngleTakesTheShortWay) {
+TEST(MathfTest, SmoothDampAngleTakesTheShortWay) {
     float angle = 350.0f;
     float velocity = 0.0f;
     for (int i = 0; i < 300; ++i) {
@@ -215,7 +215,7 @@ TEST(Mathf, SmoothDampAngleTakesTheShortWay) {
 
 // --- vectors ---
 
-TEST(Mathf, SignedAngleIsPositiveTurningFromForwardToRightAboutUp) {
+TEST(MathfTest, SignedAngleIsPositiveTurningFromForwardToRightAboutUp) {
     const Vec3 up(0, 1, 0), forward(0, 0, 1), right(1, 0, 0);
     struct Case {
         Vec3 from, to, axis;
@@ -240,7 +240,7 @@ TEST(Mathf, SignedAngleIsPositiveTurningFromForwardToRightAboutUp) {
     EXPECT_NEAR(Mathf::Angle(forward, Vec3(std::sin(1e-4f), 0, std::cos(1e-4f))), 1e-4f * Mathf::kRad2Deg, 1e-6f);
 }
 
-TEST(Mathf, VectorHelpers) {
+TEST(MathfTest, VectorHelpers) {
     EXPECT_TRUE(VecNear(Vec3(1, 0, 2), Mathf::ProjectOnPlane(Vec3(1, 5, 2), Vec3(0, 3, 0))));
     EXPECT_TRUE(VecNear(Vec3(1, 5, 2), Mathf::ProjectOnPlane(Vec3(1, 5, 2), Vec3(0.0f))));
     EXPECT_TRUE(VecNear(Vec3(0, 5, 0), Mathf::Project(Vec3(1, 5, 2), Vec3(0, 3, 0))));
@@ -257,7 +257,7 @@ TEST(Mathf, VectorHelpers) {
 
 // --- rotations ---
 
-TEST(Quaternion, PositiveRotationsFollowTheLeftHandedWorld) {
+TEST(QuaternionTest, PositiveRotationsFollowTheLeftHandedWorld) {
     const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     struct Case {
         const char* what;
@@ -282,7 +282,7 @@ TEST(Quaternion, PositiveRotationsFollowTheLeftHandedWorld) {
     }
 }
 
-TEST(Quaternion, EulerAppliesZThenXThenY) {
+TEST(QuaternionTest, EulerAppliesZThenXThenY) {
     const Vec3 triples[] = {{30, 40, 50}, {-20, 170, -80}, {80, -45, 10}, {5, 0, 300}};
     const Vec3 probe = Mathf::Normalize(Vec3(0.3f, -0.5f, 0.8f));
     for (const Vec3& e : triples) {
@@ -295,7 +295,7 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
     }
 }
 
-TEST(Quaternion, EulerRoundTripReadsEachAngleBackInZeroTo360) {
+TEST(QuaternionTest, EulerRoundTripReadsEachAngleBackInZeroTo360) {
     struct Case {
         Vec3 set, read;
     };
@@ -323,7 +323,7 @@ TEST(Quaternion, EulerRoundTripReadsEachAngleBackInZeroTo360) {
     }
 }
 
-TEST(Quaternion, EulerRoundTripHoldsAcrossRandomAngles) {
+TEST(QuaternionTest, EulerRoundTripHoldsAcrossRandomAngles) {
     Random::Generator random(77);
     for (int i = 0; i < 2000; ++i) {
         const Vec3 set(random.Range(-89.0f, 89.0f), random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f));
@@ -337,7 +337,7 @@ TEST(Quaternion, EulerRoundTripHoldsAcrossRandomAngles) {
     }
 }
 
-TEST(Quaternion, EulerAnglesDescribeAnyRotation) {
+TEST(QuaternionTest, EulerAnglesDescribeAnyRotation) {
     // Pitches outside (-90, 90) and the gimbal poles read back as another triple of the same rotation.
     Random::Generator random(5);
     const Quat fixed[] = {Quaternion::Euler(120, 10, 20), Quaternion::Euler(90, 30, 0), Quaternion::Euler(-90, 30, 40),
@@ -352,7 +352,7 @@ TEST(Quaternion, EulerAnglesDescribeAnyRotation) {
     }
 }
 
-TEST(Quaternion, LookRotationPutsForwardAndUpWhereAsked) {
+TEST(QuaternionTest, LookRotationPutsForwardAndUpWhereAsked) {
     struct Case {
         Vec3 forward, up;
     };
@@ -374,7 +374,7 @@ TEST(Quaternion, LookRotationPutsForwardAndUpWhereAsked) {
     EXPECT_TRUE(VecNear(Vec3(1, 0, 0), Quaternion::LookRotation(Vec3(1, 0, 0)) * Vec3(0, 0, 1)));
 }
 
-TEST(Quaternion, LookRotationAlongUpStillFacesForward) {
+TEST(QuaternionTest, LookRotationAlongUpStillFacesForward) {
     for (const Vec3 forward : {Vec3(0, 1, 0), Vec3(0, -3, 0)}) {
         const Quat q = Quaternion::LookRotation(forward, Vec3(0, 1, 0));
         EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
@@ -383,7 +383,7 @@ TEST(Quaternion, LookRotationAlongUpStillFacesForward) {
     EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::LookRotation(Vec3(0.0f))));
 }
 
-TEST(Quaternion, FromToRotationTakesTheShortestTurn) {
+TEST(QuaternionTest, FromToRotationTakesTheShortestTurn) {
     struct Case {
         Vec3 from, to;
     };
@@ -397,7 +397,7 @@ TEST(Quaternion, FromToRotationTakesTheShortestTurn) {
     EXPECT_TRUE(RotationNear(Quaternion::Identity(), Quaternion::FromToRotation(Vec3(0.0f), Vec3(1, 0, 0))));
 }
 
-TEST(Quaternion, LerpAndSlerpClampTheirFactorAndTakeTheShortWay) {
+TEST(QuaternionTest, LerpAndSlerpClampTheirFactorAndTakeTheShortWay) {
     const Quat a = Quaternion::Identity();
     const Quat b = Quaternion::AngleAxis(120, Vec3(0, 1, 0));
     for (const float t : {-1.0f, 0.0f}) {
@@ -420,7 +420,7 @@ TEST(Quaternion, LerpAndSlerpClampTheirFactorAndTakeTheShortWay) {
     EXPECT_NEAR(glm::length(blended), 1.0f, 1e-6f);
 }
 
-TEST(Quaternion, AngleRotateTowardsAndInverse) {
+TEST(QuaternionTest, AngleRotateTowardsAndInverse) {
     const Quat a = Quaternion::Euler(10, 20, 30);
     const Quat b = a * Quaternion::AngleAxis(70, Vec3(1, 1, 0));
     EXPECT_NEAR(Quaternion::Angle(a, b), 70.0f, 1e-3f);
@@ -437,7 +437,7 @@ TEST(Quaternion, AngleRotateTowardsAndInverse) {
     EXPECT_TRUE(VecNear(Vec3(0, 0, -1), axis));
 }
 
-TEST(Matrix4, TrsScalesThenRotatesThenTranslates) {
+TEST(Matrix4Test, TrsScalesThenRotatesThenTranslates) {
     const Vec3 position(1, 2, 3);
     const Quat rotation = Quaternion::Euler(0, 90, 0);
     const Vec3 scale(2, 1, 1);

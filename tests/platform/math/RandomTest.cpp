@@ -11,7 +11,7 @@
 namespace hl {
 namespace {
 
-TEST(Random, IntegerRangesExcludeTheMaximumAndReachTheMinimum) {
+TEST(RandomTest, IntegerRangesExcludeTheMaximumAndReachTheMinimum) {
     struct Case {
         int min, max;
     };
@@ -33,7 +33,7 @@ TEST(Random, IntegerRangesExcludeTheMaximumAndReachTheMinimum) {
     }
 }
 
-TEST(Random, EmptyOrReversedIntegerRangeGivesTheMinimum) {
+TEST(RandomTest, EmptyOrReversedIntegerRangeGivesTheMinimum) {
     Random::Generator random(1);
     const Random::State before = random.GetState();
     EXPECT_EQ(random.Range(5, 5), 5);
@@ -41,7 +41,7 @@ TEST(Random, EmptyOrReversedIntegerRangeGivesTheMinimum) {
     EXPECT_EQ(random.GetState(), before);  // and draws nothing
 }
 
-TEST(Random, FullIntegerSpanDoesNotOverflow) {
+TEST(RandomTest, FullIntegerSpanDoesNotOverflow) {
     Random::Generator random(3);
     bool negative = false, positive = false;
     for (int i = 0; i < 200; ++i) {
@@ -53,7 +53,7 @@ TEST(Random, FullIntegerSpanDoesNotOverflow) {
     EXPECT_TRUE(negative && positive);
 }
 
-TEST(Random, FloatRangesIncludeBothEnds) {
+TEST(RandomTest, FloatRangesIncludeBothEnds) {
     struct Case {
         float min, max;
     };
@@ -92,7 +92,7 @@ Random::State StateDrawing(std::uint32_t raw) {
     return {0x1234u, unrotated * 0xCCCCCCCDu, 0x5678u, 0x9ABCu};  // / 5
 }
 
-TEST(Random, FloatRangeEndsAreExactlyReachable) {
+TEST(RandomTest, FloatRangeEndsAreExactlyReachable) {
     struct Case {
         float min, max;
     };
@@ -112,7 +112,7 @@ TEST(Random, FloatRangeEndsAreExactlyReachable) {
     EXPECT_EQ(random.Value(), 0.0f);
 }
 
-TEST(Random, SameSeedSameSequenceDifferentSeedDifferent) {
+TEST(RandomTest, SameSeedSameSequenceDifferentSeedDifferent) {
     Random::Generator a(42), b(42), c(43);
     int differences = 0;
     for (int i = 0; i < 100; ++i) {
@@ -136,7 +136,7 @@ TEST(Random, SameSeedSameSequenceDifferentSeedDifferent) {
     Random::InitState(Random::kDefaultSeed);
 }
 
-TEST(Random, DefaultStreamIsFixed) {
+TEST(RandomTest, DefaultStreamIsFixed) {
     Random::Generator fresh;
     Random::Generator seeded(Random::kDefaultSeed);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(fresh.NextUInt(), seeded.NextUInt());
@@ -144,7 +144,7 @@ TEST(Random, DefaultStreamIsFixed) {
 
 // The stream is part of every recorded run: these numbers must not change across platforms,
 // compilers or refactors. If they do, recorded traces no longer replay.
-TEST(Random, StreamIsPinned) {
+TEST(RandomTest, StreamIsPinned) {
     Random::Generator random(12345);
     const std::array<std::uint32_t, 4> raw = {random.NextUInt(), random.NextUInt(), random.NextUInt(), random.NextUInt()};
     const std::array<int, 4> ints = {random.Range(0, 100), random.Range(0, 100), random.Range(-1, 1), random.Range(20, 80)};
@@ -154,7 +154,7 @@ TEST(Random, StreamIsPinned) {
     EXPECT_EQ(floats, (std::array<float, 2>{0x1.55eb9p-1f, 0x1.64dfep-1f}));
 }
 
-TEST(Random, GeometricDrawsStayInsideTheirShapes) {
+TEST(RandomTest, GeometricDrawsStayInsideTheirShapes) {
     Random::Generator random(11);
     Vec3 sphereMean(0.0f);
     float largestInside = 0.0f;
@@ -174,7 +174,7 @@ TEST(Random, GeometricDrawsStayInsideTheirShapes) {
     EXPECT_LT(glm::length(sphereMean / 5000.0f), 0.05f);  // no preferred direction
 }
 
-TEST(Random, UniformRotationsHaveNoPreferredAxis) {
+TEST(RandomTest, UniformRotationsHaveNoPreferredAxis) {
     Random::Generator random(8);
     Vec3 forwardMean(0.0f);
     double cosineSum = 0.0;

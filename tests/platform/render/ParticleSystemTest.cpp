@@ -15,9 +15,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class ParticleTest : public ::testing::Test {
+class ParticleSystemTest : public ::testing::Test {
 protected:
-    ParticleTest() { Random::InitState(1234); }
+    ParticleSystemTest() { Random::InitState(1234); }
 
     // A looping emitter with the given rate and lifetime, still particles unless a speed is given.
     ParticleSystem* Make(float rate, float lifetime, float speed = 0.0f) {
@@ -36,7 +36,7 @@ protected:
     test::TestEngine engine;
 };
 
-TEST_F(ParticleTest, RateAndLifetimeSetHowManyLive) {
+TEST_F(ParticleSystemTest, RateAndLifetimeSetHowManyLive) {
     struct Case {
         float rate, lifetime, seconds;
         int expected;
@@ -57,7 +57,7 @@ TEST_F(ParticleTest, RateAndLifetimeSetHowManyLive) {
     }
 }
 
-TEST_F(ParticleTest, ABurstComesAtTheStartOfEachCycle) {
+TEST_F(ParticleSystemTest, ABurstComesAtTheStartOfEachCycle) {
     ParticleSystem* ps = Make(0.0f, 0.5f);
     ps->emission.burstCount = 25;
     ps->duration = 1.0f;
@@ -70,7 +70,7 @@ TEST_F(ParticleTest, ABurstComesAtTheStartOfEachCycle) {
     EXPECT_TRUE(ps->IsPlaying());
 }
 
-TEST_F(ParticleTest, AOneShotSystemStopsPlayingWhenItsLastParticleDies) {
+TEST_F(ParticleSystemTest, AOneShotSystemStopsPlayingWhenItsLastParticleDies) {
     ParticleSystem* ps = Make(20.0f, 0.5f);
     ps->looping = false;
     ps->duration = 1.0f;
@@ -88,7 +88,7 @@ TEST_F(ParticleTest, AOneShotSystemStopsPlayingWhenItsLastParticleDies) {
     EXPECT_GE(ps->ParticleCount(), 5);
 }
 
-TEST_F(ParticleTest, EmissionOffStopsNewParticlesAndOnResumesThem) {
+TEST_F(ParticleSystemTest, EmissionOffStopsNewParticlesAndOnResumesThem) {
     ParticleSystem* ps = Make(10.0f, 1.0f);
     Run(1.0f);
     ASSERT_GT(ps->ParticleCount(), 5);
@@ -101,7 +101,7 @@ TEST_F(ParticleTest, EmissionOffStopsNewParticlesAndOnResumesThem) {
     EXPECT_NEAR(ps->ParticleCount(), 5, 1);
 }
 
-TEST_F(ParticleTest, StopLetsTheLivingDieAndStopWithClearRemovesThemAtOnce) {
+TEST_F(ParticleSystemTest, StopLetsTheLivingDieAndStopWithClearRemovesThemAtOnce) {
     ParticleSystem* ps = Make(20.0f, 1.0f);
     Run(1.0f);
     ps->Stop();
@@ -129,7 +129,7 @@ TEST_F(ParticleTest, StopLetsTheLivingDieAndStopWithClearRemovesThemAtOnce) {
 }
 
 // Particles born at the origin, then the emitter moves 5 units along x and turns to face +x.
-TEST_F(ParticleTest, WorldParticlesStayBehindAndLocalOnesMoveWithTheEmitter) {
+TEST_F(ParticleSystemTest, WorldParticlesStayBehindAndLocalOnesMoveWithTheEmitter) {
     for (auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
         const bool world = space == ParticleSystem::SimulationSpace::World;
         SCOPED_TRACE(world ? "world" : "local");
@@ -160,7 +160,7 @@ TEST_F(ParticleTest, WorldParticlesStayBehindAndLocalOnesMoveWithTheEmitter) {
     }
 }
 
-TEST_F(ParticleTest, ThePoolCapsTheLiveParticlesAtMaxParticles) {
+TEST_F(ParticleSystemTest, ThePoolCapsTheLiveParticlesAtMaxParticles) {
     ParticleSystem* ps = Make(1000.0f, 5.0f);
     ps->maxParticles = 5;
     ps->emission.burstCount = 100;
@@ -174,7 +174,7 @@ TEST_F(ParticleTest, ThePoolCapsTheLiveParticlesAtMaxParticles) {
     EXPECT_EQ(ps->ParticleCount(), 0);
 }
 
-TEST_F(ParticleTest, GravityAndDragShapeTheFlight) {
+TEST_F(ParticleSystemTest, GravityAndDragShapeTheFlight) {
     ParticleSystem* ps = Make(0.0f, 10.0f);
     ps->gravityModifier = 1.0f;
     ps->simulationSpace = ParticleSystem::SimulationSpace::World;
@@ -194,7 +194,7 @@ TEST_F(ParticleTest, GravityAndDragShapeTheFlight) {
     EXPECT_LT(speed, 2.0f);  // about 10 / e^2
 }
 
-TEST_F(ParticleTest, ATimeScaleOfZeroFreezesTheSystem) {
+TEST_F(ParticleSystemTest, ATimeScaleOfZeroFreezesTheSystem) {
     ParticleSystem* ps = Make(10.0f, 1.0f, 3.0f);
     Run(0.5f);
     const int count = ps->ParticleCount();
@@ -206,7 +206,7 @@ TEST_F(ParticleTest, ATimeScaleOfZeroFreezesTheSystem) {
     EXPECT_EQ(ps->Particles()[0].position, first);
 }
 
-TEST_F(ParticleTest, ShapesBirthParticlesInsideThemAndAimThemAsStated) {
+TEST_F(ParticleSystemTest, ShapesBirthParticlesInsideThemAndAimThemAsStated) {
     using Shape = ParticleSystem::ShapeType;
     for (Shape type : {Shape::Point, Shape::Sphere, Shape::Cone, Shape::Box}) {
         SCOPED_TRACE(static_cast<int>(type));
@@ -250,7 +250,7 @@ TEST_F(ParticleTest, ShapesBirthParticlesInsideThemAndAimThemAsStated) {
     }
 }
 
-TEST_F(ParticleTest, StartValuesAreDrawnFromTheirRangesAndColourFollowsTheLifetimeGradient) {
+TEST_F(ParticleSystemTest, StartValuesAreDrawnFromTheirRangesAndColourFollowsTheLifetimeGradient) {
     ParticleSystem* ps = Make(0.0f, 2.0f);
     ps->startSize = {0.1f, 0.3f};
     ps->startLifetime = {1.0f, 2.0f};
@@ -278,7 +278,7 @@ TEST_F(ParticleTest, StartValuesAreDrawnFromTheirRangesAndColourFollowsTheLifeti
     EXPECT_NEAR(c.a, 0.5f, 0.02f);
 }
 
-TEST_F(ParticleTest, EnablingRestartsAPlayOnAwakeSystemAndDisablingClearsIt) {
+TEST_F(ParticleSystemTest, EnablingRestartsAPlayOnAwakeSystemAndDisablingClearsIt) {
     ParticleSystem* ps = Make(10.0f, 5.0f);
     Run(1.0f);
     ASSERT_GT(ps->ParticleCount(), 0);
@@ -302,7 +302,7 @@ TEST_F(ParticleTest, EnablingRestartsAPlayOnAwakeSystemAndDisablingClearsIt) {
     EXPECT_EQ(ParticleSystem::All().size(), 2u);
 }
 
-TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
+TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     auto runOnce = [this] {
         Random::InitState(99);
         ParticleSystem* ps = Make(50.0f, 1.0f, 2.0f);
@@ -319,7 +319,7 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_EQ(runOnce(), first);
 }
 
-TEST_F(ParticleTest, ASteadyFrameOfBusySystemsAllocatesNothing) {
+TEST_F(ParticleSystemTest, ASteadyFrameOfBusySystemsAllocatesNothing) {
     for (int i = 0; i < 10; ++i) {
         ParticleSystem* ps = Make(200.0f, 0.5f, 3.0f);
         ps->shape.type = ParticleSystem::ShapeType::Cone;

@@ -113,9 +113,9 @@ void PrintTo(const PrimitiveCase& c, std::ostream* os) {
         << c.max.y << ", " << c.max.z << ")";
 }
 
-class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
+class PrimitivesTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveTest, HasWellFormedDataAndTheStatedSize) {
+TEST_P(PrimitivesTest, HasWellFormedDataAndTheStatedSize) {
     const PrimitiveCase& c = GetParam();
     const MeshPtr mesh = Primitives::Create(c.type);
     EXPECT_EQ(mesh->name, c.name);
@@ -134,7 +134,7 @@ TEST_P(PrimitiveTest, HasWellFormedDataAndTheStatedSize) {
 }
 
 // Outward: every normal points away from the centre (the flat ones along their face's normal).
-TEST_P(PrimitiveTest, NormalsPointOutward) {
+TEST_P(PrimitivesTest, NormalsPointOutward) {
     const PrimitiveCase& c = GetParam();
     const MeshPtr mesh = Primitives::Create(c.type);
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
@@ -151,7 +151,7 @@ TEST_P(PrimitiveTest, NormalsPointOutward) {
 // Clockwise seen from outside: each triangle's (b - a) x (c - a) agrees with its vertex normals, no
 // triangle is degenerate, and a closed mesh encloses its volume with a positive sign (one flipped
 // triangle would show there even if its normals were right).
-TEST_P(PrimitiveTest, TrianglesWindClockwiseSeenFromOutside) {
+TEST_P(PrimitivesTest, TrianglesWindClockwiseSeenFromOutside) {
     const PrimitiveCase& c = GetParam();
     const MeshPtr mesh = Primitives::Create(c.type);
     double volume = 0.0;
@@ -173,7 +173,7 @@ TEST_P(PrimitiveTest, TrianglesWindClockwiseSeenFromOutside) {
     }
 }
 
-TEST_P(PrimitiveTest, RecalculatedNormalsAgreeWithTheBuiltOnes) {
+TEST_P(PrimitivesTest, RecalculatedNormalsAgreeWithTheBuiltOnes) {
     // Smooth normals from the triangles lean the same way as the builder's (a check of the winding
     // the engine's own normal generator assumes).
     const MeshPtr mesh = Primitives::Create(GetParam().type);
@@ -182,10 +182,10 @@ TEST_P(PrimitiveTest, RecalculatedNormalsAgreeWithTheBuiltOnes) {
     for (std::size_t i = 0; i < built.size(); ++i) EXPECT_GT(glm::dot(built[i], mesh->normals[i]), 0.5f) << "vertex " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveTest, ::testing::ValuesIn(kPrimitives),
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitivesTest, ::testing::ValuesIn(kPrimitives),
                          [](const ::testing::TestParamInfo<PrimitiveCase>& param) { return std::string(param.param.name); });
 
-TEST(PrimitiveDetail, DetailArgumentsAreKeptInRangeAndChangeTheTriangleCount) {
+TEST(PrimitivesDetailTest, DetailArgumentsAreKeptInRangeAndChangeTheTriangleCount) {
     EXPECT_EQ(Primitives::Sphere(8, 4)->TriangleCount(), 8u * (4u * 2u - 2u));
     EXPECT_EQ(Primitives::Sphere(1, 1)->TriangleCount(), Primitives::Sphere(3, 2)->TriangleCount());
     EXPECT_EQ(Primitives::Cylinder(6)->TriangleCount(), 6u * 4u);

@@ -72,7 +72,7 @@ const std::vector<Shape>& Shapes() {
     return shapes;
 }
 
-class SplineFixture : public ::testing::Test {
+class SplineTest : public ::testing::Test {
 protected:
     Spline& Make(const Shape& shape) {
         GameObject* object = GameObject::Create(shape.name);
@@ -84,7 +84,7 @@ protected:
     test::TestEngine engine;
 };
 
-TEST_F(SplineFixture, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnteringHandle) {
+TEST_F(SplineTest, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnteringHandle) {
     Spline& spline = Make(Shapes()[3]);
     for (int s = 0; s < spline.SegmentCount(); ++s) {
         const Reference ref = Reference::Of(spline.Node(s), spline.Node(s + 1));
@@ -103,7 +103,7 @@ TEST_F(SplineFixture, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnte
     EXPECT_NEAR(glm::dot(spline.GetSample(0.9999f).tangent, leaving), 1.0f, 1e-3f);
 }
 
-TEST_F(SplineFixture, CurveTimeIsClampedAndItsIntegerPartPicksTheSegment) {
+TEST_F(SplineTest, CurveTimeIsClampedAndItsIntegerPartPicksTheSegment) {
     Spline& spline = Make(Shapes()[3]);
     EXPECT_EQ(spline.GetSample(-1.0f).location, spline.Node(0).Position());
     EXPECT_TRUE(test::VecNear(spline.GetSample(1.0f).location, spline.Node(1).Position(), 1e-5f));
@@ -113,7 +113,7 @@ TEST_F(SplineFixture, CurveTimeIsClampedAndItsIntegerPartPicksTheSegment) {
     EXPECT_FLOAT_EQ(spline.GetSample(std::nanf("")).timeInCurve, 0.0f);
 }
 
-TEST_F(SplineFixture, LengthAndDistanceSamplesMatchAFineIntegration) {
+TEST_F(SplineTest, LengthAndDistanceSamplesMatchAFineIntegration) {
     double worstLength = 0.0, worstLocation = 0.0, worstDistanceField = 0.0;
     for (const Shape& shape : Shapes()) {
         Spline& spline = Make(shape);
@@ -140,7 +140,7 @@ TEST_F(SplineFixture, LengthAndDistanceSamplesMatchAFineIntegration) {
     RecordProperty("worst_location_error", std::to_string(worstLocation));
 }
 
-TEST_F(SplineFixture, ANodeChangeRebuildsTheTableAtTheNextQuery) {
+TEST_F(SplineTest, ANodeChangeRebuildsTheTableAtTheNextQuery) {
     Spline& spline = Make(Shapes()[0]);
     EXPECT_NEAR(spline.Length(), 20.0f, 1e-4f);
     const std::uint64_t before = spline.Version();
@@ -151,7 +151,7 @@ TEST_F(SplineFixture, ANodeChangeRebuildsTheTableAtTheNextQuery) {
     EXPECT_NEAR(spline.GetSampleAtDistance(15.0f).location.z, 15.0f, 1e-3f);
 }
 
-TEST_F(SplineFixture, HandlesOnTheirNodesStillGiveADirectionAtTheEnds) {
+TEST_F(SplineTest, HandlesOnTheirNodesStillGiveADirectionAtTheEnds) {
     Spline& spline = Make(Shapes()[0]);  // the derivative vanishes at both ends
     for (float t : {0.0f, 1.0f}) {
         const CurveSample s = spline.GetSample(t);
@@ -162,7 +162,7 @@ TEST_F(SplineFixture, HandlesOnTheirNodesStillGiveADirectionAtTheEnds) {
     EXPECT_NEAR(spline.GetSampleAtDistance(1e9f).location.z, 20.0f, 1e-4f);
 }
 
-TEST_F(SplineFixture, FewerThanTwoNodesSampleTheOnlyNodeAndHaveNoLength) {
+TEST_F(SplineTest, FewerThanTwoNodesSampleTheOnlyNodeAndHaveNoLength) {
     GameObject* object = GameObject::Create("empty");
     Spline* spline = object->AddComponent<Spline>();
     EXPECT_EQ(spline->Length(), 0.0f);
@@ -172,7 +172,7 @@ TEST_F(SplineFixture, FewerThanTwoNodesSampleTheOnlyNodeAndHaveNoLength) {
     EXPECT_EQ(spline->SegmentCount(), 0);
 }
 
-TEST_F(SplineFixture, ReshapingAndSamplingNeverTouchTheHeap) {
+TEST_F(SplineTest, ReshapingAndSamplingNeverTouchTheHeap) {
     Spline& spline = MakeRope();
     Mesh mesh;
     TubeMesh::Shape shape;
@@ -193,7 +193,7 @@ TEST_F(SplineFixture, ReshapingAndSamplingNeverTouchTheHeap) {
 
 // --- tube mesh ------------------------------------------------------------------------------------
 
-TEST_F(SplineFixture, TheTubeWindsClockwiseFromOutsideWithOutwardNormals) {
+TEST_F(SplineTest, TheTubeWindsClockwiseFromOutsideWithOutwardNormals) {
     for (const Shape& shape : Shapes()) {
         Spline& spline = Make(shape);
         Mesh mesh;
@@ -231,7 +231,7 @@ TEST_F(SplineFixture, TheTubeWindsClockwiseFromOutsideWithOutwardNormals) {
     }
 }
 
-TEST_F(SplineFixture, TheTubeComponentRebuildsInPlaceLateInAFrameWithANodeChange) {
+TEST_F(SplineTest, TheTubeComponentRebuildsInPlaceLateInAFrameWithANodeChange) {
     GameObject* object = GameObject::Create("rope");
     Spline* spline = object->AddComponent<Spline>();
     spline->AddNode(Vec3(0, 10, 0), Vec3(0, 10, 0));

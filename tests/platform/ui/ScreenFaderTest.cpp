@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class FaderTest : public ::testing::Test {
+class ScreenFaderTest : public ::testing::Test {
 protected:
     void SetUp() override { fader = &ScreenFader::Install(engine); }
     void TearDown() override {
@@ -33,7 +33,7 @@ protected:
     ScreenFader* fader = nullptr;
 };
 
-TEST_F(FaderTest, AFadeOutDarkensLinearlyAndCallsBackOnceWhenOpaque) {
+TEST_F(ScreenFaderTest, AFadeOutDarkensLinearlyAndCallsBackOnceWhenOpaque) {
     int calls = 0;
     float opacityAtCall = -1.0f;
     fader->FadeOut(1.0f, [&] {
@@ -65,7 +65,7 @@ TEST_F(FaderTest, AFadeOutDarkensLinearlyAndCallsBackOnceWhenOpaque) {
     EXPECT_EQ(fader->OverlayColor().a, 0.0f);
 }
 
-TEST_F(FaderTest, FadesRunInRealTimeAndWithOrWithoutARenderer) {
+TEST_F(ScreenFaderTest, FadesRunInRealTimeAndWithOrWithoutARenderer) {
     for (const bool rendererAttached : {false, true}) {
         for (const float timeScale : {1.0f, 0.0f}) {
             fader = &ScreenFader::Install(engine);
@@ -78,7 +78,7 @@ TEST_F(FaderTest, FadesRunInRealTimeAndWithOrWithoutARenderer) {
     }
 }
 
-TEST_F(FaderTest, AFadeStartsFromTheCurrentOpacity) {
+TEST_F(ScreenFaderTest, AFadeStartsFromTheCurrentOpacity) {
     bool dark = false;
     fader->FadeOut(0.0f, [&] { dark = true; });
     EXPECT_EQ(FramesUntil(dark), 1) << "a zero-length fade-out calls back in the next frame";
@@ -94,7 +94,7 @@ TEST_F(FaderTest, AFadeStartsFromTheCurrentOpacity) {
     EXPECT_EQ(FramesUntil(dark), 30);
 }
 
-TEST_F(FaderTest, EveryWaitingCallbackRunsInOrderAndMayFadeAgain) {
+TEST_F(ScreenFaderTest, EveryWaitingCallbackRunsInOrderAndMayFadeAgain) {
     std::vector<int> order;
     fader->FadeOut(1.0f, [&] { order.push_back(1); });
     for (int i = 0; i < 30; ++i) engine.Tick(kDt);
@@ -110,7 +110,7 @@ TEST_F(FaderTest, EveryWaitingCallbackRunsInOrderAndMayFadeAgain) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(FaderTest, AFadeInInterruptingAFadeOutDropsItsCallback) {
+TEST_F(ScreenFaderTest, AFadeInInterruptingAFadeOutDropsItsCallback) {
     bool called = false;
     fader->FadeOut(1.0f, [&] { called = true; });
     for (int i = 0; i < 20; ++i) engine.Tick(kDt);
@@ -126,7 +126,7 @@ public:
     int* calls = nullptr;
 };
 
-TEST_F(FaderTest, ACallbackWithADestroyedOwnerIsDroppedAndOneWithoutSurvivesASceneLoad) {
+TEST_F(ScreenFaderTest, ACallbackWithADestroyedOwnerIsDroppedAndOneWithoutSurvivesASceneLoad) {
     engine.RegisterScene(0, "first", [] {});
     engine.RegisterScene(1, "second", [] {});
     engine.LoadSceneNow(0);
@@ -141,7 +141,7 @@ TEST_F(FaderTest, ACallbackWithADestroyedOwnerIsDroppedAndOneWithoutSurvivesASce
     EXPECT_EQ(freeCalls, 1);
 }
 
-TEST(FaderLifetime, TheInstanceIsEmptyWithoutAFaderInTheRunningEngine) {
+TEST(ScreenFaderInstanceTest, TheInstanceIsEmptyWithoutAFaderInTheRunningEngine) {
     {
         test::TestEngine engine;
         EXPECT_EQ(ScreenFader::Instance(), nullptr);
