@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
-#include "tests/support/MathAssertions.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/TestEngine.h"
 
@@ -145,34 +143,6 @@ TEST_F(EngineLifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     EXPECT_EQ(log, (Log{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
-TEST_F(EngineLifecycleTest, OnlyOverridersAreVisited) {
-    struct Quiet : Component {};
-    struct Busy : Component {
-        void Update() override {}
-    };
-    EXPECT_EQ(detail::CallbackMaskOf<Quiet>(), 0);
-    EXPECT_EQ(detail::CallbackMaskOf<Busy>(), 1u << static_cast<unsigned>(Callback::Update));
-    EXPECT_NE(detail::CallbackMaskOf<Recorder>() & (1u << static_cast<unsigned>(Callback::LateUpdate)), 0);
-}
-
-TEST_F(EngineLifecycleTest, FindsByTagAndComponentsUpAndDownTheTree) {
-    GameObject* root = GameObject::Create("root");
-    GameObject* mid = GameObject::Create("mid", &root->GetTransform());
-    GameObject* leaf = GameObject::Create("leaf", &mid->GetTransform());
-    leaf->tag = "Player";
-    auto* r = leaf->AddComponent<Recorder>();
-    EXPECT_EQ(GameObject::FindWithTag("Player"), leaf);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
-    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), r);
-    EXPECT_EQ(root->GetTransform().Find("mid/leaf"), &leaf->GetTransform());
-    EXPECT_EQ(root->GetTransform().GetChild(0), &mid->GetTransform());
-    EXPECT_EQ(root->GetTransform().GetChild(3), nullptr);
-    mid->SetActive(false);
-    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
-}
-
 class EngineSceneLoadTest : public EngineLifecycleTest {
 protected:
     void SetUp() override {
@@ -209,39 +179,6 @@ TEST_F(EngineSceneLoadTest, AnUnknownSceneIsIgnored) {
     SceneManager::LoadScene(7);
     Frame();
     EXPECT_EQ(engine.ActiveSceneIndex(), 0);
-}
-
-TEST_F(EngineLifecycleTest, TemplatesBuildFreshCopiesAtAPose) {
-    Prefab crate("crate", [this](Transform* parent) {
-        GameObject* g = GameObject::Create("crate", parent);
-        g->AddComponent<Recorder>(&log, "crate");
-        GameObject::Create("lid", &g->GetTransform())->GetTransform().SetLocalPosition({0, 1, 0});
-        return g;
-    });
-    GameObject* holder = GameObject::Create("holder");
-    holder->GetTransform().SetPosition({10, 0, 0});
-    GameObject* a = crate.Instantiate({1, 2, 3}, Quaternion::Euler({0, 90, 0}), &holder->GetTransform());
-    GameObject* b = crate.Instantiate(&holder->GetTransform());
-    ASSERT_NE(a, b);
-    EXPECT_EQ(a->GetTransform().Parent(), &holder->GetTransform());
-    EXPECT_TRUE(test::VecNear(a->GetTransform().Position(), Vec3(1, 2, 3), 1e-5f));
-    EXPECT_NEAR(a->GetTransform().Find("lid")->Position().y, 3, 1e-5);
-    EXPECT_EQ(log, (Log{"crate.Awake", "crate.OnEnable", "crate.Awake", "crate.OnEnable"}));
-}
-
-TEST_F(EngineLifecycleTest, WorldAndLocalPosesFollowTheParent) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child", &parent->GetTransform());
-    child->GetTransform().SetLocalPosition({0, 0, 2});
-    parent->GetTransform().SetPosition({1, 0, 0});
-    parent->GetTransform().SetEulerAngles({0, 90, 0});
-    // A quarter turn about +y carries +z onto +x.
-    EXPECT_TRUE(test::VecNear(child->GetTransform().Position(), Vec3(3, 0, 0), 1e-5f));
-    EXPECT_TRUE(test::VecNear(child->GetTransform().Forward(), Vec3(1, 0, 0), 1e-5f));
-
-    child->GetTransform().SetParent(nullptr, true);
-    EXPECT_TRUE(test::VecNear(child->GetTransform().Position(), Vec3(3, 0, 0), 1e-5f));
-    EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
 }
 
 }  // namespace

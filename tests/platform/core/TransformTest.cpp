@@ -158,5 +158,20 @@ TEST_F(TransformTest, ACachedWorldPoseFollowsEveryChangeAboveIt) {
     EXPECT_FALSE(leaf.IsChildOf(a->GetTransform()));
 }
 
+TEST_F(TransformTest, WorldAndLocalPosesFollowTheParent) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({0, 0, 2});
+    parent->GetTransform().SetPosition({1, 0, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    // A quarter turn about +y carries +z onto +x.
+    EXPECT_TRUE(test::VecNear(child->GetTransform().Position(), Vec3(3, 0, 0), 1e-5f));
+    EXPECT_TRUE(test::VecNear(child->GetTransform().Forward(), Vec3(1, 0, 0), 1e-5f));
+
+    child->GetTransform().SetParent(nullptr, true);
+    EXPECT_TRUE(test::VecNear(child->GetTransform().Position(), Vec3(3, 0, 0), 1e-5f));
+    EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
+}
+
 }  // namespace
 }  // namespace hl
