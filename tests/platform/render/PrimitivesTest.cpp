@@ -1,94 +1,16 @@
+#include "platform/render/Primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Primitives.h"
-#include "platform/render/RenderSettings.h"
-#include "tests/support/MathAssertions.h"
-#include "tests/support/TestEngine.h"
+#include "platform/math/Math.h"
+#include "platform/render/Mesh.h"
 
 namespace hl {
 namespace {
-
-// --- fog and sky -------------------------------------------------------------------------------------
-
-class RenderSettingsTest : public ::testing::Test {
-protected:
-    RenderSettingsTest() { RenderSettings::Reset(); }
-    ~RenderSettingsTest() override { RenderSettings::Reset(); }
-};
-
-TEST_F(RenderSettingsTest, FogFactorFollowsTheThreeFalloffs) {
-    struct Case {
-        FogMode mode;
-        float density, start, end, distance, expected;
-    };
-    const Case cases[] = {
-        {FogMode::Linear, 0.0f, 10.0f, 50.0f, 0.0f, 1.0f},
-        {FogMode::Linear, 0.0f, 10.0f, 50.0f, 10.0f, 1.0f},
-        {FogMode::Linear, 0.0f, 10.0f, 50.0f, 30.0f, 0.5f},
-        {FogMode::Linear, 0.0f, 10.0f, 50.0f, 40.0f, 0.25f},
-        {FogMode::Linear, 0.0f, 10.0f, 50.0f, 50.0f, 0.0f},
-        {FogMode::Linear, 0.0f, 10.0f, 50.0f, 500.0f, 0.0f},
-        {FogMode::Linear, 0.0f, 20.0f, 20.0f, 19.0f, 1.0f},  // start == end: a wall of fog, no division by zero
-        {FogMode::Linear, 0.0f, 20.0f, 20.0f, 20.0f, 0.0f},
-        {FogMode::Exponential, 0.1f, 0.0f, 0.0f, 0.0f, 1.0f},
-        {FogMode::Exponential, 0.1f, 0.0f, 0.0f, 10.0f, std::exp(-1.0f)},
-        {FogMode::Exponential, 0.05f, 0.0f, 0.0f, 30.0f, std::exp(-1.5f)},
-        {FogMode::ExponentialSquared, 0.1f, 0.0f, 0.0f, 10.0f, std::exp(-1.0f)},
-        {FogMode::ExponentialSquared, 0.05f, 0.0f, 0.0f, 30.0f, std::exp(-2.25f)},
-        {FogMode::ExponentialSquared, 0.0f, 0.0f, 0.0f, 1e6f, 1.0f},
-        {FogMode::Exponential, 0.1f, 0.0f, 0.0f, -5.0f, 1.0f},   // behind the eye counts as 0
-        {FogMode::Exponential, -0.1f, 0.0f, 0.0f, 10.0f, 1.0f},  // a negative density never brightens
-        {FogMode::Exponential, NAN, 0.0f, 0.0f, 10.0f, 1.0f},
-        {static_cast<FogMode>(0), 0.1f, 0.0f, 10.0f, 5.0f, 1.0f},  // no mode chosen: no fog
-    };
-    for (const Case& c : cases) {
-        EXPECT_NEAR(RenderSettings::FogFactor(c.mode, c.density, c.start, c.end, c.distance), c.expected, 1e-6f)
-            << "mode " << static_cast<int>(c.mode) << " density " << c.density << " distance " << c.distance;
-    }
-}
-
-TEST_F(RenderSettingsTest, TheCurrentFogAppliesOnlyWhileFogIsOn) {
-    RenderSettings::SetFogMode(FogMode::Linear);
-    RenderSettings::SetFogStartDistance(0.0f);
-    RenderSettings::SetFogEndDistance(100.0f);
-    EXPECT_FLOAT_EQ(RenderSettings::FogFactor(50.0f), 1.0f);
-    RenderSettings::SetFog(true);
-    EXPECT_FLOAT_EQ(RenderSettings::FogFactor(50.0f), 0.5f);
-    RenderSettings::SetFogMode(FogMode::Exponential);
-    RenderSettings::SetFogDensity(0.02f);
-    EXPECT_FLOAT_EQ(RenderSettings::FogFactor(50.0f), std::exp(-1.0f));
-
-    RenderSettings::Reset();
-    EXPECT_FALSE(RenderSettings::Fog());
-    EXPECT_EQ(RenderSettings::GetFogMode(), FogMode::ExponentialSquared);
-}
-
-TEST_F(RenderSettingsTest, TheSkyBlendsFromTheHorizonUpward) {
-    const Color top{0.0f, 0.0f, 1.0f, 1.0f}, horizon{1.0f, 1.0f, 1.0f, 1.0f};
-    RenderSettings::SetSkyColor(top);
-    RenderSettings::SetSkyHorizonColor(horizon);
-    RenderSettings::SetSkyMode(SkyMode::Gradient);
-    EXPECT_EQ(RenderSettings::SkyColorAt(Vec3(0.0f, 5.0f, 0.0f)), top);
-    EXPECT_EQ(RenderSettings::SkyColorAt(Vec3(1.0f, 0.0f, 1.0f)), horizon);
-    EXPECT_EQ(RenderSettings::SkyColorAt(Vec3(0.0f, -1.0f, 1.0f)), horizon);
-    const Color thirty = RenderSettings::SkyColorAt(Vec3(0.0f, std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f))));
-    EXPECT_NEAR(thirty.r, 0.5f, 1e-5f);
-    EXPECT_NEAR(thirty.b, 1.0f, 1e-5f);
-
-    RenderSettings::SetSkyMode(SkyMode::SolidColor);
-    EXPECT_EQ(RenderSettings::SkyColorAt(Vec3(1.0f, 0.0f, 0.0f)), top);
-}
-
-// --- primitives --------------------------------------------------------------------------------------
 
 struct PrimitiveCase {
     PrimitiveType type;
@@ -192,79 +114,6 @@ TEST(PrimitivesDetailTest, DetailArgumentsAreKeptInRangeAndChangeTheTriangleCoun
     EXPECT_EQ(Primitives::Plane(2)->TriangleCount(), 8u);
     EXPECT_EQ(Primitives::Plane(0)->TriangleCount(), 2u);
     EXPECT_EQ(Primitives::Cube()->TriangleCount(), 12u);
-}
-
-// --- renderers and lights ----------------------------------------------------------------------------
-
-class RenderModelTest : public ::testing::Test {
-protected:
-    test::TestEngine engine;
-};
-
-TEST_F(RenderModelTest, AMeshRendererDrawsTheMeshOfTheFilterOnItsObject) {
-    GameObject* g = GameObject::Create("thing");
-    MeshRenderer* renderer = g->AddComponent<MeshRenderer>(Material::Unlit(Color::kRed));
-    EXPECT_EQ(renderer->Filter(), nullptr);
-    EXPECT_EQ(renderer->GetMesh(), nullptr);
-
-    MeshFilter* filter = g->AddComponent<MeshFilter>();  // added after the renderer: still found
-    EXPECT_EQ(renderer->Filter(), filter);
-    EXPECT_EQ(renderer->GetMesh(), nullptr);
-    filter->mesh = Primitives::Cube();
-    EXPECT_EQ(renderer->GetMesh(), filter->mesh.get());
-
-    DestroyImmediate(&filter->GetGameObject());  // the whole object: nothing dangles in the registry
-    EXPECT_TRUE(MeshRenderer::All().empty());
-}
-
-TEST_F(RenderModelTest, OnlyEnabledRenderersOfActiveObjectsAreListed) {
-    GameObject* a = Primitives::CreateObject(PrimitiveType::Sphere, "a", Material::Lit(Color::kBlue));
-    GameObject* b = Primitives::CreateObject(PrimitiveType::Cube, "b");
-    MeshRenderer* ra = a->GetComponent<MeshRenderer>();
-    MeshRenderer* rb = b->GetComponent<MeshRenderer>();
-    EXPECT_EQ(ra->material.color, Color::kBlue);
-    ASSERT_NE(ra->GetMesh(), nullptr);
-    EXPECT_EQ(ra->GetMesh()->name, "Sphere");
-    ASSERT_EQ(MeshRenderer::All().size(), 2u);
-
-    a->SetActive(false);
-    ASSERT_EQ(MeshRenderer::All().size(), 1u);
-    EXPECT_EQ(MeshRenderer::All()[0], rb);
-    rb->SetEnabled(false);
-    EXPECT_TRUE(MeshRenderer::All().empty());
-    a->SetActive(true);
-    rb->SetEnabled(true);
-    ASSERT_EQ(MeshRenderer::All().size(), 2u);
-    EXPECT_EQ(MeshRenderer::All()[0], ra);
-}
-
-TEST_F(RenderModelTest, MaterialsAreValuesAndOnlyTransparentOnesBlend) {
-    GameObject* a = Primitives::CreateObject(PrimitiveType::Cube, "a", Material::Lit(Color::kWhite));
-    GameObject* b = Primitives::CreateObject(PrimitiveType::Cube, "b", a->GetComponent<MeshRenderer>()->material);
-    a->GetComponent<MeshRenderer>()->material.color = Color::kRed;
-    EXPECT_EQ(b->GetComponent<MeshRenderer>()->material.color, Color::kWhite);
-
-    EXPECT_FLOAT_EQ(Material::Lit(Color::kRed.WithAlpha(0.25f)).Alpha(), 1.0f);
-    const Material glass = Material::Transparent(Color::kCyan.WithAlpha(0.25f));
-    EXPECT_TRUE(glass.transparent);
-    EXPECT_TRUE(glass.lit);
-    EXPECT_FLOAT_EQ(glass.Alpha(), 0.25f);
-    EXPECT_FALSE(Material::Unlit(Color::kRed).lit);
-}
-
-TEST_F(RenderModelTest, ALightShinesAlongItsForward) {
-    GameObject* sun = GameObject::Create("sun");
-    Light* light = sun->AddComponent<Light>();
-    light->color = Color{1.0f, 0.5f, 0.25f, 0.0f};
-    light->intensity = 2.0f;
-    EXPECT_TRUE(test::VecNear(light->Direction(), Vec3(0.0f, 0.0f, 1.0f), 1e-6f));
-    sun->GetTransform().SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));  // pitched down: shining straight down
-    EXPECT_TRUE(test::VecNear(light->Direction(), Vec3(0.0f, -1.0f, 0.0f), 1e-6f));
-    EXPECT_EQ(light->Radiance(), (Color{2.0f, 1.0f, 0.5f, 1.0f}));
-
-    ASSERT_EQ(Light::All().size(), 1u);
-    light->SetEnabled(false);
-    EXPECT_TRUE(Light::All().empty());
 }
 
 }  // namespace
