@@ -1,86 +1,22 @@
+#include "platform/audio/AudioSource.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/Audio.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/TestEngine.h"
-#include "tests/support/TraceCapture.h"
+#include "tests/platform/audio/AudioScene.h"
 
 namespace hl {
 namespace {
 
 using nlohmann::json;
+using test::Tone;
 
-constexpr float kDt = 0.125f;  // exact in binary, so game time has no rounding in these tests
-constexpr int kRate = 1000;
-
-std::shared_ptr<const AudioClip> Tone(const std::string& name, double seconds, float level = 0.5f) {
-    return AudioClip::Create(name, 1, kRate,
-                             std::vector<float>(static_cast<std::size_t>(seconds * kRate), level));
-}
-
-// A back end that keeps what it was told about each voice.
-class RecordingBackend final : public AudioBackend {
-public:
-    struct Voice {
-        std::string clip;
-        float volume;
-        bool loop;
-        double offset;
-        bool stopped = false;
-    };
-    std::map<AudioVoiceId, Voice> voices;
-    std::vector<AudioVoiceId> order;  // start order
-
-    void VoiceStarted(AudioVoiceId id, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
-                      double offset) override {
-        voices[id] = Voice{clip->Name(), volume, loop, offset};
-        order.push_back(id);
-    }
-    void VoiceVolumeChanged(AudioVoiceId id, float volume) override { voices.at(id).volume = volume; }
-    void VoiceLoopChanged(AudioVoiceId id, bool loop) override { voices.at(id).loop = loop; }
-    void VoiceStopped(AudioVoiceId id) override { voices.at(id).stopped = true; }
-
-    [[nodiscard]] const Voice& Nth(std::size_t i) const { return voices.at(order.at(i)); }
-    [[nodiscard]] std::size_t Sounding() const {
-        std::size_t n = 0;
-        for (const auto& [id, v] : voices) n += v.stopped ? 0 : 1;
-        return n;
-    }
-};
-
-// An engine with the audio system installed, one source on "Speaker", a recording back end and the trace
-// in memory.
-class AudioSourceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Audio::Install(engine);
-        Audio::SetBackend(&backend);
-        source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
-    }
-    void TearDown() override { Audio::SetBackend(nullptr); }
-
-    void Advance(double seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / kDt));
-        for (int i = 0; i < frames; ++i) engine.Tick(kDt);
-    }
-    std::vector<json> AudioEvents() { return trace.Events("audio"); }
-
-    test::TraceCapture trace;
-    RecordingBackend backend;
-    test::TestEngine engine;
-    AudioSource* source = nullptr;
-};
+class AudioSourceTest : public test::AudioScene {};
 
 TEST_F(AudioSourceTest, OneShotsOverlapAndFollowTheSourceVolumeEvenAfterTheyStarted) {
     source->SetVolume(0.5f);
@@ -249,24 +185,6 @@ TEST_F(AudioSourceTest, DeactivatingOrDestroyingASourceStopsEverythingItPlays) {
     EXPECT_EQ(backend.Sounding(), 0u);
 }
 
-TEST_F(AudioSourceTest, ANewBackEndTakesOverTheSoundingVoicesWhereTheyAre) {
-    source->SetClip(Tone("BG", 2.0));
-    source->SetVolume(0.5f);
-    source->Play();
-    source->PlayOneShot(Tone("Click", 1.0), 0.5f);
-    Advance(0.25);
-
-    RecordingBackend next;
-    Audio::SetBackend(&next);
-    EXPECT_EQ(backend.Sounding(), 0u);
-    ASSERT_EQ(next.order.size(), 2u);
-    EXPECT_DOUBLE_EQ(next.Nth(0).offset, 0.25);
-    EXPECT_FLOAT_EQ(next.Nth(0).volume, 0.5f);
-    EXPECT_FLOAT_EQ(next.Nth(1).volume, 0.25f);
-    Audio::SetBackend(nullptr);
-    EXPECT_EQ(next.Sounding(), 0u);
-}
-
 TEST_F(AudioSourceTest, VolumesAreClampedToTheUnitRange) {
     source->SetVolume(3.0f);
     EXPECT_EQ(source->Volume(), 1.0f);
@@ -278,47 +196,6 @@ TEST_F(AudioSourceTest, VolumesAreClampedToTheUnitRange) {
     source->SetVolume(1.0f);
     source->PlayOneShot(Tone("Click", 1.0), 4.0f);
     EXPECT_FLOAT_EQ(backend.Nth(0).volume, 1.0f);
-}
-
-TEST_F(AudioSourceTest, SteadyFramesWithMusicOneShotsAndVolumeChangesAllocateNothing) {
-    AudioMixer mixer;  // the recording back end keeps a map; the model and the mixer must not allocate
-    Audio::SetBackend(&mixer);
-    const auto music = Tone("BG", 4.0);
-    const auto step = Tone("Step", 0.25);
-    source->SetClip(music);
-    source->SetLoop(true);
-    source->Play();
-    for (int i = 0; i < 8; ++i) {  // warm up: the voice list reaches its working size
-        source->PlayOneShot(step, 0.2f);
-        engine.Tick(kDt);
-    }
-
-    test::AllocationCounter counter;
-    for (int i = 0; i < 64; ++i) {
-        source->PlayOneShot(step, 0.2f);
-        source->SetVolume(i % 2 == 0 ? 0.5f : 1.0f);
-        (void)source->IsPlaying();
-        engine.Tick(kDt);
-    }
-    EXPECT_EQ(counter.Count(), 0u);
-    EXPECT_EQ(mixer.VoiceCount(), Audio::VoiceCount());
-    Audio::SetBackend(nullptr);
-}
-
-TEST(AudioClipTest, ClipsAreCheckedWhenMade) {
-    EXPECT_EQ(AudioClip::Create("mono", 3, 44100, {0.0f}), nullptr);
-    EXPECT_EQ(AudioClip::Create("rate", 1, 0, {0.0f}), nullptr);
-
-    const auto odd = AudioClip::Create("odd", 2, 1000, {0.1f, 0.2f, 0.3f});
-    ASSERT_NE(odd, nullptr);
-    EXPECT_EQ(odd->FrameCount(), 1u);
-    EXPECT_FLOAT_EQ(odd->Length(), 0.001f);
-
-    const auto broken = AudioClip::Create("nan", 1, 1000, {std::nanf(""), INFINITY, 0.5f});
-    ASSERT_NE(broken, nullptr);
-    EXPECT_EQ(broken->Samples()[0], 0.0f);
-    EXPECT_EQ(broken->Samples()[1], 0.0f);
-    EXPECT_EQ(broken->Samples()[2], 0.5f);
 }
 
 }  // namespace
