@@ -1,18 +1,22 @@
+#include "platform/spline/Spline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/spline/Spline.h"
+#include "platform/render/Mesh.h"
 #include "platform/spline/TubeMesh.h"
+#include "tests/platform/spline/SplineScene.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MathAssertions.h"
-#include "tests/support/TestEngine.h"
 
 namespace hl {
 namespace {
+
+using test::Shape;
+using test::Shapes;
 
 using DVec3 = glm::dvec3;
 
@@ -55,34 +59,7 @@ struct Polyline {
     }
 };
 
-struct Shape {
-    const char* name;
-    std::vector<std::pair<Vec3, Vec3>> nodes;  // position, direction
-};
-
-// A slack rope at rest and fully pulled toward its mid point, an S-bend and a three-node chain.
-const std::vector<Shape>& Shapes() {
-    static const std::vector<Shape> shapes = {
-        {"straight handles on the nodes", {{Vec3(0, 10, 0), Vec3(0, 10, 0)}, {Vec3(0, 10, 20), Vec3(0, 10, 20)}}},
-        // Both inner control points at the dip point (0, 8.5, 7): the shape of a rope at interest 1.
-        {"rope pulled to its mid point", {{Vec3(0, 10, 0), Vec3(0, 8.5f, 7)}, {Vec3(0, 10, 20), Vec3(0, 11.5f, 33)}}},
-        {"S-bend", {{Vec3(0, 0, 0), Vec3(6, 0, 2)}, {Vec3(0, 0, 10), Vec3(6, 3, 8)}}},
-        {"three nodes", {{Vec3(0, 0, 0), Vec3(1, 2, 3)}, {Vec3(2, 0, 8), Vec3(4, -1, 10)}, {Vec3(-3, 1, 15), Vec3(-3, 2, 19)}}},
-    };
-    return shapes;
-}
-
-class SplineTest : public ::testing::Test {
-protected:
-    Spline& Make(const Shape& shape) {
-        GameObject* object = GameObject::Create(shape.name);
-        Spline* spline = object->AddComponent<Spline>();
-        for (const auto& [position, direction] : shape.nodes) spline->AddNode(position, direction);
-        return *spline;
-    }
-    Spline& MakeRope() { return Make(Shapes()[1]); }
-    test::TestEngine engine;
-};
+class SplineTest : public test::SplineScene {};
 
 TEST_F(SplineTest, EachSegmentIsTheBezierOfTheLeavingHandleAndTheMirroredEnteringHandle) {
     Spline& spline = Make(Shapes()[3]);
@@ -189,74 +166,6 @@ TEST_F(SplineTest, ReshapingAndSamplingNeverTouchTheHeap) {
     }
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_TRUE(std::isfinite(sink));
-}
-
-// --- tube mesh ------------------------------------------------------------------------------------
-
-TEST_F(SplineTest, TheTubeWindsClockwiseFromOutsideWithOutwardNormals) {
-    for (const Shape& shape : Shapes()) {
-        Spline& spline = Make(shape);
-        Mesh mesh;
-        TubeMesh::Shape tube;
-        tube.radius = 0.1f;
-        TubeMesh::Generate(spline, tube, mesh);
-        ASSERT_EQ(mesh.vertices.size(), static_cast<std::size_t>(TubeMesh::VertexCount(tube)));
-        ASSERT_EQ(mesh.indices.size(), static_cast<std::size_t>(TubeMesh::IndexCount(tube)));
-        // Side vertices sit one radius from the curve, their normals pointing away from it.
-        const int ringVerts = tube.sides + 1;
-        for (int r = 0; r < tube.rings; ++r) {
-            const float d = spline.Length() * static_cast<float>(r) / static_cast<float>(tube.rings - 1);
-            const CurveSample centre = spline.GetSampleAtDistance(d);
-            for (int j = 0; j < ringVerts; ++j) {
-                const auto v = static_cast<std::size_t>(r * ringVerts + j);
-                const Vec3 offset = mesh.vertices[v] - centre.location;
-                EXPECT_NEAR(glm::length(offset), tube.radius, 1e-4f);
-                EXPECT_NEAR(glm::dot(mesh.normals[v], offset / tube.radius), 1.0f, 1e-3f);
-                EXPECT_NEAR(glm::dot(mesh.normals[v], centre.tangent), 0.0f, 1e-3f);
-            }
-        }
-        // Every triangle, caps included: (b - a) x (c - a) points the way its vertex normals do,
-        // which in the left-handed world means clockwise seen from outside.
-        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-            const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-            const Vec3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-            const Vec3 normals = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-            EXPECT_GT(glm::dot(face, normals), 0.0f) << shape.name << " triangle " << i / 3;
-        }
-        // The caps face back at the start and forward at the end.
-        const auto startCap = static_cast<std::size_t>(tube.rings * ringVerts);
-        EXPECT_NEAR(glm::dot(mesh.normals[startCap], spline.GetSample(0.0f).tangent), -1.0f, 1e-5f);
-        const auto endCap = startCap + static_cast<std::size_t>(tube.sides) + 2;
-        EXPECT_NEAR(glm::dot(mesh.normals[endCap], spline.GetSample(1e9f).tangent), 1.0f, 1e-5f);
-    }
-}
-
-TEST_F(SplineTest, TheTubeComponentRebuildsInPlaceLateInAFrameWithANodeChange) {
-    GameObject* object = GameObject::Create("rope");
-    Spline* spline = object->AddComponent<Spline>();
-    spline->AddNode(Vec3(0, 10, 0), Vec3(0, 10, 0));
-    spline->AddNode(Vec3(0, 10, 20), Vec3(0, 10, 20));
-    TubeMesh* tube = object->AddComponent<TubeMesh>();
-    const Mesh& mesh = *tube->GetMesh();
-    ASSERT_FALSE(mesh.vertices.empty());  // built when woken
-    engine.Tick(1.0f / 60.0f);
-    const std::uint64_t version = mesh.Version();
-    const Vec3* storage = mesh.vertices.data();
-
-    engine.Tick(1.0f / 60.0f);
-    EXPECT_EQ(mesh.Version(), version) << "an unchanged spline is not rebuilt";
-
-    spline->Node(0).SetDirection(Vec3(0, 7, 10));
-    spline->Node(1).SetDirection(Vec3(0, 13, 30));
-    test::AllocationCounter counter;
-    engine.Tick(1.0f / 60.0f);
-    EXPECT_EQ(counter.Count(), 0u);
-    EXPECT_EQ(mesh.Version(), version + 1) << "two node changes in a frame cost one rebuild";
-    EXPECT_EQ(mesh.vertices.data(), storage);
-    // The middle ring now hangs below the straight line.
-    const int middleRing = tube->shape.rings / 2;
-    const Vec3 middle = mesh.vertices[static_cast<std::size_t>(middleRing * (tube->shape.sides + 1))];
-    EXPECT_LT(middle.y, 9.0f);
 }
 
 }  // namespace
