@@ -5,7 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
-#include "shell/Initilization.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 
@@ -37,25 +36,6 @@ TEST(ABDependentTest, ItsObjectStaysOnlyWhenTheScenarioShowsTheModeMenu) {
         EXPECT_EQ(object->ActiveSelf(), !c.stays) << c.scenario;
         hl::PlayerPrefs::Close();
     }
-}
-
-TEST(InitilizationTest, TheFirstInstanceSurvivesLoadsAndALaterOneRemovesItself) {
-    hl::PlayerPrefs::OpenInMemory();
-    hl::test::TestEngine engine;
-    engine.RegisterScene(0, "splash",
-                         [] { hl::GameObject::Create("Initilization")->AddComponent<Initilization>(); });
-    engine.LoadSceneNow(0);
-    Initilization* first = Initilization::singleTone;
-    ASSERT_NE(first, nullptr);
-    engine.LoadSceneNow(0);
-    engine.Tick(0.1f);
-    EXPECT_EQ(Initilization::singleTone.Get(), first);
-    std::vector<hl::GameObject*> copies;
-    for (const auto& object : engine.Objects()) {
-        if (object->name == "Initilization") copies.push_back(object.get());
-    }
-    EXPECT_EQ(copies.size(), 1u);
-    hl::PlayerPrefs::Close();
 }
 
 }  // namespace

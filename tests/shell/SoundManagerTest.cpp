@@ -2,61 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
-#include "platform/services/PlayerPrefs.h"
-#include "platform/ui/Button.h"
 #include "shell/GameData.h"
-#include "shell/SoundInstance.h"
-#include "tests/support/TestEngine.h"
+#include "tests/shell/SoundManagerScene.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
 
-constexpr float kDt = 0.1f;
-
-std::shared_ptr<const hl::AudioClip> Clip(const std::string& name, float seconds = 2.0f) {
-    constexpr int kRate = 1000;
-    return hl::AudioClip::Create(name, 1, kRate,
-                                 std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.1f));
-}
-
-// A sound manager with its two sources and a small table.
-class SoundManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Audio::Install(engine);
-        hl::GameObject* object = hl::GameObject::Create("SoundManager");
-        manager = object->AddComponent<SoundManager>();
-        music = hl::GameObject::Create("Music", &object->GetTransform())->AddComponent<hl::AudioSource>();
-        loop = hl::GameObject::Create("Loop", &object->GetTransform())->AddComponent<hl::AudioSource>();
-        manager->_AudioSource = music;
-        manager->_LoopAudioSource = loop;
-        manager->AudioClips = {
-            {SoundType::BtnClick, {click}},        {SoundType::BG, {bgFirst}},
-            {SoundType::ZiplineDrag, {dragFirst}}, {SoundType::BG, {bgLast}},
-            {SoundType::ZiplineDrag, {dragLast}},  {SoundType::Wind, {wind}},
-        };
-    }
-    void TearDown() override { hl::PlayerPrefs::Close(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDt);
-    }
-
-    hl::test::TestEngine engine;
-    std::shared_ptr<const hl::AudioClip> click = Clip("click", 0.1f), bgFirst = Clip("bgFirst"),
-                                         bgLast = Clip("bgLast"), dragFirst = Clip("dragFirst"),
-                                         dragLast = Clip("dragLast"), wind = Clip("wind");
-    SoundManager* manager = nullptr;
-    hl::AudioSource* music = nullptr;
-    hl::AudioSource* loop = nullptr;
-};
+class SoundManagerTest : public shelltest::SoundManagerScene {};
 
 TEST_F(SoundManagerTest, WithSoundOffNothingStartsAndTheRunningMusicIsLeftAlone) {
     manager->PlayBGGamePlay(SoundType::BG, 1.0f);
@@ -156,30 +111,6 @@ TEST_F(SoundManagerTest, TheFirstManagerSurvivesLoadsAndALaterOneRemovesItself) 
     EXPECT_EQ(SoundManager::instance.Get(), manager);
     EXPECT_EQ(hl::GameObject::Find("Duplicate"), nullptr);
     EXPECT_TRUE(manager->GetGameObject().SurvivesSceneLoad());
-}
-
-// SoundInstance: a plain object plays on each appearance, a button on each press.
-class SoundInstanceTest : public SoundManagerTest {};
-
-TEST_F(SoundInstanceTest, APlainObjectPlaysEachTimeItAppears) {
-    hl::GameObject* object = hl::GameObject::Create("Gust");
-    auto* sound = object->AddComponent<SoundInstance>();
-    sound->Sound = SoundType::BtnClick;
-    EXPECT_EQ(music->OneShotCount(), 1u);
-    object->SetActive(false);
-    object->SetActive(true);
-    EXPECT_EQ(music->OneShotCount(), 2u);
-}
-
-TEST_F(SoundInstanceTest, AButtonPlaysOnEachPressAndNotWhenItAppears) {
-    hl::GameObject* object = hl::GameObject::Create("Button");
-    auto* button = object->AddComponent<hl::Button>();
-    object->AddComponent<SoundInstance>();
-    Frames(1);
-    EXPECT_EQ(music->OneShotCount(), 0u);
-    button->Press();
-    button->Press();
-    EXPECT_EQ(music->OneShotCount(), 2u);
 }
 
 }  // namespace
