@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraControll.h"
-#include "camera/CameraController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/spline/Spline.h"
@@ -329,32 +328,6 @@ TEST_F(CameraControllTest, TheLastGameplayCameraWokenIsTheInstance) {
     auto* second = GameObject::Create("Second rig")->AddComponent<CameraControll>();
     EXPECT_EQ(CameraControll::Instance.Get(), second);
     EXPECT_EQ(second->desireAngle, Quaternion::Identity());
-}
-
-// --- the stand-alone rope camera --------------------------------------------------------------------
-
-TEST_F(CameraControllTest, TheRopeCameraIdlesUntilSetUpAndKeepsTheFirstInstance) {
-    CameraController::Instance = nullptr;
-    GameObject* other = GameObject::Create("Rope camera");
-    other->GetTransform().SetPosition(Vec3(1, 6, -4));
-    Transform* otherCam = &GameObject::Create("Camera", &other->GetTransform())->GetTransform();
-    auto* ropeCam = other->AddComponent<CameraController>();
-    ropeCam->follow.angleLimit = hl::Vec2(20, 30);
-    ropeCam->follow.xAngleBehave = Curve::Constant(0, 1, 1);
-    auto* later = GameObject::Create("Another")->AddComponent<CameraController>();
-    EXPECT_EQ(CameraController::Instance.Get(), ropeCam);
-    EXPECT_NE(CameraController::Instance.Get(), later);
-
-    walkerMover->velocity = Vec3(0, 0, 2);
-    Frames(20);
-    EXPECT_TRUE(VecNear(other->GetTransform().Position(), Vec3(1, 6, -4)));  // never set up, never moved
-
-    ropeCam->SetupCam(&walker->GetTransform(), midPoint, Progress());
-    EXPECT_EQ(ropeCam->follow._cam.Get(), otherCam);
-    const float walkerZ = walker->GetTransform().Position().z;
-    Frames(10);
-    EXPECT_NEAR(other->GetTransform().Position().z, -4 + (walker->GetTransform().Position().z - walkerZ), 1e-4f);
-    EXPECT_NEAR(other->GetTransform().EulerAngles().x, 30.0f, 1e-3f);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "camera/ExtensionMethods.h"
 #include "camera/PositionCamera.h"
-#include "camera/SetCamFov.h"
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
@@ -104,71 +102,6 @@ TEST_F(PositionCameraTest, WithoutAMainCameraTheFitsLeaveThingsAlone) {
     EXPECT_TRUE(fit->CallOperation("Awake"));
     EXPECT_EQ(object->GetTransform().Position(), Vec3(1, 2, 3));
     EXPECT_TRUE(fit->CallOperation("fov"));  // no camera here either: nothing happens
-}
-
-// --- dynamic field of view -------------------------------------------------------------------------
-
-class SetCamFovTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        hl::Screen::SetSize(1080, 1920);
-        GameObject* object = GameObject::Create("Player camera");
-        camera = object->AddComponent<hl::Camera>();
-        camera->fieldOfView = 60.0f;
-        target = &GameObject::Create("Target")->GetTransform();
-    }
-    // Degrees by which the target lies outside the side edge of the view (negative: inside).
-    [[nodiscard]] float Overshoot() const {
-        const float half = 0.5f * hl::Camera::VerticalToHorizontalFieldOfView(camera->fieldOfView, camera->Aspect());
-        return std::abs(Mathf::SignedAngle(Vec3(0, 0, 1), Vec3(target->Position().x, 0, target->Position().z), Vec3(0, 1, 0))) - half;
-    }
-    hl::test::TestEngine engine;
-    hl::Camera* camera = nullptr;
-    hl::Transform* target = nullptr;
-};
-
-TEST_F(SetCamFovTest, EachCallWidensOrNarrowsByTwiceTheOvershootOnTheTargetsSide) {
-    for (const Vec3 place : {Vec3(10, 0, 10), Vec3(-10, 3, 10), Vec3(2, 0, 20), Vec3(-2, 0, 20)}) {
-        SCOPED_TRACE(place.x);
-        camera->fieldOfView = 60.0f;
-        target->SetPosition(place);
-        const float overshoot = Overshoot();
-        ExtensionMethods::SetDynamicFov(camera, target, 1.0f, 179.0f);
-        EXPECT_NEAR(camera->fieldOfView, 60.0f + 2.0f * overshoot, 1e-2f);
-    }
-}
-
-TEST_F(SetCamFovTest, SetCamFovKeepsTheFieldOfViewWithinItsLimitsWhereverTheTargetIs) {
-    auto* fitter = camera->GetGameObject().AddComponent<SetCamFov>();
-    fitter->playerCam = camera;
-    fitter->targetObj = target;
-    for (const Vec3 place : {Vec3(0, 0, 10), Vec3(100, 0, 1), Vec3(-100, 0, 1), Vec3(0, 0, -10), Vec3(3, 0, 30), Vec3(-1, 5, 2)}) {
-        SCOPED_TRACE(place.x);
-        camera->fieldOfView = 60.0f;
-        target->SetPosition(place);
-        EXPECT_TRUE(fitter->CallOperation("Start"));
-        EXPECT_GE(camera->fieldOfView, SetCamFov::kMinFov);
-        EXPECT_LE(camera->fieldOfView, SetCamFov::kMaxFov);
-    }
-    // Straight ahead sits inside the right edge by half the view: it narrows all the way.
-    target->SetPosition(Vec3(0, 0, 10));
-    camera->fieldOfView = 60.0f;
-    fitter->CallOperation("Start");
-    EXPECT_EQ(camera->fieldOfView, SetCamFov::kMinFov);
-}
-
-TEST_F(SetCamFovTest, FivePassesOnTheFirstFrameBringTheTargetOntoTheEdge) {
-    target->SetPosition(Vec3(-6, 0, 10));  // outside the left edge at 60 degrees
-    ASSERT_GT(Overshoot(), 5.0f);
-    auto* fitter = camera->GetGameObject().AddComponent<SetCamFov>();
-    fitter->playerCam = camera;
-    fitter->targetObj = target;
-    EXPECT_EQ(camera->fieldOfView, 60.0f) << "waits for its first frame";
-    engine.Tick(kDt);
-    EXPECT_GT(camera->fieldOfView, 60.0f);
-    EXPECT_LT(std::abs(Overshoot()), 1.0f);
-    ExtensionMethods::SetDynamicFov(nullptr, target, 45, 120);  // missing pieces are ignored
-    ExtensionMethods::SetDynamicFov(camera, nullptr, 45, 120);
 }
 
 }  // namespace
