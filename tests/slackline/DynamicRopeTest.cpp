@@ -4,12 +4,9 @@
 #include "platform/input/Input.h"
 #include "platform/spline/Spline.h"
 #include "platform/core/Time.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/spline/TubeMesh.h"
 #include "slackline/DynamicRope.h"
-#include "slackline/UpdateCollider.h"
+#include "tests/slackline/RopeScene.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
@@ -21,9 +18,8 @@ using hl::GameObject;
 using hl::Transform;
 using hl::Vec3;
 
-constexpr float kDt = 1.0f / 60.0f;
-
 using hl::test::VecNear;
+using slacktest::kDt;
 
 // Walks its rope at a steady speed, leaning a fixed angle, as the walker does each frame.
 class Traveller : public hl::Component {
@@ -37,49 +33,13 @@ public:
     }
 };
 
-// A 20-unit rope from (0, 10, 0) to (0, 10, 20), handles on their nodes (straight), fully pulled
-// toward its mid point, and a traveller standing under the rope's middle with its mid point a
-// child one unit above it.
-class DynamicRopeTest : public ::testing::Test {
+class DynamicRopeTest : public slacktest::RopeScene {
 protected:
-    void SetUp() override {
-        {
-            hl::Engine::BuildScope scope(engine);
-            ropeObject = GameObject::Create("Rope");
-            spline = ropeObject->AddComponent<hl::Spline>();
-            spline->AddNode(Vec3(0, 10, 0), Vec3(0, 10, 0));
-            spline->AddNode(Vec3(0, 10, 20), Vec3(0, 10, 20));
-            rope = ropeObject->AddComponent<DynamicRope>();
-            rope->gainInterestBehave = Curve::Constant(0, 1, 1);
-            rope->shakeOnYBehave = Curve::Linear(0, 0, 1, 1);
-            rope->shakeOnXBehave = Curve::Constant(0, 1, 1);
-            rope->fallingRopeBehave = Curve::Linear(0, 0, 1, 1);
-            rope->ropeSpeed = 0.5f;
-            rope->ropeAmp = 0.2f;
-            rope->ropeShakeYOffset = 1.0f;
-            rope->slowlyReset = 20.0f;  // no blend unless a test asks for one
-            traveller = GameObject::Create("Traveller");
-            traveller->GetTransform().SetPosition(Vec3(0, 9.5f, 10));
-            mid = &GameObject::Create("MidPoint", &traveller->GetTransform())->GetTransform();
-        }
-        engine.Tick(kDt);  // frame time is kDt from here on
-    }
-    void SetUpRope() { rope->SetupRope(&traveller->GetTransform(), mid); }
-    void Frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) engine.Tick(dt);
-    }
     // The segment's inner control points in world space.
     [[nodiscard]] Vec3 LeavingHandle() const { return ropeObject->GetTransform().TransformPoint(rope->sn1->Direction()); }
     [[nodiscard]] Vec3 EnteringHandle() const {
         return ropeObject->GetTransform().TransformPoint(rope->sn2->EnteringHandle());
     }
-
-    hl::test::TestEngine engine;
-    GameObject* ropeObject = nullptr;
-    hl::Spline* spline = nullptr;
-    DynamicRope* rope = nullptr;
-    GameObject* traveller = nullptr;
-    Transform* mid = nullptr;
 };
 
 TEST_F(DynamicRopeTest, SetupMakesTheRopeFollowItsTravellerWithTheMidPointAboveIt) {
@@ -407,60 +367,6 @@ TEST_F(DynamicRopeTest, ARopeWhoseSplineIsDestroyedLetsGoOfItsNodes) {
     rope->CanWork = false;
     SetUpRope();  // no spline: the set-up stops with its error
     EXPECT_FALSE(rope->CanWork);
-}
-
-TEST_F(DynamicRopeTest, TheColliderKeeperFindsTheRopeOnItsNearestAncestor) {
-    GameObject* child = GameObject::Create("RopeCollider", &ropeObject->GetTransform());
-    auto* keeper = child->AddComponent<UpdateCollider>();
-    Frames(1);
-    EXPECT_EQ(keeper->Rope.Get(), rope);
-}
-
-TEST_F(DynamicRopeTest, TheRopesColliderFollowsItsMeshWhileTheRopeWorks) {
-    // A strip under the rope standing in for its mesh, bent in place the way the rope mesh is.
-    auto mesh = std::make_shared<hl::Mesh>();
-    mesh->vertices = {{-1, 10, 0}, {1, 10, 0}, {1, 10, 20}, {-1, 10, 20}};
-    mesh->indices = {0, 2, 1, 0, 3, 2};
-    auto* filter = ropeObject->AddComponent<hl::MeshFilter>(mesh);
-    auto* collider = ropeObject->AddComponent<hl::MeshCollider>(mesh, false);
-    collider->SetEnabled(false);
-    auto* keeper = ropeObject->AddComponent<UpdateCollider>();
-    keeper->MFilter = filter;
-    keeper->MCollider = collider;
-    const hl::Ray down(Vec3(0.0f, 20.0f, 5.0f), Vec3(0.0f, -1.0f, 0.0f));
-    hl::RaycastHit hit;
-
-    Frames(2);
-    EXPECT_FALSE(collider->IsEnabled()) << "an idle rope leaves its collider alone";
-    SetUpRope();
-    Frames(1);
-    EXPECT_TRUE(collider->IsEnabled());
-    ASSERT_TRUE(hl::Physics::Raycast(down, hit));
-    EXPECT_NEAR(hit.point.y, 10.0f, 1e-4f);
-
-    const auto bend = [&](float y) {
-        for (Vec3& v : mesh->vertices) v.y = y;
-        mesh->MarkChanged();
-    };
-    bend(9.0f);
-    {
-        hl::test::AllocationCounter counter;
-        Frames(1);
-        EXPECT_EQ(counter.Count(), 0u) << "the collider is refitted in place";
-    }
-    ASSERT_TRUE(hl::Physics::Raycast(down, hit));
-    EXPECT_NEAR(hit.point.y, 9.0f, 1e-4f);
-    EXPECT_EQ(collider->CookedVersion(), mesh->Version());
-
-    collider->SetEnabled(false);
-    Frames(1);
-    EXPECT_TRUE(collider->IsEnabled()) << "switched back on while the rope works";
-
-    rope->CanWork = false;  // after a fall the rope stops following, and so does its collider
-    bend(8.0f);
-    Frames(1);
-    ASSERT_TRUE(hl::Physics::Raycast(down, hit));
-    EXPECT_NEAR(hit.point.y, 9.0f, 1e-4f);
 }
 
 }  // namespace
