@@ -66,4 +66,20 @@ inline std::string CurrentState(const Animator& a, int layer = 0) {
     return info.name != nullptr ? *info.name : std::string("<none>");
 }
 
+// Idle (hips at 1) and Walk (hips at 2) switch at once on the bool "Walk"; "Jump" (hips at 3, a
+// half-second one-shot) is reached from Idle by a trigger and returns by exit time.
+inline std::shared_ptr<AnimatorController> WalkerController() {
+    auto c = std::make_shared<AnimatorController>("Walker");
+    c->AddBool("Walk").AddTrigger("Jump");
+    AnimatorLayer& base = c->AddLayer("Base");
+    AnimatorState& idle = base.AddState("Idle", HoldHips("IdleClip", 1.0f));
+    AnimatorState& walk = base.AddState("Walk", HoldHips("WalkClip", 2.0f));
+    AnimatorState& jump = base.AddState("Jump", HoldHips("JumpClip", 3.0f, 0.5f, false));
+    idle.AddTransition("Walk").If("Walk").Duration(0.0f);
+    walk.AddTransition("Idle").IfNot("Walk").Duration(0.0f);
+    idle.AddTransition("Jump").If("Jump").Duration(0.0f);
+    jump.AddTransition("Idle").ExitTime(1.0f).Duration(0.0f);
+    return c;
+}
+
 }  // namespace hl::test

@@ -21,6 +21,7 @@ namespace {
 
 using test::HipsX;
 using test::HoldHips;
+using test::WalkerController;
 
 constexpr float kDt = 0.125f;  // exact in binary: times add up without rounding
 
@@ -44,22 +45,6 @@ protected:
 };
 
 // --- transitions -----------------------------------------------------------------------------------
-
-// Idle (hips at 1) and Walk (hips at 2) switch at once on the bool "Walk"; "Jump" (hips at 3, a
-// half-second one-shot) is reached from Idle by a trigger and returns by exit time.
-std::shared_ptr<AnimatorController> WalkerController() {
-    auto c = std::make_shared<AnimatorController>("Walker");
-    c->AddBool("Walk").AddTrigger("Jump");
-    AnimatorLayer& base = c->AddLayer("Base");
-    AnimatorState& idle = base.AddState("Idle", HoldHips("IdleClip", 1.0f));
-    AnimatorState& walk = base.AddState("Walk", HoldHips("WalkClip", 2.0f));
-    AnimatorState& jump = base.AddState("Jump", HoldHips("JumpClip", 3.0f, 0.5f, false));
-    idle.AddTransition("Walk").If("Walk").Duration(0.0f);
-    walk.AddTransition("Idle").IfNot("Walk").Duration(0.0f);
-    idle.AddTransition("Jump").If("Jump").Duration(0.0f);
-    jump.AddTransition("Idle").ExitTime(1.0f).Duration(0.0f);
-    return c;
-}
 
 TEST_F(AnimatorTest, ABoolSwitchesStatesBothWaysAndThePoseFollows) {
     Animator* a = Character(WalkerController());
@@ -555,53 +540,6 @@ TEST_F(AnimatorTest, UnknownNamesAndBrokenControllersAreReportedNotFatal) {
     EXPECT_NE(logs[1].find("is a bool parameter"), std::string::npos) << logs[1];
     EXPECT_NE(logs[2].find("\"Broken\" is refused"), std::string::npos) << logs[2];
     EXPECT_NE(logs[2].find("\"Nowhere\""), std::string::npos) << logs[2];
-}
-
-TEST(AnimatorControllerTest, ValidateNamesEachWiringFault) {
-    struct Case {
-        const char* what;
-        void (*build)(AnimatorController&);
-        const char* fault;
-    };
-    const Case cases[] = {
-        {"no layers", [](AnimatorController&) {}, "no layers"},
-        {"a layer without states", [](AnimatorController& c) { c.AddLayer("Empty"); }, "layer \"Empty\" has no states"},
-        {"a missing destination", [](AnimatorController& c) { c.AddLayer("L").AddState("A").AddTransition("B").ExitTime(1.0f); },
-         "leads to a state that does not exist"},
-        {"a missing parameter", [](AnimatorController& c) { c.AddLayer("L").AddState("A").AddTransition("A").If("Ghost"); },
-         "\"Ghost\", which does not exist"},
-        {"neither conditions nor exit time", [](AnimatorController& c) { c.AddLayer("L").AddState("A").AddTransition("A"); },
-         "neither conditions nor an exit time"},
-        {"a condition of the wrong kind",
-         [](AnimatorController& c) {
-             c.AddFloat("Speed");
-             c.AddLayer("L").AddState("A").AddTransition("A").If("Speed");
-         },
-         "If does not suit the float \"Speed\""},
-        {"a trigger tested for clear",
-         [](AnimatorController& c) {
-             c.AddTrigger("Go");
-             c.AddLayer("L").AddState("A").AddTransition("A").IfNot("Go");
-         },
-         "IfNot does not suit the trigger \"Go\""},
-        {"a duplicate parameter", [](AnimatorController& c) { c.AddBool("X").AddInt("X").AddLayer("L").AddState("A"); },
-         "parameter \"X\" is declared twice"},
-        {"a duplicate state",
-         [](AnimatorController& c) {
-             AnimatorLayer& l = c.AddLayer("L");
-             l.AddState("A");
-             l.AddState("A");
-         },
-         "state \"A\" is declared twice"},
-        {"a missing default state", [](AnimatorController& c) { c.AddLayer("L").SetDefaultState("Z").AddState("A"); },
-         "default state \"Z\" does not exist"},
-    };
-    for (const Case& k : cases) {
-        AnimatorController c("C");
-        k.build(c);
-        EXPECT_NE(c.Validate().find(k.fault), std::string::npos) << k.what << ": " << c.Validate();
-    }
-    EXPECT_EQ(WalkerController()->Validate(), "");
 }
 
 }  // namespace
