@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Gizmos.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 
@@ -38,13 +39,13 @@ void ExpectPose(const Transform& t, const Vec3& pos, const Quat& rot) {
     EXPECT_LT(glm::length(t.Position() - pos), 1e-3f)
         << "at (" << t.Position().x << ", " << t.Position().y << ", " << t.Position().z << ") want (" << pos.x << ", "
         << pos.y << ", " << pos.z << ")";
-    EXPECT_LT(Quaternion::Angle(t.Rotation(), rot), 0.05f);
+    EXPECT_TRUE(hl::test::RotationNear(t.Rotation(), rot, 0.05f));
 }
 
 // The gameplay camera rig at its default pose, a zone with a 4 x 4 x 10 trigger volume whose own
 // pose is a camera pose, the zone's follow target, an earlier target, and a player that the test
 // places inside or outside the volume.
-class ZoneFixture : public ::testing::Test {
+class CameraAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::Physics::Install(engine);
@@ -116,7 +117,7 @@ protected:
     GameObject* player = nullptr;
 };
 
-TEST_F(ZoneFixture, ThePlayersEntryRetargetsTheCameraOntoTheZonesViewAndItsExitGivesItBack) {
+TEST_F(CameraAdapterTest, ThePlayersEntryRetargetsTheCameraOntoTheZonesViewAndItsExitGivesItBack) {
     hl::test::TraceCapture trace;
     MakeZone("RopeStartZone", [](CameraAdapter& z) { z.ResetOnExit = true; });
     FollowEarlierTarget();
@@ -152,7 +153,7 @@ TEST_F(ZoneFixture, ThePlayersEntryRetargetsTheCameraOntoTheZonesViewAndItsExitG
     ExpectPose(Rig(), kLookatPos, lookat->Rotation());
 }
 
-TEST_F(ZoneFixture, ATriggerZoneActsOnlyForThePlayerAndOnlyAsAFollowZone) {
+TEST_F(CameraAdapterTest, ATriggerZoneActsOnlyForThePlayerAndOnlyAsAFollowZone) {
     struct Case {
         const char* what;
         std::function<void(CameraAdapter&)> tune;
@@ -177,7 +178,7 @@ TEST_F(ZoneFixture, ATriggerZoneActsOnlyForThePlayerAndOnlyAsAFollowZone) {
     }
 }
 
-TEST_F(ZoneFixture, EntryWithoutAnEarlierTargetOrWithASnapLeavesTheCameraWhereTheZoneSays) {
+TEST_F(CameraAdapterTest, EntryWithoutAnEarlierTargetOrWithASnapLeavesTheCameraWhereTheZoneSays) {
     // No follow target yet: the target is set, the camera stays.
     MakeZone("Zone");
     Enter();
@@ -191,7 +192,7 @@ TEST_F(ZoneFixture, EntryWithoutAnEarlierTargetOrWithASnapLeavesTheCameraWhereTh
     EXPECT_EQ(camera->camTarget.Get(), lookat);
 }
 
-TEST_F(ZoneFixture, ASnappingTriggerZoneShowsItsOwnPoseAndAnExitAfterALaterZoneKeepsTheCamera) {
+TEST_F(CameraAdapterTest, ASnappingTriggerZoneShowsItsOwnPoseAndAnExitAfterALaterZoneKeepsTheCamera) {
     CameraAdapter* snap = MakeZone("SnapZone", [](CameraAdapter& z) {
         z.ImplementWithoutLerp = true;
         z.ResetOnExit = true;
@@ -218,7 +219,7 @@ TEST_F(ZoneFixture, ASnappingTriggerZoneShowsItsOwnPoseAndAnExitAfterALaterZoneK
     (void)snap;
 }
 
-TEST_F(ZoneFixture, ZonesFiredOnEnableApplyTheirKindAfterTheirDelay) {
+TEST_F(CameraAdapterTest, ZonesFiredOnEnableApplyTheirKindAfterTheirDelay) {
     struct Case {
         const char* what;
         std::function<void(CameraAdapter&)> tune;
@@ -255,7 +256,7 @@ TEST_F(ZoneFixture, ZonesFiredOnEnableApplyTheirKindAfterTheirDelay) {
     }
 }
 
-TEST_F(ZoneFixture, AFollowZoneWithCanInitEndsTheSlacklineFollow) {
+TEST_F(CameraAdapterTest, AFollowZoneWithCanInitEndsTheSlacklineFollow) {
     GameObject* rope = GameObject::Create("RopeMid");
     camera->SetupSlacklineCam(&player->GetTransform(), &rope->GetTransform(), {});
     ASSERT_TRUE(camera->follow.canWork);
@@ -269,7 +270,7 @@ TEST_F(ZoneFixture, AFollowZoneWithCanInitEndsTheSlacklineFollow) {
     ExpectPose(Rig(), kLookatPos, lookat->Rotation());
 }
 
-TEST_F(ZoneFixture, DisablingAResettingZoneSendsTheCameraHomeEvenAfterADefaultMarkedZone) {
+TEST_F(CameraAdapterTest, DisablingAResettingZoneSendsTheCameraHomeEvenAfterADefaultMarkedZone) {
     const Vec3 home{1.0f, 2.0f, 3.0f};
     CameraAdapter* menu = MakeZone("MenuView", [](CameraAdapter& z) {
         z.setOnCollision = false;
@@ -297,7 +298,7 @@ TEST_F(ZoneFixture, DisablingAResettingZoneSendsTheCameraHomeEvenAfterADefaultMa
     EXPECT_EQ(CameraControll::Instance.Get(), nullptr);
 }
 
-TEST_F(ZoneFixture, OnlyATriggerZoneDrawsItsVolumeAsATranslucentGreenBox) {
+TEST_F(CameraAdapterTest, OnlyATriggerZoneDrawsItsVolumeAsATranslucentGreenBox) {
     CameraAdapter* trigger = MakeZone("TriggerZone");
     trigger->GetComponent<hl::BoxCollider>()->SetCenter(Vec3(0.0f, 1.0f, 0.0f));
     hl::Gizmos::Clear();

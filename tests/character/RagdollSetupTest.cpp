@@ -10,6 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Primitives.h"
 #include "tests/platform/physics/PhysicsScene.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/Humanoid.h"
 
@@ -72,9 +73,9 @@ struct RagdollWorld : hl::test::PhysicsEngine {
     RagdollSetup* setup = nullptr;
 };
 
-class RagdollTest : public ::testing::Test, public RagdollWorld {};
+class RagdollSetupTest : public ::testing::Test, public RagdollWorld {};
 
-TEST_F(RagdollTest, ARagdollStartedInAPoseKeepsItAtItsFirstStepThenSettlesWithoutExploding) {
+TEST_F(RagdollSetupTest, ARagdollStartedInAPoseKeepsItAtItsFirstStepThenSettlesWithoutExploding) {
     Pose();
     setup->ActivateRagdoll();
     EXPECT_FALSE(walker.root->ActiveSelf());
@@ -112,7 +113,7 @@ TEST_F(RagdollTest, ARagdollStartedInAPoseKeepsItAtItsFirstStepThenSettlesWithou
     }
 }
 
-TEST_F(RagdollTest, EveryBodyStartsAtRestWhateverItDidWhenLastShown) {
+TEST_F(RagdollSetupTest, EveryBodyStartsAtRestWhateverItDidWhenLastShown) {
     setup->ActivateRagdoll();
     Steps(40);  // falling
     // Back to the animated character the way a new attempt does it, with the ragdoll hidden while moving.
@@ -135,7 +136,7 @@ TEST_F(RagdollTest, EveryBodyStartsAtRestWhateverItDidWhenLastShown) {
     EXPECT_LT(distance, 0.01f);
 }
 
-TEST_F(RagdollTest, EmptyOrShortBoneListsStillSwapAndPairWhatTheyCan) {
+TEST_F(RagdollSetupTest, EmptyOrShortBoneListsStillSwapAndPairWhatTheyCan) {
     Pose();
     // A character list one bone short: the last body is unpaired and rides with the ragdoll root.
     std::vector<hl::Ref<hl::Transform>> bones(walker.bones.begin(), walker.bones.end() - 1);
@@ -156,17 +157,17 @@ TEST_F(RagdollTest, EmptyOrShortBoneListsStillSwapAndPairWhatTheyCan) {
 
 }
 
-TEST_F(RagdollTest, WithNoBoneListsTheRootStillTakesTheCharactersPoseAndTheSwapHappens) {
+TEST_F(RagdollSetupTest, WithNoBoneListsTheRootStillTakesTheCharactersPoseAndTheSwapHappens) {
     setup->SetRig({}, {});
     walker.root->GetTransform().SetPositionAndRotation(Vec3(-3.0f, 0.2f, 4.0f), Quaternion::Euler(0.0f, 90.0f, 0.0f));
     setup->ActivateRagdoll();
     EXPECT_EQ(ragdoll.root->GetTransform().Position(), Vec3(-3.0f, 0.2f, 4.0f));
-    EXPECT_LT(Quaternion::Angle(ragdoll.root->GetTransform().Rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)), 0.01f);
+    EXPECT_TRUE(hl::test::RotationNear(ragdoll.root->GetTransform().Rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f), 0.01f));
     EXPECT_FALSE(walker.root->ActiveSelf());
     EXPECT_TRUE(ragdoll.root->ActiveSelf());
 }
 
-TEST(Ragdoll, TheSwapCanOnlyHappenWithBothRoots) {
+TEST(RagdollSetupWithoutRootsTest, TheSwapCanOnlyHappenWithBothRoots) {
     hl::test::PhysicsEngine run;
     auto* setup = hl::GameObject::Create("Handler")->AddComponent<RagdollSetup>();
     hl::test::TraceCapture trace;
@@ -176,7 +177,7 @@ TEST(Ragdoll, TheSwapCanOnlyHappenWithBothRoots) {
     EXPECT_NE(logs[0]["text"].get<std::string>().find("playerObj"), std::string::npos);
 }
 
-TEST_F(RagdollTest, TheHeldPropFliesOffWithOneKickPerSwap) {
+TEST_F(RagdollSetupTest, TheHeldPropFliesOffWithOneKickPerSwap) {
     hl::GameObject* rod = hl::GameObject::Create("Rod", walker.bones[3]);  // in the left hand's arm
     rod->GetTransform().SetLocalPosition(Vec3(-0.5f, 0.0f, 0.2f));
     rod->GetTransform().SetParent(nullptr);  // a loose prop beside the character
@@ -209,7 +210,7 @@ TEST_F(RagdollTest, TheHeldPropFliesOffWithOneKickPerSwap) {
 
 // --- rig copy --------------------------------------------------------------------------------------
 
-TEST(CopyRig, CollectTakesTheActiveBonesDepthFirstAndCopyMovesLocalPoses) {
+TEST(CopyRigTest, CollectTakesTheActiveBonesDepthFirstAndCopyMovesLocalPoses) {
     hl::test::PhysicsEngine run;
     hl::test::Humanoid a = hl::test::BuildHumanoid("A", Vec3(0.0f), false);
     hl::test::Humanoid b = hl::test::BuildHumanoid("B", Vec3(5.0f, 0.0f, 0.0f), false);
@@ -226,7 +227,7 @@ TEST(CopyRig, CollectTakesTheActiveBonesDepthFirstAndCopyMovesLocalPoses) {
     a.bones[4]->SetLocalRotation(Quaternion::Euler(10.0f, 50.0f, 0.0f));
     copy->Copy();
     EXPECT_EQ(b.bones[4]->LocalPosition(), Vec3(-0.31f, 0.02f, 0.0f));
-    EXPECT_LT(Quaternion::Angle(b.bones[4]->LocalRotation(), Quaternion::Euler(10.0f, 50.0f, 0.0f)), 1e-3f);
+    EXPECT_TRUE(hl::test::RotationNear(b.bones[4]->LocalRotation(), Quaternion::Euler(10.0f, 50.0f, 0.0f), 1e-3f));
     EXPECT_GT(glm::length(b.bones[4]->Position() - a.bones[4]->Position()), 4.0f) << "local poses, each under its own root";
 
     // An inactive arm is left out; lists of different length change nothing and say so.

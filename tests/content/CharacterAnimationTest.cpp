@@ -30,7 +30,7 @@ struct ParameterCase {
     std::vector<std::pair<std::string, Type>> parameters;
 };
 
-TEST(CharacterControllers, EachHoldsExactlyTheParametersTheGameWritesByNameAndKind) {
+TEST(CharacterControllersTest, EachHoldsExactlyTheParametersTheGameWritesByNameAndKind) {
     const ParameterCase cases[] = {
         {"walker",
          content::WalkerController,
@@ -72,7 +72,7 @@ struct Step {
 };
 using D = Step::Do;
 
-class CharacterStates : public hl::test::CharacterScene {
+class CharacterStatesTest : public hl::test::CharacterScene {
 protected:
     void Run(hl::Animator& a, const std::vector<Step>& steps) {
         for (const Step& s : steps) {
@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(CharacterStates, TheWalkerWalksTheDeckIdlesWalksTheRopeJumpsAndCelebratesOnItsParameters) {
+TEST_F(CharacterStatesTest, TheWalkerWalksTheDeckIdlesWalksTheRopeJumpsAndCelebratesOnItsParameters) {
     hl::GameObject* walker = nullptr;
     {
         hl::Engine::BuildScope scope(engine);
@@ -126,7 +126,7 @@ TEST_F(CharacterStates, TheWalkerWalksTheDeckIdlesWalksTheRopeJumpsAndCelebrates
     EXPECT_GT(hl::Quaternion::Angle(arm, hl::Quaternion::Identity()), 120.0f);
 }
 
-TEST_F(CharacterStates, AJumpThatNeverLandsEndsInTheBalanceStance) {
+TEST_F(CharacterStatesTest, AJumpThatNeverLandsEndsInTheBalanceStance) {
     hl::GameObject* walker = nullptr;
     {
         hl::Engine::BuildScope scope(engine);
@@ -136,7 +136,7 @@ TEST_F(CharacterStates, AJumpThatNeverLandsEndsInTheBalanceStance) {
     Run(*walker->GetComponent<hl::Animator>(), {{D::Fire, "Jump", 0.3f, "Jump"}, {D::Nothing, nullptr, 1.5f, "Balance"}});
 }
 
-TEST_F(CharacterStates, TheRiderWalksToTheLineHangsAndCelebratesAtTheFinish) {
+TEST_F(CharacterStatesTest, TheRiderWalksToTheLineHangsAndCelebratesAtTheFinish) {
     hl::GameObject* rider = nullptr;
     {
         hl::Engine::BuildScope scope(engine);
@@ -156,7 +156,7 @@ TEST_F(CharacterStates, TheRiderWalksToTheLineHangsAndCelebratesAtTheFinish) {
     EXPECT_EQ(a.GetLayerWeight(content::anim_names::kRiderGripLayer), 0.0f);
 }
 
-TEST_F(CharacterStates, TheBirdLandsSitsAndTakesOffOnIsSitting) {
+TEST_F(CharacterStatesTest, TheBirdLandsSitsAndTakesOffOnIsSitting) {
     hl::GameObject* bird = nullptr;
     {
         hl::Engine::BuildScope scope(engine);
@@ -173,7 +173,7 @@ TEST_F(CharacterStates, TheBirdLandsSitsAndTakesOffOnIsSitting) {
                                               {D::SetFalse, "IsSitting", 0.2f, "TakeOff"}});
 }
 
-TEST_F(CharacterStates, TheCrowdCheersOnWinThenClapsAndCheersInTurn) {
+TEST_F(CharacterStatesTest, TheCrowdCheersOnWinThenClapsAndCheersInTurn) {
     hl::GameObject* person = nullptr;
     {
         hl::Engine::BuildScope scope(engine);
@@ -201,7 +201,7 @@ public:
     }
 };
 
-TEST_F(CharacterStates, TheRopeWalkSetsDownLeftAndRightFeetInTurnAndNoneWhileFrozen) {
+TEST_F(CharacterStatesTest, TheRopeWalkSetsDownLeftAndRightFeetInTurnAndNoneWhileFrozen) {
     hl::GameObject* walker = nullptr;
     {
         hl::Engine::BuildScope scope(engine);
@@ -227,7 +227,7 @@ TEST_F(CharacterStates, TheRopeWalkSetsDownLeftAndRightFeetInTurnAndNoneWhileFro
     EXPECT_EQ(steps.order, "");
 }
 
-TEST_F(CharacterStates, HandTargetsPinTheWalkersFistsOnItsRodWhileTheBodyBobs) {
+TEST_F(CharacterStatesTest, HandTargetsPinTheWalkersFistsOnItsRodWhileTheBodyBobs) {
     content::WalkerRig w;
     {
         hl::Engine::BuildScope scope(engine);

@@ -46,7 +46,7 @@ const json& ProbeAt(const std::vector<json>& trace, double t) {
     return *last;
 }
 
-TEST(CharacterLab, EveryCharacterTakesItsTurnsThroughItsStates) {
+TEST(CharacterLabTest, EveryCharacterTakesItsTurnsThroughItsStates) {
     TempDir dir;
     const std::vector<json> trace = RunLab(dir, "", 9.0);
     // Four seconds a state: the first at once, the next at 4 s and 8 s. The bird sits down once
@@ -68,7 +68,7 @@ TEST(CharacterLab, EveryCharacterTakesItsTurnsThroughItsStates) {
     }
 }
 
-TEST(CharacterLab, KeysHoldAStateAndRDropsTheRagdollWhichComesToRestThenStandsItUp) {
+TEST(CharacterLabTest, KeysHoldAStateAndRDropsTheRagdollWhichComesToRestThenStandsItUp) {
     TempDir dir;
     const std::string script =
         "0.5 key 1\n0.55 keyup 1\n"
@@ -104,7 +104,7 @@ TEST(CharacterLab, KeysHoldAStateAndRDropsTheRagdollWhichComesToRestThenStandsIt
     EXPECT_GT(again["steps"].get<int>(), lying["steps"].get<int>());
 }
 
-TEST(CharacterLab, TheCrowdGoesDownTogetherAndTheBirdFallsOffItsPerch) {
+TEST(CharacterLabTest, TheCrowdGoesDownTogetherAndTheBirdFallsOffItsPerch) {
     TempDir dir;
     const std::string script =
         "0.5 key 4\n0.55 keyup 4\n1.0 key r\n1.05 keyup r\n"

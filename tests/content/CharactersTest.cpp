@@ -25,7 +25,7 @@ namespace {
 using content::HumanBone;
 using hl::Vec3;
 
-class Characters : public hl::test::CharacterScene {};
+class CharactersTest : public hl::test::CharacterScene {};
 
 // Every humanoid bone hangs under its parent bone, is found at its path and, apart from the
 // shoulders, shows a mesh.
@@ -45,14 +45,14 @@ void ExpectHumanoidBones(const content::Humanoid& h) {
     }
 }
 
-TEST_F(Characters, EveryPersonStandsOnTheNamedBonesUnderTheirParentsWithMeshesOnThem) {
+TEST_F(CharactersTest, EveryPersonStandsOnTheNamedBonesUnderTheirParentsWithMeshesOnThem) {
     hl::Engine::BuildScope scope(engine);
     ExpectHumanoidBones(content::BuildWalker().body);
     ExpectHumanoidBones(content::BuildRider().body);
     for (int i = 0; i < 7; ++i) ExpectHumanoidBones(content::BuildCrowdPerson("Person", i));
 }
 
-TEST_F(Characters, PeopleAreChunkyWithABigHeadAndStandOnTheirSoles) {
+TEST_F(CharactersTest, PeopleAreChunkyWithABigHeadAndStandOnTheirSoles) {
     hl::Engine::BuildScope scope(engine);
     const content::Humanoid walker = content::BuildWalker().body;
     // Bounds of every part in the root's space, in the rest pose.
@@ -76,7 +76,7 @@ TEST_F(Characters, PeopleAreChunkyWithABigHeadAndStandOnTheirSoles) {
     EXPECT_GT(headHeight, 0.24f * content::humanoid::kHeight) << "a large head";
 }
 
-TEST_F(Characters, TheWalkersRodCarriesLandingSpotsAtItsEndsHandTargetsAndALooseRodInTheRightHand) {
+TEST_F(CharactersTest, TheWalkersRodCarriesLandingSpotsAtItsEndsHandTargetsAndALooseRodInTheRightHand) {
     hl::Engine::BuildScope scope(engine);
     const content::WalkerRig w = content::BuildWalker();
     hl::Transform& root = w.body.root->GetTransform();
@@ -105,7 +105,7 @@ TEST_F(Characters, TheWalkersRodCarriesLandingSpotsAtItsEndsHandTargetsAndALoose
 }
 
 // A bird that lands takes the spot's Euler angles less a quarter turn of roll (0, 0, -90).
-TEST_F(Characters, ABirdLandingOnEitherEndOfTheRodSitsUprightOnItWhateverTheRollAndHeading) {
+TEST_F(CharactersTest, ABirdLandingOnEitherEndOfTheRodSitsUprightOnItWhateverTheRollAndHeading) {
     hl::Engine::BuildScope scope(engine);
     const content::WalkerRig w = content::BuildWalker();
     for (float heading : {0.0f, 35.0f, -120.0f}) {
@@ -123,7 +123,7 @@ TEST_F(Characters, ABirdLandingOnEitherEndOfTheRodSitsUprightOnItWhateverTheRoll
     }
 }
 
-TEST_F(Characters, TheRiderHangsUnderItsTrolleyWithTheGripsOverItsShoulders) {
+TEST_F(CharactersTest, TheRiderHangsUnderItsTrolleyWithTheGripsOverItsShoulders) {
     hl::Engine::BuildScope scope(engine);
     const content::RiderRig r = content::BuildRider();
     hl::Transform& root = r.body.root->GetTransform();
@@ -140,7 +140,7 @@ TEST_F(Characters, TheRiderHangsUnderItsTrolleyWithTheGripsOverItsShoulders) {
     }
 }
 
-TEST_F(Characters, TheBirdHasItsNamedBonesWingsOnEitherSide) {
+TEST_F(CharactersTest, TheBirdHasItsNamedBonesWingsOnEitherSide) {
     hl::Engine::BuildScope scope(engine);
     const content::BirdRig bird = content::BuildBird();
     for (int i = 0; i < content::kBirdBoneCount; ++i) {
@@ -160,7 +160,7 @@ struct Cast {
     const std::shared_ptr<const hl::AnimatorController>& (*controller)();
 };
 
-TEST_F(Characters, EveryCurveOfEveryClipOfACharactersControllerFindsItsBone) {
+TEST_F(CharactersTest, EveryCurveOfEveryClipOfACharactersControllerFindsItsBone) {
     const Cast casts[] = {
         {"walker", [] { return content::BuildWalker().body.root; }, content::WalkerController},
         {"rider", [] { return content::BuildRider().body.root; }, content::RiderController},

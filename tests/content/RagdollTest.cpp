@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,11 @@ Subject Bird() {
     return s;
 }
 
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
+
 const Kind kKinds[] = {{"walker", Walker}, {"rider", Rider}, {"crowd person", Person}, {"bird", Bird}};
 
-class Ragdolls : public hl::test::CharacterScene, public ::testing::WithParamInterface<Kind> {
+class RagdollsTest : public hl::test::CharacterScene, public ::testing::WithParamInterface<Kind> {
 protected:
     Subject Build() {
         hl::Engine::BuildScope scope(engine);
@@ -97,7 +100,7 @@ std::vector<std::string> Names(const std::vector<hl::Transform*>& bones) {
     return names;
 }
 
-TEST_P(Ragdolls, TheTwinHasABodyOnEachBoneItClaimsWiredToTheCharactersBonesAndWaitsHidden) {
+TEST_P(RagdollsTest, TheTwinHasABodyOnEachBoneItClaimsWiredToTheCharactersBonesAndWaitsHidden) {
     const Subject s = Build();
     const content::RagdollTwin& twin = s.twin;
     ASSERT_NE(twin.setup, nullptr);
@@ -133,7 +136,7 @@ float Fold(const hl::Transform& parent, const hl::Transform& child) {
     return std::atan2(-d.z, -d.y) * hl::Mathf::kRad2Deg;
 }
 
-TEST_P(Ragdolls, DroppedFromAnAnimatedPoseItStartsThereFallsAndComesToRestWithoutFlyingApart) {
+TEST_P(RagdollsTest, DroppedFromAnAnimatedPoseItStartsThereFallsAndComesToRestWithoutFlyingApart) {
     const Subject s = Build();
     Seconds(1.0f);  // the character animates into its pose
     std::vector<Vec3> pose;
@@ -182,7 +185,7 @@ TEST_P(Ragdolls, DroppedFromAnAnimatedPoseItStartsThereFallsAndComesToRestWithou
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Ragdolls, ::testing::ValuesIn(kKinds), [](const ::testing::TestParamInfo<Kind>& k) {
+INSTANTIATE_TEST_SUITE_P(Characters, RagdollsTest, ::testing::ValuesIn(kKinds), [](const ::testing::TestParamInfo<Kind>& k) {
     std::string name = k.param.name;
     std::erase(name, ' ');
     return name;

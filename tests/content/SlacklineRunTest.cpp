@@ -29,7 +29,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class SlacklineRun : public ::testing::Test {
+class SlacklineRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
@@ -85,7 +85,7 @@ private:
     double now_ = 0.0;
 };
 
-TEST_F(SlacklineRun, AWholeRunAllocatesNothingFromTheFirstRopeStepToTheCelebration) {
+TEST_F(SlacklineRunTest, AWholeRunAllocatesNothingFromTheFirstRopeStepToTheCelebration) {
     // A first run through the menus to the end warms every pool, scratch list and routine frame
     // up; levels 2 and 3 toss a coin between the bird and a gust after each quiet spell.
     GameData::SlackLineLevel(2);

@@ -28,7 +28,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // Into the gameplay scene from a launch with the terms accepted: the mode menu comes at 5 s.
 constexpr const char* kPlayScript = "6.0 click SlackLineButton\n8.0 click PlayButton\n";
 
-class Slackline : public ::testing::Test {
+class SlacklineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_STATE_HOME");
@@ -136,7 +136,7 @@ double MaxAbs(const Trace& trace, const std::string& field) {
 
 // --- the tutorial ------------------------------------------------------------------------------
 
-TEST_F(Slackline, ATutorialAttemptWithoutInputNeverFallsAndShowsTheHintToLeanBack) {
+TEST_F(SlacklineTest, ATutorialAttemptWithoutInputNeverFallsAndShowsTheHintToLeanBack) {
     Store();
     const Trace trace = Run({"--seconds", "40"}, kPlayScript);
     EXPECT_FALSE(First(trace, "log", "text", "0 false").is_null()) << "no completions yet: the tutorial";
@@ -158,7 +158,7 @@ TEST_F(Slackline, ATutorialAttemptWithoutInputNeverFallsAndShowsTheHintToLeanBac
     EXPECT_TRUE(First(trace, "show", "obj", "RightTutorial").is_null());
 }
 
-TEST_F(Slackline, AMouseDragLeansTheWalkerByTheTouchSensitivityPerPixel) {
+TEST_F(SlacklineTest, AMouseDragLeansTheWalkerByTheTouchSensitivityPerPixel) {
     Store();
     // Held on the play field, then dragged 200 pixels to the right in one frame: the lean, already
     // drifting to the right, goes on drifting the same way.
@@ -174,7 +174,7 @@ TEST_F(Slackline, AMouseDragLeansTheWalkerByTheTouchSensitivityPerPixel) {
 
 // --- completions, falls and the tutorial's end ---------------------------------------------------
 
-TEST_F(Slackline, AnAutoplayRunCompletesWithTheCelebrationAndCountsTheCompletion) {
+TEST_F(SlacklineTest, AnAutoplayRunCompletesWithTheCelebrationAndCountsTheCompletion) {
     Store();
     const Trace trace = Run({"--autoplay"});
     const std::string walker = WalkerName(trace);
@@ -221,7 +221,7 @@ TEST_F(Slackline, AnAutoplayRunCompletesWithTheCelebrationAndCountsTheCompletion
     EXPECT_EQ(ints["SL_Tutorial"], 1);
 }
 
-TEST_F(Slackline, AfterTwoCompletionsARunWithoutInputFallsAndFailsTwoSecondsLater) {
+TEST_F(SlacklineTest, AfterTwoCompletionsARunWithoutInputFallsAndFailsTwoSecondsLater) {
     Store();
     for (int completed = 1; completed <= 2; ++completed) {
         const Trace trace = Run({"--autoplay", "--seed", std::to_string(completed)});
@@ -253,7 +253,7 @@ TEST_F(Slackline, AfterTwoCompletionsARunWithoutInputFallsAndFailsTwoSecondsLate
     EXPECT_EQ(Ints()["SL_Tutorial"], 2) << "a fall counts nothing";
 }
 
-TEST_F(Slackline, ARestartFromTheFailScreenGivesAFreshAttemptWithTheSameStore) {
+TEST_F(SlacklineTest, ARestartFromTheFailScreenGivesAFreshAttemptWithTheSameStore) {
     Store(R"("SL_Tutorial":2,"SlackLineLevel":3)");
     const Trace trace = Run({"--seconds", "40"}, std::string(kPlayScript) + "22.0 click RestartButton\n25.0 click PlayButton\n");
     std::vector<double> loads;
@@ -282,7 +282,7 @@ TEST_F(Slackline, ARestartFromTheFailScreenGivesAFreshAttemptWithTheSameStore) {
     EXPECT_EQ(ints["SlackLineLevel"], 3);
 }
 
-TEST_F(Slackline, TheWrongHandMakesTheWalkerFall) {
+TEST_F(SlacklineTest, TheWrongHandMakesTheWalkerFall) {
     Store(R"("SL_Tutorial":2)");
     const Trace trace = Run({"--autoplay=fail"});
     const json fall = First(trace, "sound", "type", "PlayerFalling");
@@ -315,9 +315,9 @@ std::vector<Disturbance> Disturbances(const Trace& trace) {
     return out;
 }
 
-class Schedule : public Slackline, public ::testing::WithParamInterface<int> {};
+class SlacklineScheduleTest : public SlacklineTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(Schedule, TheDisturbancesComeByLevelAndTheHandStillWins) {
+TEST_P(SlacklineScheduleTest, TheDisturbancesComeByLevelAndTheHandStillWins) {
     const int level = GetParam();
     Store(R"("SL_Tutorial":2,"SlackLineLevel":)" + std::to_string(level));
     const Trace trace = Run({"--autoplay", "--seed", std::to_string(7 * level + 3)});
@@ -350,10 +350,10 @@ TEST_P(Schedule, TheDisturbancesComeByLevelAndTheHandStillWins) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Schedule, ::testing::Range(0, 10),
+INSTANTIATE_TEST_SUITE_P(Levels, SlacklineScheduleTest, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
-TEST_F(Slackline, LaterLevelsTossACoinBetweenTheBirdAndAGust) {
+TEST_F(SlacklineTest, LaterLevelsTossACoinBetweenTheBirdAndAGust) {
     int gusts = 0, birds = 0;
     for (int seed = 1; seed <= 3; ++seed) {
         Store(R"("SL_Tutorial":2,"SlackLineLevel":4)");
@@ -367,7 +367,7 @@ TEST_F(Slackline, LaterLevelsTossACoinBetweenTheBirdAndAGust) {
 
 // --- jumps --------------------------------------------------------------------------------------
 
-TEST_F(Slackline, AJumpIsRefusedPastEightyFivePercentOfTheRope) {
+TEST_F(SlacklineTest, AJumpIsRefusedPastEightyFivePercentOfTheRope) {
     Store();
     std::string script;
     for (int t = 12; t < 56; ++t) script += std::to_string(t) + ".5 click JumpButton\n";

@@ -28,7 +28,7 @@ int FramesFor(float seconds) { return static_cast<int>(seconds / kDt + 0.5f); }
 
 // --- the sitting bird ----------------------------------------------------------------------------
 
-TEST(SittingBird, ItFliesInLandsOnTheRodPushesTheWalkerAndLeavesAfterThreeToFiveSeconds) {
+TEST(SittingBirdTest, ItFliesInLandsOnTheRodPushesTheWalkerAndLeavesAfterThreeToFiveSeconds) {
     WalkerScene scene;
     scene.OnRope(0.4f, true);  // the tutorial: the pushed walker cannot fall
     scene.Tick();  // the bird's first frame hides it
@@ -60,7 +60,7 @@ TEST(SittingBird, ItFliesInLandsOnTheRodPushesTheWalkerAndLeavesAfterThreeToFive
     EXPECT_FALSE(scene.sittingBird->isSitting);
 }
 
-TEST(SittingBird, NoVisitStartsWhileOneIsUnderWayDuringAJumpOrOnceTheAttemptStopped) {
+TEST(SittingBirdTest, NoVisitStartsWhileOneIsUnderWayDuringAJumpOrOnceTheAttemptStopped) {
     struct Case {
         const char* name;
         bool visiting, jumping, stopped;
@@ -85,7 +85,7 @@ TEST(SittingBird, NoVisitStartsWhileOneIsUnderWayDuringAJumpOrOnceTheAttemptStop
     }
 }
 
-TEST(SittingBird, AFallDuringTheApproachSendsItAwayAndAForcedResetHidesItAtOnce) {
+TEST(SittingBirdTest, AFallDuringTheApproachSendsItAwayAndAForcedResetHidesItAtOnce) {
     WalkerScene scene;
     scene.OnRope(0.4f, true);
     scene.Tick();
@@ -110,7 +110,7 @@ TEST(SittingBird, AFallDuringTheApproachSendsItAwayAndAForcedResetHidesItAtOnce)
 
 // --- the animation driver ---------------------------------------------------------------------
 
-TEST(AnimationHandler, TheWalkOntoTheRopeCoversItsDistanceAtTheSpeedThenIdlesASecondBeforeTheRopeWalk) {
+TEST(AnimationHandlerTest, TheWalkOntoTheRopeCoversItsDistanceAtTheSpeedThenIdlesASecondBeforeTheRopeWalk) {
     struct Case {
         float behind;  // units from the rope's start
         float speed;
@@ -137,7 +137,7 @@ TEST(AnimationHandler, TheWalkOntoTheRopeCoversItsDistanceAtTheSpeedThenIdlesASe
     }
 }
 
-TEST(AnimationHandler, AFallPlaysAtSpeedOneEvenFromAFrozenWalk) {
+TEST(AnimationHandlerTest, AFallPlaysAtSpeedOneEvenFromAFrozenWalk) {
     WalkerScene scene;
     scene.OnRope();
     scene.animator->SetSpeed(0.0f);
@@ -145,7 +145,7 @@ TEST(AnimationHandler, AFallPlaysAtSpeedOneEvenFromAFrozenWalk) {
     EXPECT_EQ(scene.animator->Speed(), 1.0f);
 }
 
-TEST(AnimationHandler, TheCelebrationSwapsTheRodWalksToTheWinPointThenTurnsInHalfASecond) {
+TEST(AnimationHandlerTest, TheCelebrationSwapsTheRodWalksToTheWinPointThenTurnsInHalfASecond) {
     WalkerScene scene;
     scene.OnRope(1.0f);
     scene.Tick();  // arrival: the controller starts the celebration
@@ -166,7 +166,7 @@ TEST(AnimationHandler, TheCelebrationSwapsTheRodWalksToTheWinPointThenTurnsInHal
 
 // --- the hands ------------------------------------------------------------------------------------
 
-TEST(IKSetup, TheHandsGoToTheirTargetsOnLayerZeroOnlyAndAfterAWinTheFadeCountsDownInASecond) {
+TEST(IKSetupTest, TheHandsGoToTheirTargetsOnLayerZeroOnlyAndAfterAWinTheFadeCountsDownInASecond) {
     WalkerScene scene;
     content::WalkerRig rig = content::BuildWalker("Character");
     hl::Animator* animator = content::AddWalkerAnimator(*rig.body.root);
@@ -194,7 +194,7 @@ TEST(IKSetup, TheHandsGoToTheirTargetsOnLayerZeroOnlyAndAfterAWinTheFadeCountsDo
     EXPECT_LE(animator->GetLayerWeight(0), 1e-4f) << "the base layer has faded out under the celebration";
 }
 
-TEST(IKSetup, SetUpIKRampsBothHandsInOverASecond) {
+TEST(IKSetupTest, SetUpIKRampsBothHandsInOverASecond) {
     WalkerScene scene;
     auto* ik = scene.walker->GetGameObject().AddComponent<IKSetup>();
     ik->anim = scene.animator;
@@ -212,7 +212,7 @@ TEST(IKSetup, SetUpIKRampsBothHandsInOverASecond) {
 
 // --- the flock --------------------------------------------------------------------------------
 
-TEST(BirdsFlock, OneLapTakesASegmentTimeForEachSegmentWhateverItsLength) {
+TEST(BirdsFlockTest, OneLapTakesASegmentTimeForEachSegmentWhateverItsLength) {
     WalkerScene scene;
     hl::GameObject* path = hl::GameObject::Create("FlockPath");
     auto* spline = path->AddComponent<hl::Spline>();
@@ -240,7 +240,7 @@ TEST(BirdsFlock, OneLapTakesASegmentTimeForEachSegmentWhateverItsLength) {
 
 // --- footfalls --------------------------------------------------------------------------------------
 
-TEST(FootStep, EachFootfallBuzzesInItsRangeAndTestsTheWalkersStability) {
+TEST(FootStepTest, EachFootfallBuzzesInItsRangeAndTestsTheWalkersStability) {
     WalkerScene scene;
     auto* feet = scene.walker->GetGameObject().AddComponent<FootStep>();
     scene.OnRope();
@@ -266,7 +266,7 @@ TEST(FootStep, EachFootfallBuzzesInItsRangeAndTestsTheWalkersStability) {
 
 // --- the controller ---------------------------------------------------------------------------
 
-TEST(BalanceWalk, ResetMakesTutorialsUntilTwoCompletionsAndShowsOneWalkerModel) {
+TEST(BalanceWalkMiniGameTest, ResetMakesTutorialsUntilTwoCompletionsAndShowsOneWalkerModel) {
     for (const int completed : {0, 1, 2, 5}) {
         WalkerScene scene;
         GameData::SL_Tutorial(completed);
@@ -282,7 +282,7 @@ TEST(BalanceWalk, ResetMakesTutorialsUntilTwoCompletionsAndShowsOneWalkerModel) 
     }
 }
 
-TEST(BalanceWalk, AGustTurnsTheWindToOneSideAimsTheCameraOffAndPushesTheWalker) {
+TEST(BalanceWalkMiniGameTest, AGustTurnsTheWindToOneSideAimsTheCameraOffAndPushesTheWalker) {
     WalkerScene scene;
     hl::GameObject* wind = hl::GameObject::Create("WindParticles");
     auto* streaks = hl::GameObject::Create("Streaks", &wind->GetTransform())->AddComponent<hl::ParticleSystem>();
@@ -310,7 +310,7 @@ TEST(BalanceWalk, AGustTurnsTheWindToOneSideAimsTheCameraOffAndPushesTheWalker) 
     EXPECT_EQ(sides.size(), 2u) << "either side";
 }
 
-TEST(BalanceWalk, CompletionCountsTheRunAndSendsTheTutorialEventOnlyInTheTutorial) {
+TEST(BalanceWalkMiniGameTest, CompletionCountsTheRunAndSendsTheTutorialEventOnlyInTheTutorial) {
     for (const bool tutorial : {true, false}) {
         WalkerScene scene;
         GameData::SlackLineLevel(3);
@@ -330,7 +330,7 @@ TEST(BalanceWalk, CompletionCountsTheRunAndSendsTheTutorialEventOnlyInTheTutoria
     }
 }
 
-TEST(BalanceWalk, JumpsOnlyWhileTheAttemptRunsAndTheNextRopeWraps) {
+TEST(BalanceWalkMiniGameTest, JumpsOnlyWhileTheAttemptRunsAndTheNextRopeWraps) {
     WalkerScene scene;
     scene.OnRope(0.5f);
     scene.controller->GameCanWork = false;
@@ -353,7 +353,7 @@ TEST(BalanceWalk, JumpsOnlyWhileTheAttemptRunsAndTheNextRopeWraps) {
 
 // --- the registry and the task ------------------------------------------------------------------
 
-TEST(SlackLineAdapter, EnabledWithoutAutoItShowsTheMiniGameWithItsFogAndItsSetupStartsAnAttempt) {
+TEST(SlackLineAdapterTest, EnabledWithoutAutoItShowsTheMiniGameWithItsFogAndItsSetupStartsAnAttempt) {
     WalkerScene scene;
     scene.Tick();
     EXPECT_EQ(MiniGames::instance->Slackline_MiniGame.Get(), scene.controller);

@@ -31,9 +31,9 @@ struct LeanCase {
 
 void PrintTo(const LeanCase& c, std::ostream* os) { *os << c.name; }
 
-class LeanStep : public ::testing::TestWithParam<LeanCase> {};
+class WalkingPlayerLeanTest : public ::testing::TestWithParam<LeanCase> {};
 
-TEST_P(LeanStep, OneStepOfTheLeanModel) {
+TEST_P(WalkingPlayerLeanTest, OneStepOfTheLeanModel) {
     const LeanCase& c = GetParam();
     WalkerScene scene;
     scene.Tick();
@@ -51,7 +51,7 @@ TEST_P(LeanStep, OneStepOfTheLeanModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Walker, LeanStep,
+    Walker, WalkingPlayerLeanTest,
     ::testing::Values(
         // An exactly upright walker drifts to the positive side: the sign of 0 is +1.
         LeanCase{"UprightDriftsPositive", 0.0f, 0.0f, 1.0f, false, 1.0f, 0.2f, true, false, 0.2f * kDt},
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeanCase{"AJumpZeroesTheLean", -0.5f, 80.0f, 1.0f, false, 1.0f, 0.2f, true, true, 0.0f}),
     [](const ::testing::TestParamInfo<LeanCase>& p) { return p.param.name; });
 
-TEST(Walker, TheSmoothedLeanFollowsAtFourTimesTheFrameTimeAndDecaysDuringAJump) {
+TEST(WalkingPlayerTest, TheSmoothedLeanFollowsAtFourTimesTheFrameTimeAndDecaysDuringAJump) {
     WalkerScene scene;
     scene.Tick();
     WalkingPlayer& w = *scene.walker;
@@ -89,7 +89,7 @@ TEST(Walker, TheSmoothedLeanFollowsAtFourTimesTheFrameTimeAndDecaysDuringAJump) 
     }
 }
 
-TEST(Walker, AFingerHeldStillGivesNoCorrection) {
+TEST(WalkingPlayerTest, AFingerHeldStillGivesNoCorrection) {
     WalkerScene scene;
     scene.OnRope();
     scene.walker->timer = 0.1f;
@@ -101,7 +101,7 @@ TEST(Walker, AFingerHeldStillGivesNoCorrection) {
 
 // --- stop and fall ---------------------------------------------------------------------------
 
-TEST(Walker, ARollEqualToTheFallAngleDoesNotKillAndOneBeyondDoes) {
+TEST(WalkingPlayerTest, ARollEqualToTheFallAngleDoesNotKillAndOneBeyondDoes) {
     WalkerScene scene;
     scene.OnRope();
     scene.Roll(-WalkerScene::kFallAngle);
@@ -118,7 +118,7 @@ TEST(Walker, ARollEqualToTheFallAngleDoesNotKillAndOneBeyondDoes) {
     EXPECT_EQ(scene.walker->smoothTimer, 0.0f);
 }
 
-TEST(Walker, TheTutorialNeverFailsAndShowsTheHintToLeanBack) {
+TEST(WalkingPlayerTest, TheTutorialNeverFailsAndShowsTheHintToLeanBack) {
     WalkerScene scene;
     scene.OnRope(0.3f, true);
     struct Step {
@@ -140,7 +140,7 @@ TEST(Walker, TheTutorialNeverFailsAndShowsTheHintToLeanBack) {
     EXPECT_TRUE(scene.controller->GameCanWork);
 }
 
-TEST(Walker, ARollAtTheStopAngleStopsTheWalkerAndItWalksOnOnceUpright) {
+TEST(WalkingPlayerTest, ARollAtTheStopAngleStopsTheWalkerAndItWalksOnOnceUpright) {
     WalkerScene scene;
     scene.OnRope();
     scene.animator->SetSpeed(1.0f);
@@ -165,7 +165,7 @@ TEST(Walker, ARollAtTheStopAngleStopsTheWalkerAndItWalksOnOnceUpright) {
     EXPECT_GT(scene.rope->distanceCovered, progress);
 }
 
-TEST(Walker, ReachingTheEndInTheFrameOfAFallWins) {
+TEST(WalkingPlayerTest, ReachingTheEndInTheFrameOfAFallWins) {
     WalkerScene scene;
     scene.OnRope(1.0f);
     scene.Roll(80.0f);
@@ -175,7 +175,7 @@ TEST(Walker, ReachingTheEndInTheFrameOfAFallWins) {
     EXPECT_EQ(scene.walker->timer, 0.0f);
 }
 
-TEST(Walker, TheBodyRollsByTheSmoothedLeanAndTheRodByTheRawOne) {
+TEST(WalkingPlayerTest, TheBodyRollsByTheSmoothedLeanAndTheRodByTheRawOne) {
     WalkerScene scene;
     scene.OnRope();
     scene.walker->timer = 0.5f;
@@ -196,9 +196,9 @@ struct JumpCase {
 
 void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
-class JumpRefusal : public ::testing::TestWithParam<JumpCase> {};
+class WalkingPlayerJumpRefusalTest : public ::testing::TestWithParam<JumpCase> {};
 
-TEST_P(JumpRefusal, AJumpStartsOnlyWhenAllowed) {
+TEST_P(WalkingPlayerJumpRefusalTest, AJumpStartsOnlyWhenAllowed) {
     const JumpCase& c = GetParam();
     WalkerScene scene;
     scene.OnRope(c.progress);
@@ -210,7 +210,7 @@ TEST_P(JumpRefusal, AJumpStartsOnlyWhenAllowed) {
     EXPECT_NEAR(scene.rope->distanceCovered, c.progress + (c.jumps ? scene.jump->forwardDistance : 0.0f), 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walker, JumpRefusal,
+INSTANTIATE_TEST_SUITE_P(Walker, WalkingPlayerJumpRefusalTest,
                          ::testing::Values(JumpCase{"Allowed", 0.5f, false, false, false, true},
                                            JumpCase{"AtEightyFivePercent", 0.85f, false, false, false, true},
                                            JumpCase{"PastEightyFivePercent", 0.86f, false, false, false, false},
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Walker, JumpRefusal,
                                            JumpCase{"DuringAJump", 0.5f, false, false, true, false}),
                          [](const ::testing::TestParamInfo<JumpCase>& p) { return p.param.name; });
 
-TEST(Walker, AJumpCarriesTheWalkerForwardAndLandsItBackOnTheRope) {
+TEST(WalkingPlayerTest, AJumpCarriesTheWalkerForwardAndLandsItBackOnTheRope) {
     WalkerScene scene;
     scene.OnRope(0.5f);
     scene.Frames(5);

@@ -19,9 +19,9 @@ public:
     void FixedUpdate() override { ++steps; }
 };
 
-using FixedStepTest = PhysicsScene;
+using PhysicsFixedStepTest = PhysicsScene;
 
-TEST(FixedStep, TheStepIsFiftyHertzAndFramesRunAsManyStepsAsTheirTimeHolds) {
+TEST(PhysicsFixedStepCasesTest, TheStepIsFiftyHertzAndFramesRunAsManyStepsAsTheirTimeHolds) {
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), kStep);
     struct Case {
         const char* what;
@@ -52,7 +52,7 @@ TEST(FixedStep, TheStepIsFiftyHertzAndFramesRunAsManyStepsAsTheirTimeHolds) {
     }
 }
 
-TEST_F(FixedStepTest, ALongFrameRunsAtMostTheCapAndDropsTheRest) {
+TEST_F(PhysicsFixedStepTest, ALongFrameRunsAtMostTheCapAndDropsTheRest) {
     constexpr int kCap = 16;  // the engine's cap on steps per frame
     Time::SetMaximumDeltaTime(2.0f);
     auto* counter = GameObject::Create("Counter")->AddComponent<StepCounter>();
@@ -66,9 +66,9 @@ TEST_F(FixedStepTest, ALongFrameRunsAtMostTheCapAndDropsTheRest) {
     EXPECT_EQ(counter->steps, 1);
 }
 
-using BodyTest = PhysicsScene;
+using RigidbodyTest = PhysicsScene;
 
-TEST_F(BodyTest, AFallingBodyIsWhereFreeFallPutsItAfterOneSecond) {
+TEST_F(RigidbodyTest, AFallingBodyIsWhereFreeFallPutsItAfterOneSecond) {
     const float y0 = 50.0f;
     Rigidbody* body = Body<SphereCollider>("Ball", Vec3(0.0f, y0, 0.0f), 3.0f);
     auto* counter = GameObject::Create("Counter")->AddComponent<StepCounter>();
@@ -85,7 +85,7 @@ TEST_F(BodyTest, AFallingBodyIsWhereFreeFallPutsItAfterOneSecond) {
     EXPECT_FLOAT_EQ(body->GetTransform().Position().x, 0.0f);
 }
 
-TEST(Body, SettingsShapeTheMotionAsTheyPromise) {
+TEST(RigidbodyCasesTest, SettingsShapeTheMotionAsTheyPromise) {
     struct Case {
         const char* what;
         std::function<void(Rigidbody&)> setUp;
@@ -161,7 +161,7 @@ TEST(Body, SettingsShapeTheMotionAsTheyPromise) {
     }
 }
 
-TEST_F(BodyTest, MovingABodysTransformByHandTeleportsItAndKeepsItsVelocity) {
+TEST_F(RigidbodyTest, MovingABodysTransformByHandTeleportsItAndKeepsItsVelocity) {
     Rigidbody* body = Body<SphereCollider>("Ball", Vec3(0.0f, 20.0f, 0.0f), 1.0f);
     Steps(10);
     const float v = body->Velocity().y;
@@ -173,7 +173,7 @@ TEST_F(BodyTest, MovingABodysTransformByHandTeleportsItAndKeepsItsVelocity) {
     EXPECT_NEAR(body->Velocity().y, v - kG * kStep, 1e-4f);
 }
 
-TEST_F(BodyTest, AKinematicBodyFollowsItsTransformAndCarriesWhatRestsOnIt) {
+TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndCarriesWhatRestsOnIt) {
     Ground(-5.0f);
     GameObject* platform = GameObject::Create("Platform");
     platform->AddComponent<BoxCollider>(Vec3(3.0f, 0.2f, 3.0f));
@@ -196,7 +196,7 @@ TEST_F(BodyTest, AKinematicBodyFollowsItsTransformAndCarriesWhatRestsOnIt) {
     EXPECT_NEAR(crate->GetTransform().Position().x, 0.0f, 0.01f);
 }
 
-TEST_F(BodyTest, ABodyAtRestFallsAsleepAndWakesWhenMovedOrPushed) {
+TEST_F(RigidbodyTest, ABodyAtRestFallsAsleepAndWakesWhenMovedOrPushed) {
     Ground();
     Rigidbody* crate = Body<BoxCollider>("Crate", Vec3(0.0f, 0.5f, 0.0f), 1.0f);
     Steps(200);
@@ -216,7 +216,7 @@ TEST_F(BodyTest, ABodyAtRestFallsAsleepAndWakesWhenMovedOrPushed) {
     EXPECT_FALSE(crate->IsSleeping());
 }
 
-TEST(Body, MaterialsBounceAndGripAsTheirValuesSay) {
+TEST(RigidbodyCasesTest, MaterialsBounceAndGripAsTheirValuesSay) {
     struct Case {
         const char* what;
         PhysicsMaterial material;
@@ -267,7 +267,7 @@ TEST(Body, MaterialsBounceAndGripAsTheirValuesSay) {
     }
 }
 
-TEST_F(BodyTest, CollidersFollowTheirObjectsWorldScale) {
+TEST_F(RigidbodyTest, CollidersFollowTheirObjectsWorldScale) {
     Ground();
     GameObject* parent = GameObject::Create("Scaled");
     parent->GetTransform().SetLocalScale(Vec3(2.0f));
@@ -284,7 +284,7 @@ TEST_F(BodyTest, CollidersFollowTheirObjectsWorldScale) {
     EXPECT_NEAR(child->GetTransform().Position().y, 1.5f, 0.02f);
 }
 
-TEST(Body, TheSameRunGivesTheSameSimulationBitForBit) {
+TEST(RigidbodyCasesTest, TheSameRunGivesTheSameSimulationBitForBit) {
     const auto run = [] {
         PhysicsEngine scene;
         Engine& fresh = scene.engine;

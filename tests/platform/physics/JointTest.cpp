@@ -5,6 +5,7 @@
 
 #include "platform/physics/Joint.h"
 #include "tests/platform/physics/PhysicsScene.h"
+#include "tests/support/MathAssertions.h"
 #include "tests/support/TraceCapture.h"
 
 namespace hl::test {
@@ -20,7 +21,7 @@ Rigidbody* Bar(const Vec3& at) {
     return g->AddComponent<Rigidbody>();
 }
 
-TEST(Joint, AHingeSwingsFreelyStopsAtItsLimitsAndTurnsWithItsMotor) {
+TEST(JointCasesTest, AHingeSwingsFreelyStopsAtItsLimitsAndTurnsWithItsMotor) {
     struct Case {
         const char* what;
         std::function<void(HingeJoint&, Rigidbody&)> setUp;
@@ -51,7 +52,7 @@ TEST(Joint, AHingeSwingsFreelyStopsAtItsLimitsAndTurnsWithItsMotor) {
             low = std::min(low, hinge->Angle());
             high = std::max(high, hinge->Angle());
             // NOTE: the solver corrects joint drift over a few steps; a fast swing opens it by a centimetre or so.
-            ASSERT_NEAR(glm::length(bar->GetTransform().Position() - Vec3(0.0f, 5.0f, 0.0f)), 0.0f, 0.02f)
+            ASSERT_TRUE(test::VecNear(bar->GetTransform().Position(), Vec3(0.0f, 5.0f, 0.0f), 0.02f))
                 << c.what << ": the hinge holds the bar's end in place";
         }
         EXPECT_GE(low, c.low) << c.what;
@@ -79,17 +80,17 @@ TEST_F(JointTest, AFixedJointHoldsItsRestPoseEvenWhenTheBodiesStartElsewhere) {
     Steps(150);
     const Transform& ta = a->GetTransform();
     const Transform& tb = b->GetTransform();
-    EXPECT_NEAR(glm::length(ta.InverseTransformPoint(tb.Position()) - Vec3(1.0f, 0.0f, 0.0f)), 0.0f, 0.01f);
-    EXPECT_LT(Quaternion::Angle(ta.Rotation(), tb.Rotation()), 1.0f);
+    EXPECT_TRUE(test::VecNear(ta.InverseTransformPoint(tb.Position()), Vec3(1.0f, 0.0f, 0.0f), 0.01f));
+    EXPECT_TRUE(hl::test::RotationNear(ta.Rotation(), tb.Rotation(), 1.0f));
 
     // Held together, a kick to one moves both.
     a->AddForce(Vec3(0.0f, 0.0f, 2.0f), ForceMode::VelocityChange);
     Steps(50);
     EXPECT_GT(tb.Position().z, 0.5f);
-    EXPECT_NEAR(glm::length(ta.InverseTransformPoint(tb.Position()) - Vec3(1.0f, 0.0f, 0.0f)), 0.0f, 0.01f);
+    EXPECT_TRUE(test::VecNear(ta.InverseTransformPoint(tb.Position()), Vec3(1.0f, 0.0f, 0.0f), 0.01f));
 }
 
-TEST(Joint, ACharacterJointKeepsTwistAndSwingWithinTheirLimits) {
+TEST(JointCasesTest, ACharacterJointKeepsTwistAndSwingWithinTheirLimits) {
     struct Case {
         const char* what;
         Vec3 spin;  // world angular velocity given to the hanging bar, rad/s

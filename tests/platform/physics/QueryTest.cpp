@@ -12,7 +12,7 @@
 namespace hl::test {
 namespace {
 
-using QueryTest = PhysicsScene;
+using PhysicsQueryTest = PhysicsScene;
 
 GameObject* StaticBox(const std::string& name, const Vec3& position, const Vec3& size) {
     GameObject* g = GameObject::Create(name);
@@ -21,7 +21,7 @@ GameObject* StaticBox(const std::string& name, const Vec3& position, const Vec3&
     return g;
 }
 
-TEST_F(QueryTest, ARayHitsTheNearestColliderWithItsPointNormalAndDistance) {
+TEST_F(PhysicsQueryTest, ARayHitsTheNearestColliderWithItsPointNormalAndDistance) {
     StaticBox("Far", Vec3(0.0f, 0.0f, 10.0f), Vec3(1.0f));
     GameObject* near = StaticBox("Near", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
     RaycastHit hit;
@@ -36,7 +36,7 @@ TEST_F(QueryTest, ARayHitsTheNearestColliderWithItsPointNormalAndDistance) {
     EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(0.0f))) << "a ray without a direction hits nothing";
 }
 
-TEST_F(QueryTest, TriggersAndBodiesAreSeenAsAsked) {
+TEST_F(PhysicsQueryTest, TriggersAndBodiesAreSeenAsAsked) {
     GameObject* zone = StaticBox("Zone", Vec3(0.0f, 0.0f, 3.0f), Vec3(1.0f));
     zone->GetComponent<BoxCollider>()->SetTrigger(true);
     GameObject* wall = StaticBox("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
@@ -56,7 +56,7 @@ TEST_F(QueryTest, TriggersAndBodiesAreSeenAsAsked) {
     EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
 }
 
-TEST_F(QueryTest, QueriesSeeHandMovesAfterSyncTransformsOrTheNextStep) {
+TEST_F(PhysicsQueryTest, QueriesSeeHandMovesAfterSyncTransformsOrTheNextStep) {
     GameObject* box = StaticBox("Box", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
     const Ray ray(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
     RaycastHit hit;
@@ -85,7 +85,7 @@ TEST_F(QueryTest, QueriesSeeHandMovesAfterSyncTransformsOrTheNextStep) {
     EXPECT_NEAR(max.z, 5.0f, 1e-3f);
 }
 
-TEST(Query, CapsulesTakeTheirAxisAndTheirScales) {
+TEST(PhysicsQueryCasesTest, CapsulesTakeTheirAxisAndTheirScales) {
     struct Case {
         const char* what;
         CapsuleCollider::Direction direction;
@@ -123,7 +123,7 @@ MeshPtr Square(float height) {
     return mesh;
 }
 
-TEST_F(QueryTest, AMeshColliderTakesItsMeshAgainWhenAssignedAndRefitsInPlace) {
+TEST_F(PhysicsQueryTest, AMeshColliderTakesItsMeshAgainWhenAssignedAndRefitsInPlace) {
     GameObject* floor = GameObject::Create("Floor");
     MeshPtr mesh = Square(0.0f);
     floor->AddComponent<MeshFilter>(mesh);
@@ -163,7 +163,7 @@ TEST_F(QueryTest, AMeshColliderTakesItsMeshAgainWhenAssignedAndRefitsInPlace) {
     EXPECT_EQ(trace.Events("log").size(), 1u);
 }
 
-TEST_F(QueryTest, AConvexMeshMovesWithADynamicBodyAndAConcaveOneIsTakenAsConvexThere) {
+TEST_F(PhysicsQueryTest, AConvexMeshMovesWithADynamicBodyAndAConcaveOneIsTakenAsConvexThere) {
     Ground();
     hl::test::TraceCapture trace;
     for (bool convex : {true, false}) {

@@ -117,7 +117,7 @@ struct TriggerWorld : HeardLog, PhysicsEngine {
     Ref<GameObject> playerRef;
 };
 
-class TriggerScene : public ::testing::Test, public TriggerWorld {};
+class ColliderTriggerTest : public ::testing::Test, public TriggerWorld {};
 
 // enter, then only stays, then one exit, and nothing after it.
 void ExpectOnePass(const std::vector<std::string>& kinds, const std::string& who) {
@@ -127,7 +127,7 @@ void ExpectOnePass(const std::vector<std::string>& kinds, const std::string& who
     for (std::size_t i = 1; i + 1 < kinds.size(); ++i) EXPECT_EQ(kinds[i], "stay") << who << " event " << i;
 }
 
-TEST_F(TriggerScene, ACrossingGivesEnterStaysAndExitOnEveryComponentOfBothSides) {
+TEST_F(ColliderTriggerTest, ACrossingGivesEnterStaysAndExitOnEveryComponentOfBothSides) {
     Walk(26);
     for (const char* who : {"zone", "shape", "body"}) ExpectOnePass(Kinds(who), who);
     EXPECT_GT(Kinds("zone").size(), 5u);
@@ -151,7 +151,7 @@ TEST_F(TriggerScene, ACrossingGivesEnterStaysAndExitOnEveryComponentOfBothSides)
     EXPECT_EQ(log[2].who, "body");
 }
 
-TEST_F(TriggerScene, TwoStaticCollidersNeverReportAndARestingBodyKeepsStaying) {
+TEST_F(ColliderTriggerTest, TwoStaticCollidersNeverReportAndARestingBodyKeepsStaying) {
     GameObject* wall = GameObject::Create("Wall");
     wall->tag = "Wall";
     wall->AddComponent<BoxCollider>(Vec3(0.5f));  // static, inside the static zone
@@ -176,7 +176,7 @@ TEST_F(TriggerScene, TwoStaticCollidersNeverReportAndARestingBodyKeepsStaying) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "exit"), 0);
 }
 
-TEST(Trigger, DisablingDeactivatingOrDestroyingInsideACallbackSendsOneExitAndNothingAfter) {
+TEST(ColliderTriggerCasesTest, DisablingDeactivatingOrDestroyingInsideACallbackSendsOneExitAndNothingAfter) {
     const Interruption cases[] = {
         {"the zone disables its own collider", "zone", false, [](TriggerWorld& s) { s.zoneBox->SetEnabled(false); }},
         {"the zone disables the player's collider", "zone", false,
@@ -206,7 +206,7 @@ TEST(Trigger, DisablingDeactivatingOrDestroyingInsideACallbackSendsOneExitAndNot
     }
 }
 
-TEST_F(TriggerScene, ACollidersTriggerFlagAndEnablingCanChangeWhileOverlapping) {
+TEST_F(ColliderTriggerTest, ACollidersTriggerFlagAndEnablingCanChangeWhileOverlapping) {
     Walk(12);  // the sphere is well inside
     ASSERT_EQ(Kinds("zone").front(), "enter");
     zoneBox->SetEnabled(false);
