@@ -12,8 +12,11 @@ public:
 
     static constexpr long long kRidePattern[] = {40, 30, 0, 40, 15, 10};
     static constexpr long long kBoostPattern[] = {80, 40, 20, 80, 30, 20};
-    static constexpr long long kBrakeGlassPattern[] = {50, 0, 30};
-    static constexpr int kBrakeGlassRepeat = 1;
+    // Two short cracks, played once. NOTE: written as wait 50, buzz 0, wait 30 and repeated from
+    // index 1, a smash would never buzz at all and would silence the ride's pattern for good; the
+    // zipline brings the ride's pattern back itself a moment later.
+    static constexpr long long kBrakeGlassPattern[] = {0, 50, 30, 30};
+    static constexpr int kBrakeGlassRepeat = -1;
 
     // One vibration; nothing when vibration is off.
     static void Vibrate(long long milliseconds);
@@ -24,7 +27,7 @@ public:
     static void VibratePattern(int repeat);
     // The pattern while a boost runs.
     static void BoostVibratePattern(int repeat);
-    // A pane of glass smashed; always repeats from index 1.
+    // A pane of glass smashed: two short cracks, once.
     static void BrakeGlassPattern();
 
     // True without asking the device.

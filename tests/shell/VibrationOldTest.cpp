@@ -37,7 +37,7 @@ TEST_F(VibrationOldTest, EachPatternReachesTheDeviceAsAFreshArrayWithItsRepeatIn
         {"VibratePattern(1)", [] { VibrationOld::VibratePattern(1); }, {40, 30, 0, 40, 15, 10}, 1},
         {"VibratePattern(-1)", [] { VibrationOld::VibratePattern(-1); }, {40, 30, 0, 40, 15, 10}, -1},
         {"BoostVibratePattern(1)", [] { VibrationOld::BoostVibratePattern(1); }, {80, 40, 20, 80, 30, 20}, 1},
-        {"BrakeGlassPattern", [] { VibrationOld::BrakeGlassPattern(); }, {50, 0, 30}, 1},
+        {"BrakeGlassPattern", [] { VibrationOld::BrakeGlassPattern(); }, {0, 50, 30, 30}, -1},
     };
     for (const Case& c : cases) {
         hl::test::TraceCapture trace;
@@ -47,6 +47,16 @@ TEST_F(VibrationOldTest, EachPatternReachesTheDeviceAsAFreshArrayWithItsRepeatIn
         EXPECT_EQ(lines[0]["pattern"].get<std::vector<long long>>(), c.pattern) << c.what;
         EXPECT_EQ(lines[0]["repeat"].get<int>(), c.repeat) << c.what;
     }
+}
+
+TEST_F(VibrationOldTest, ASmashIsFeltAtOnceAndEndsBeforeTheRideBuzzReturns) {
+    hl::RecordingVibration& device = hl::Vibration::Recording();
+    VibrationOld::VibratePattern(1);
+    VibrationOld::BrakeGlassPattern();
+    EXPECT_TRUE(device.IsVibrating(0.01)) << "the first crack";
+    EXPECT_FALSE(device.IsVibrating(0.065)) << "the pause between the cracks";
+    EXPECT_TRUE(device.IsVibrating(0.09)) << "the second crack";
+    EXPECT_FALSE(device.IsRunning(0.2)) << "over well within the 0.3 s before the ride's pattern comes back";
 }
 
 TEST_F(VibrationOldTest, WithVibrationOffNothingReachesTheDeviceButCancelStillDoes) {
