@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 
 class BalanceWalk_MiniGame;
+class ZipLine_miniGame;
 
 // The registry of the gameplay scene's mini-game controllers: every part of the game reaches them
 // through MiniGames::instance. When it wakes it resets both controllers, so the mini-games start
@@ -14,6 +15,7 @@ public:
     static inline hl::Ref<MiniGames> instance;
 
     hl::Ref<BalanceWalk_MiniGame> Slackline_MiniGame;
+    hl::Ref<ZipLine_miniGame> ZipLine_MiniGame;
 
     void Awake() override;
 };

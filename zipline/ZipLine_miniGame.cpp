@@ -1,0 +1,367 @@
+#include "zipline/ZipLine_miniGame.h"
+
+#include <string>
+
+#include "character/RagdollSetup.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/math/Random.h"
+#include "platform/render/Gizmos.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Ui.h"
+#include "shell/GameController.h"
+#include "shell/GameData.h"
+#include "shell/LevelProperties.h"
+#include "shell/MiniGames.h"
+#include "shell/SoundManager.h"
+#include "shell/VibrationOld.h"
+#include "slackline/DynamicRope.h"
+#include "zipline/SpawnHurrdles.h"
+#include "zipline/ZiplinePlayer.h"
+
+using hl::Vec3;
+
+namespace {
+
+constexpr int kPickEffectCopies = 3;  // pick-ups more than 2 s apart never need more than one
+
+void PlaySound(SoundType type, float volume) {
+    if (SoundManager* sound = SoundManager::instance) sound->PlaySound(type, volume);
+}
+
+void ShowUi(const hl::Ref<hl::GameObject>& object, bool show) {
+    if (object) hl::Ui::SetActive(object, show);
+}
+
+}  // namespace
+
+ZipLine_miniGame* ZipLine_miniGame::Registered() noexcept {
+    const MiniGames* registry = MiniGames::instance;
+    return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+}
+
+int ZipLine_miniGame::MODE(int a, int b) noexcept {
+    if (b == 0) return 0;
+    const int r = a % b;
+    return r < 0 ? r + b : r;
+}
+
+DynamicRope* ZipLine_miniGame::RopeAt(int index) const noexcept {
+    if (index < 0 || index >= static_cast<int>(allRopes.size())) return nullptr;
+    return allRopes[static_cast<std::size_t>(index)];
+}
+
+// --- the run -----------------------------------------------------------------------------------------
+
+void ZipLine_miniGame::Reset() {
+    IsTutorial = GameData::Tutorial() < 2;
+    GetGameObject().SetActive(false);
+    ShowUi(GamePanel, false);
+    if (const ZiplinePlayer* rider = currentPlayer) tempSpeed = rider->moveSpeed;
+    ShowUi(BoostBar, false);
+
+    // The first bag leaves the last template out.
+    const int templates = static_cast<int>(HurrdlesModels.size());
+    random = SequenceRandom(templates);
+    random.InitilizeRandom(templates - 1);
+
+    GameData::Score(0);
+    if (IsTutorial) {
+        if (DynamicRope* first = RopeAt(0)) first->GetGameObject().SetActive(false);
+    } else if (DynamicRope* tutorial = TutorialRope) {
+        tutorial->GetGameObject().SetActive(false);
+    }
+    ShowUi(LeftTutorial, false);
+    ShowUi(RightTutorial, false);
+    ActiveBoostParticles(false);
+    probing_ = false;
+}
+
+void ZipLine_miniGame::OnSetup() {
+    CurrentRopeIndex = 0;
+    AllignRopes();
+    if (IsTutorial) {
+        CurrentRope = TutorialRope;
+        if (DynamicRope* first = RopeAt(0)) first->GetGameObject().SetActive(false);
+    } else {
+        CurrentRope = RopeAt(0);
+    }
+    GetGameObject().SetActive(true);
+    ShowUi(GamePanel, true);
+
+    LevelControl = nullptr;
+    if (const GameController* game = GameController::instance) {
+        const int level = GameData::LevelId();
+        if (level >= 0 && level < static_cast<int>(game->levels.size())) LevelControl = game->levels[static_cast<std::size_t>(level)];
+    }
+
+    ZiplinePlayer* rider = currentPlayer;
+    DynamicRope* rope = CurrentRope;
+    if (rider == nullptr || rope == nullptr) {
+        hl::Debug::LogError(std::string("ZipLine_miniGame: ") + (rider == nullptr ? "no rider" : "no first line") +
+                            "; the run cannot start");
+        return;
+    }
+    rider->SetupPlayer(rope);
+    rope->SetupRope(&rider->GetTransform(), rider->ropeMidPoint);
+
+    GameCanWork = true;
+    RopFinishCount = 0;
+    if (IsEndLess) RopesCount = static_cast<int>(allRopes.size());
+    // Made here, before the ride, so that a pick-up in the run builds nothing.
+    pickEffects_.Fill(BoostPickParticle, kPickEffectCopies);
+    probing_ = true;
+}
+
+void ZipLine_miniGame::AllignRopes() {
+    const int count = static_cast<int>(allRopes.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        DynamicRope* placed = RopeAt(i + 1);
+        DynamicRope* before = (i == 0 && IsTutorial) ? TutorialRope.Get() : RopeAt(i);
+        if (placed == nullptr || before == nullptr) continue;
+        placed->GetTransform().SetPosition(before->GetPositionAtCurve(false, 1.0f));
+    }
+}
+
+void ZipLine_miniGame::PlayerReachedDest() {
+    if (CurrentRopeIndex == 0 && IsTutorial) {
+        if (DynamicRope* tutorial = TutorialRope) tutorial->GetGameObject().SetActive(false);
+        if (DynamicRope* first = RopeAt(0)) first->GetGameObject().SetActive(true);
+        hl::Analytics::DesignEvent("Zip Tutorial Com " + std::to_string(GameData::Tutorial()));
+    }
+    CurrentRopeIndex += 1;
+    GameData::Tutorial(GameData::Tutorial() + 1);
+
+    ZiplinePlayer* rider = currentPlayer;
+    if (CurrentRopeIndex < RopesCount) {
+        if (IsEndLess) GenerateRoop();
+        CurrentRope = RopeAt(CurrentRopeIndex);
+        const int count = static_cast<int>(allRopes.size());
+        DynamicRope* rope = CurrentRope;
+        if (const DynamicRope* previous = RopeAt(CurrentRopeIndex == 0 ? count - 1 : CurrentRopeIndex - 1);
+            rope != nullptr && previous != nullptr) {
+            rope->slowlyReset = previous->slowlyReset;
+        }
+        if (rider == nullptr || rope == nullptr) return;
+        rider->canMove = true;
+        rider->dynamicRope = rope;
+        rope->SetupRope(&rider->GetTransform(), rider->ropeMidPoint);
+        return;
+    }
+    if (IsEndLess) {
+        // The index wraps to 0 through the same handling (which counts the arrival once more).
+        CurrentRopeIndex = -1;
+        PlayerReachedDest();
+        return;
+    }
+    if (rider != nullptr) {
+        rider->timer = 0.0f;
+        rider->smoothTimer = 0.0f;
+    }
+    GameCanWork = false;
+    StartCoroutine(DragPlayerToFinish());
+}
+
+void ZipLine_miniGame::GenerateRoop() {
+    RopFinishCount += 1;
+    if (RopFinishCount < 2) return;
+    const int count = static_cast<int>(allRopes.size());
+    DynamicRope* moved = RopeAt(MODE(CurrentRopeIndex - 2, count));
+    DynamicRope* last = RopeAt(MODE(CurrentRopeIndex - 3, count));
+    if (moved == nullptr || last == nullptr) return;
+    moved->GetTransform().SetPosition(last->GetPositionAtCurve(false, 1.0f));
+    if (SpawnHurrdles* spawner = moved->GetGameObject().GetComponentInChildren<SpawnHurrdles>()) spawner->Setup();
+}
+
+hl::Routine ZipLine_miniGame::DragPlayerToFinish() {
+    ZiplinePlayer* rider = currentPlayer;
+    if (rider == nullptr) co_return;
+    if (hl::Animator* animator = rider->Anim) {
+        animator->SetEnabled(true);
+        animator->SetBool("IsFinish", true);
+    }
+    if (hl::GameObject* finishCam = rider->FinishCamAdapter) finishCam->SetActive(true);
+    float t = 0.0f;
+    const Vec3 from = rider->GetTransform().Position();
+    while (t < 1.0f) {
+        t += kDragRate * hl::Time::DeltaTime();
+        const hl::Transform* finish = winningTrigger;
+        ZiplinePlayer* still = currentPlayer;
+        if (finish == nullptr || still == nullptr) break;
+        still->GetTransform().SetPosition(hl::Mathf::Lerp(from, finish->Position(), t));
+        co_await hl::NextFrame{};
+    }
+    OnComplete();
+}
+
+void ZipLine_miniGame::OnComplete() {
+    if (hl::GameObject* confetti = Confetti) {
+        if (ZiplinePlayer* rider = currentPlayer) {
+            hl::Transform& t = confetti->GetTransform();
+            t.SetParent(&rider->GetTransform());
+            t.SetRotation(hl::Quaternion::Identity());
+            t.SetLocalPosition(kConfettiAbove);
+        }
+        confetti->SetActive(true);
+    }
+    PlaySound(SoundType::Finish, 1.0f);
+    GameCanWork = false;
+    probing_ = false;
+    if (LevelProperties* level = LevelControl) level->OnCompleteTask();
+    CancelInvoke();
+}
+
+void ZipLine_miniGame::OnFail() {
+    GameCanWork = false;
+    probing_ = false;
+    if (DynamicRope* rope = CurrentRope) rope->ShakeAfterFell(1.0f, false);
+    if (ZiplinePlayer* rider = currentPlayer) {
+        if (RagdollSetup* ragdoll = rider->regdoll) ragdoll->CallOperation("ActivateRagdoll");
+    }
+    PlaySound(SoundType::Fail, kFailVolume);
+    if (GameController* game = GameController::instance) game->OnFail();
+    CancelInvoke();
+    VibrationOld::Vibrate(kFailBuzz);
+}
+
+// --- score and boost -----------------------------------------------------------------------------------
+
+void ZipLine_miniGame::AddScore() {
+    GameData::Score(GameData::Score() + hl::Random::Range(kScoreMin, kScoreMaxExcluded));
+    VibrationOld::BrakeGlassPattern();
+    PlaySound(SoundType::GlassCrash, kGlassVolume);
+    Invoke("Vibdelay", kGlassBuzzResume);
+}
+
+void ZipLine_miniGame::ActiveBoost(Vec3 pos) {
+    // A boost still running is cut off without its end; the new one runs its whole time again.
+    StopAllCoroutines();
+    pickEffects_.Spawn(pos, hl::Quaternion::Identity(), hl::Time::TimeAsDouble() + kPickEffectSeconds);
+    StartCoroutine(Boostbar());
+    PlaySound(SoundType::BoostPick, 1.0f);
+    VibrationOld::Vibrate(kBoostPickBuzz);
+    Invoke("BVibdelay", kBoostBuzzDelay);
+}
+
+hl::Routine ZipLine_miniGame::Boostbar() {
+    ActiveBoostParticles(true);
+    ShowUi(BoostBar, true);
+    float t = 0.0f;
+    bool closeRequested = false;
+    while (t < BoostTime) {
+        t += hl::Time::DeltaTime();
+        const float left = BoostTime > 0.0f ? 1.0f - t / BoostTime : 0.0f;
+        if (hl::Image* fill = BoostFillBar) {
+            fill->SetFillAmount(left);
+            fill->color = BarColor.Evaluate(left);
+        }
+        if (t > BoostTime - kBarCloseLead && !closeRequested) {
+            closeRequested = true;
+            // The bar's animated panel plays its closing animation and hides the bar.
+            if (hl::GameObject* bar = BoostBar) bar->SendMessage("OnClick");
+        }
+        co_await hl::NextFrame{};
+    }
+    ActiveBoostParticles(false);
+    Invoke("Vibdelay", 0.0f);
+}
+
+void ZipLine_miniGame::ActiveBoostParticles(bool Action) {
+    if (const hl::GameObject* trail = BoostParticles) {
+        const hl::Transform& parent = trail->GetTransform();
+        for (int i = 0; i < parent.ChildCount(); ++i) {
+            hl::GameObject& child = parent.GetChild(i)->GetGameObject();
+            hl::ParticleSystem* system = child.GetComponent<hl::ParticleSystem>();
+            if (system != nullptr) system->EnableEmission(Action);
+            if (!Action) continue;
+            // Restarted from the beginning.
+            child.SetActive(false);
+            child.SetActive(true);
+            if (system != nullptr) system->Play();
+        }
+    }
+    canCrash = !Action;
+    if (ZiplinePlayer* rider = currentPlayer) rider->moveSpeed = Action ? tempSpeed * kBoostFactor : tempSpeed;
+    Isboost = Action;
+}
+
+// NOTE: a smash's buzz plays once and ends; this brings back the pattern of the ride as it is now,
+// the boost's while a boost runs, so a smash never leaves the wrong pattern (or none) behind.
+void ZipLine_miniGame::Vibdelay() {
+    if (Isboost) {
+        VibrationOld::BoostVibratePattern(1);
+    } else {
+        VibrationOld::VibratePattern(1);
+    }
+}
+
+void ZipLine_miniGame::BVibdelay() {
+    VibrationOld::Cancel();
+    VibrationOld::BoostVibratePattern(1);
+}
+
+int ZipLine_miniGame::GetRandom() {
+    if (random.Rand.empty()) {
+        const int templates = static_cast<int>(HurrdlesModels.size());
+        RCount += 1;
+        if (RCount >= kRefillsPerFullBag) {
+            RCount = 0;
+            random.InitilizeRandom(templates);
+        } else {
+            random.InitilizeRandom(templates - 1);
+        }
+    }
+    return random.getSequenceRandom();
+}
+
+// --- per frame -----------------------------------------------------------------------------------------
+
+void ZipLine_miniGame::Update() {
+    pickEffects_.ReleaseDue(hl::Time::TimeAsDouble());
+}
+
+void ZipLine_miniGame::LateUpdate() {
+    if (probing_ && hl::Time::FrameCount() % kProbeEvery == 0) WriteProbe();
+}
+
+void ZipLine_miniGame::WriteProbe() const noexcept {
+    const ZiplinePlayer* rider = currentPlayer;
+    if (rider == nullptr) return;
+    const DynamicRope* rope = CurrentRope;
+    hl::Trace::Event("state")
+        .Str("who", "rider")
+        .Int("line", CurrentRopeIndex)
+        .Num("progress", rope != nullptr ? rope->distanceCovered : 0.0f)
+        .Num("timer", rider->timer)
+        .Num("smooth", rider->smoothTimer)
+        .Num("speed", rider->moveSpeed)
+        .Bool("boost", Isboost)
+        .Int("score", GameData::Score())
+        .Bool("canMove", rider->canMove);
+}
+
+void ZipLine_miniGame::OnDrawGizmos() {
+    const hl::Transform* finish = winningTrigger;
+    if (finish == nullptr) return;
+    hl::Gizmos::color = hl::Color::kGreen;
+    hl::Gizmos::DrawWireSphere(finish->Position(), kFinishGizmoRadius);
+}
+
+const hl::Operation* ZipLine_miniGame::FindOperation(std::string_view name) const noexcept {
+    static constexpr hl::Operation kOps[] = {
+        hl::Op<&ZipLine_miniGame::Reset>("Reset"),
+        hl::Op<&ZipLine_miniGame::OnSetup>("OnSetup"),
+        hl::Op<&ZipLine_miniGame::PlayerReachedDest>("PlayerReachedDest"),
+        hl::Op<&ZipLine_miniGame::AddScore>("AddScore"),
+        hl::Op<&ZipLine_miniGame::OnComplete>("OnComplete"),
+        hl::Op<&ZipLine_miniGame::OnFail>("OnFail"),
+        hl::Op<&ZipLine_miniGame::Vibdelay>("Vibdelay"),
+        hl::Op<&ZipLine_miniGame::BVibdelay>("BVibdelay"),
+    };
+    if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
+    return Component::FindOperation(name);
+}
