@@ -220,7 +220,7 @@ void ZipLine_miniGame::OnFail() {
     probing_ = false;
     if (DynamicRope* rope = CurrentRope) rope->ShakeAfterFell(1.0f, false);
     if (ZiplinePlayer* rider = currentPlayer) {
-        if (RagdollSetup* ragdoll = rider->regdoll) ragdoll->CallOperation("ActivateRagdoll");
+        if (RagdollSetup* ragdoll = rider->regdoll) ragdoll->ActivateRagdoll();
     }
     PlaySound(SoundType::Fail, kFailVolume);
     if (GameController* game = GameController::instance) game->OnFail();
