@@ -7,6 +7,7 @@
 #include "content/SlacklineCourse.h"
 #include "content/UiKit.h"
 #include "content/World.h"
+#include "content/ZiplineCourse.h"
 #include "platform/math/Curve.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -22,6 +23,7 @@
 #include "shell/SoundInstance.h"
 #include "shell/UIUpdate.h"
 #include "slackline/BalanceWalk_MiniGame.h"
+#include "zipline/ZipLine_miniGame.h"
 
 namespace content {
 
@@ -242,9 +244,12 @@ void BuildGamePlayScene() {
     hl::GameObject* slacklineTask = hl::GameObject::Create("SlacklineTask", &slacklineLevel->GetTransform());
     slacklineTask->SetActive(false);  // the level switches it on
     slacklineLevel->Tasks = {slacklineTask->AddComponent<SlackLine_Adapter>()};
-    controller->levels = {slacklineLevel, BuildLevel("ZiplineLevel")};
     // The slackline course's camera zones live with its level.
     BuildCameraZones(&slacklineLevel->GetTransform());
+    // The zipline: its course, rider, cameras and in-run panel, and its task, all in its level.
+    LevelProperties* ziplineLevel = BuildLevel("ZiplineLevel");
+    miniGames->ZipLine_MiniGame = BuildZiplineLevel(*ziplineLevel);
+    controller->levels = {slacklineLevel, ziplineLevel};
 
     BuildDeveloperTools();
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 

@@ -240,6 +240,12 @@ TEST_F(ShellFlowTest, TheFirstLaunchScriptReachesTheGameplayMainMenu) {
                                                "hide GamePanel",
                                                "hide LeftTutorial",
                                                "hide RightTutorial",
+                                               // and so does the zipline, whose level stays off
+                                               "hide ZiplinePanel",
+                                               "hide BoostBar",
+                                               "hide LeftTutorial",
+                                               "hide RightTutorial",
+                                               "hide EndlessLabel",
                                                "show MainMenuScreen",
                                                "hide GamePlayScreen",
                                                "hide LevelCompleteScreen",

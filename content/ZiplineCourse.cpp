@@ -1,0 +1,504 @@
+#include "content/ZiplineCourse.h"
+
+#include <string>
+#include <vector>
+
+#include "camera/ExclusiveCamera.h"
+#include "character/RagdollSetup.h"
+#include "content/CharacterAnimation.h"
+#include "content/Characters.h"
+#include "content/LowPolyMesh.h"
+#include "content/Ragdolls.h"
+#include "content/UiKit.h"
+#include "content/ZiplineHurdles.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Gradient.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/TubeMesh.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "shell/FixedTouchField.h"
+#include "shell/LevelProperties.h"
+#include "shell/UIUpdate.h"
+#include "shell/ZipLine_Adapter.h"
+#include "slackline/DynamicRope.h"
+#include "zipline/CameraMove.h"
+#include "zipline/EndlessSwitch.h"
+#include "zipline/FinishView.h"
+#include "zipline/FollowPlayer.h"
+#include "zipline/HungHurdle.h"
+#include "zipline/SpawnHurrdles.h"
+#include "zipline/Tutorial_Adapter.h"
+#include "zipline/ZipLinePlayerAnimation.h"
+#include "zipline/ZipLineTrigger.h"
+#include "zipline/ZipLine_miniGame.h"
+#include "zipline/ZiplinePlayer.h"
+
+namespace content {
+
+namespace zipline_course {
+
+hl::Vec3 Junction(int i) noexcept {
+    hl::Vec3 at = kStart;
+    for (int j = 0; j < i && j < kLineCount; ++j) at += kSpans[static_cast<std::size_t>(j)];
+    return at;
+}
+
+}  // namespace zipline_course
+
+namespace {
+
+using hl::Color;
+using hl::Vec3;
+using namespace zipline_course;
+using hurdles::Kind;
+
+// --- scenery ---------------------------------------------------------------------------------------
+constexpr float kGroundY = -42.0f;  // the gantries' feet, in the valley's haze
+constexpr Color kSteel{0.36f, 0.42f, 0.52f, 1.0f};
+constexpr Color kSteelDark{0.24f, 0.28f, 0.35f, 1.0f};
+constexpr Color kDeck{0.56f, 0.38f, 0.22f, 1.0f};
+constexpr Color kDeckDark{0.40f, 0.27f, 0.16f, 1.0f};
+constexpr float kMastAside = 2.6f;  // a junction's mast stands this far beside the line, clear of the rider
+constexpr float kMastAbove = 1.4f;  // and reaches this far above it
+constexpr float kDeckBelow = 2.25f;        // the decks under the line: where the rider's feet hang
+constexpr Vec3 kDeckSize{4.6f, 0.35f, 6.0f};
+constexpr Color kBannerA{0.08f, 0.08f, 0.10f, 1.0f};
+constexpr Color kBannerB{0.96f, 0.96f, 0.94f, 1.0f};
+
+// --- fog while the zipline shows ---
+constexpr Color kFogColor{0.76f, 0.84f, 0.92f, 1.0f};
+constexpr float kFogDensity = 0.0055f;  // exponential squared: the far lines fade, the next ones stay clear
+
+// --- the tutorial line: zones that hold the rider until it leans, and what each one is for ---
+struct Zone {
+    float at;                  // fraction of the line
+    Indication_enum side;
+};
+constexpr Zone kZones[] = {{0.28f, Indication_enum::Right}, {0.66f, Indication_enum::Left}};
+constexpr Vec3 kZoneSize{6.0f, 4.5f, 3.5f};
+struct Placed {
+    Kind kind;
+    float at;
+};
+// After the right zone a ball hanging to the left, after the left zone a crate hanging to the
+// right: leaning as the zone asked carries the rider past each; a pane to smash in between.
+constexpr Placed kTutorialHurdles[] = {{Kind::SpikedBall, 0.4f}, {Kind::Glass, 0.53f}, {Kind::Crate, 0.78f}};
+// Set pieces on the course besides what the spawners draw: an early boost on the second line, so
+// every run meets one among hurdles, and a few panes to smash.
+struct Fixed {
+    int line;
+    Kind kind;
+    float at;
+};
+constexpr Fixed kCourseFixtures[] = {{0, Kind::Glass, 0.15f}, {1, Kind::Boost, 0.16f}, {3, Kind::Glass, 0.15f},
+                                     {5, Kind::Glass, 0.15f}};
+
+hl::GameObject* MeshPart(const std::string& name, const hl::MeshPtr& mesh, hl::Transform* parent,
+                         const hl::Material& material = hl::Material::Lit(Color::kWhite)) {
+    hl::GameObject* object = hl::GameObject::Create(name, parent);
+    object->AddComponent<hl::MeshFilter>(mesh);
+    object->AddComponent<hl::MeshRenderer>(material);
+    return object;
+}
+
+// A steel mast beside a junction of the line, on the side `side` (+1 right, -1 left), its arm
+// reaching in at the line's height to the clamp that holds it. Nothing of it crosses the line's
+// path above or below, where the rider swings and the camera follows.
+void BuildMast(const std::string& name, const Vec3& top, float side, hl::Transform* parent) {
+    LowPolyMesh m(name);
+    const float x = top.x + side * kMastAside;
+    const float mastTop = top.y + kMastAbove;
+    m.Prism(Vec3(x + side * 0.6f, kGroundY, top.z), Vec3(x, mastTop, top.z), 0.24f, 0.14f, 6, kSteel);
+    m.Box(Vec3(x, mastTop + 0.08f, top.z), Vec3(0.4f, 0.16f, 0.4f), kSteelDark);
+    // The arm, with a strut under it back to the mast.
+    m.Box(Vec3((x + top.x) * 0.5f, top.y + 0.12f, top.z), Vec3(kMastAside, 0.14f, 0.18f), kSteelDark);
+    m.Prism(Vec3(x, top.y - 1.4f, top.z), Vec3(top.x + side * kMastAside * 0.45f, top.y + 0.06f, top.z), 0.05f, 0.05f, 4, kSteelDark);
+    m.Box(top + Vec3(0.0f, 0.09f, 0.0f), Vec3(0.16f, 0.14f, 0.3f), kSteel);
+    MeshPart(name, m.Finish(), parent);
+}
+
+// A wooden deck hung under the line (the start or the finish), on four legs down to the valley.
+void BuildDeck(const std::string& name, const Vec3& centreTop, hl::Transform* parent) {
+    LowPolyMesh m(name);
+    m.Box(centreTop - Vec3(0.0f, kDeckSize.y * 0.5f, 0.0f), kDeckSize, kDeck);
+    for (float x : {-1.0f, 1.0f}) {
+        m.Box(centreTop + Vec3(x * kDeckSize.x * 0.5f, 0.45f, 0.0f), Vec3(0.08f, 0.08f, kDeckSize.z), kDeckDark);
+        for (float z : {-1.0f, 1.0f}) {
+            const Vec3 corner = centreTop + Vec3(x * (kDeckSize.x * 0.5f - 0.25f), 0.0f, z * (kDeckSize.z * 0.5f - 0.3f));
+            m.Prism(Vec3(corner.x + x * 0.6f, kGroundY, corner.z + z * 0.6f), corner, 0.2f, 0.16f, 6, kDeckDark);
+            m.Prism(Vec3(corner.x, corner.y, corner.z), Vec3(corner.x, corner.y + 0.5f, corner.z), 0.05f, 0.05f, 4, kDeckDark);
+        }
+    }
+    MeshPart(name, m.Finish(), parent);
+}
+
+// The finish arch across the deck: two posts and a chequered banner.
+void BuildFinishArch(const Vec3& at, hl::Transform* parent) {
+    LowPolyMesh m("FinishArch");
+    const float width = kDeckSize.x - 0.4f;
+    for (float side : {-1.0f, 1.0f}) m.Prism(at + Vec3(side * width * 0.5f, 0.0f, 0.0f), at + Vec3(side * width * 0.5f, 3.4f, 0.0f), 0.09f, 0.09f, 6, kSteel);
+    constexpr int kColumns = 10;
+    constexpr int kRows = 2;
+    const float cell = width / kColumns;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Vec3 centre = at + Vec3(-width * 0.5f + cell * (static_cast<float>(c) + 0.5f), 3.1f + cell * static_cast<float>(r), 0.0f);
+            m.Box(centre, Vec3(cell, cell, 0.06f), (r + c) % 2 == 0 ? kBannerA : kBannerB);
+        }
+    }
+    MeshPart("FinishArch", m.Finish(), parent);
+}
+
+// --- lines -------------------------------------------------------------------------------------------
+
+DynamicRope* BuildLine(const std::string& name, const Vec3& start, const Vec3& span, hl::Transform* parent) {
+    hl::GameObject* object = hl::GameObject::Create(name, parent);
+    object->GetTransform().SetPosition(start);
+    // Authored with its start at its own origin, so that the controller can chain it.
+    const Vec3 third = span / 3.0f;
+    const Vec3 drop(0.0f, kRestHandleDrop, 0.0f);
+    auto* spline = object->AddComponent<hl::Spline>();
+    spline->AddNode(Vec3(0.0f), third - drop);
+    spline->AddNode(span, span + third + drop);
+
+    auto* tube = object->AddComponent<hl::TubeMesh>();
+    tube->spline = spline;
+    tube->shape.radius = kLineRadius;
+    tube->shape.sides = kLineSides;
+    tube->shape.rings = kLineRings;
+    object->AddComponent<hl::MeshFilter>(tube->GetMesh());
+    object->AddComponent<hl::MeshRenderer>(hl::Material::Lit(kLineColor));
+
+    auto* rope = object->AddComponent<DynamicRope>();
+    rope->splineRope = spline;
+    rope->ropeShakeYOffset = kMidPointOffset;
+    rope->ReduceXShake = kLeanPerShift;
+    // The rider never starts a vertical sway; a still shape keeps the curve defined.
+    rope->shakeOnYBehave = hl::Curve::Constant(0.0f, 1.0f, 0.0f);
+    // Read at running game time: a constant keeps the sideways bow the tilt alone.
+    rope->shakeOnXBehave = hl::Curve::Constant(0.0f, 1.0f, 1.0f);
+    rope->fallingRopeBehave = hl::Curve{{0.0f, 0.0f, 3.0f, 3.0f}, {0.55f, 1.1f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+    rope->gainInterestBehave = hl::Curve::Constant(0.0f, 1.0f, 1.0f);
+    rope->slowlyReset = kBlendAtRest;
+    return rope;
+}
+
+// A template copied onto a line by hand, at a fraction of it.
+HungHurdle* PlaceOn(DynamicRope& line, Kind kind, float at, bool canSwitch) {
+    hl::GameObject* hurdle = HurdleTemplate(kind).Instantiate(line.GetPositionAtCurve(false, at),
+                                                              hl::Quaternion::Identity(), &line.GetTransform());
+    auto* hung = hurdle->GetComponent<HungHurdle>();
+    hung->LinkedRope = &line;
+    hung->at = at;
+    hung->canSwitch = canSwitch;
+    return hung;
+}
+
+void BuildTutorialZones(DynamicRope& line, hl::Transform* parent) {
+    int i = 0;
+    for (const Zone& z : kZones) {
+        hl::GameObject* zone = hl::GameObject::Create("TutorialZone" + std::to_string(i++), parent);
+        zone->tag = "Tutorial";
+        zone->GetTransform().SetPosition(line.GetPositionAtCurve(false, z.at) + Vec3(0.0f, kColliderCentre, 0.0f));
+        auto* box = zone->AddComponent<hl::BoxCollider>(kZoneSize);
+        box->SetTrigger(true);
+        zone->AddComponent<Tutorial_Adapter>()->indication = z.side;
+    }
+    // The hurdles that teach each side hang the way the lesson needs: never turned.
+    for (const Placed& p : kTutorialHurdles) PlaceOn(line, p.kind, p.at, false);
+}
+
+// --- effects -----------------------------------------------------------------------------------------
+
+hl::ParticleSystem* Emitter(const std::string& name, hl::Transform* parent, const Vec3& at) {
+    hl::GameObject* object = hl::GameObject::Create(name, parent);
+    object->GetTransform().SetLocalPosition(at);
+    return object->AddComponent<hl::ParticleSystem>();
+}
+
+// The boost trail on the rider: streaks and sparks left behind while a boost runs.
+hl::GameObject* BuildBoostTrail(hl::Transform* rider) {
+    hl::GameObject* trail = hl::GameObject::Create("BoostTrail", rider);
+    trail->GetTransform().SetLocalPosition(Vec3(0.0f, -1.0f, -0.2f));
+    hl::ParticleSystem* streaks = Emitter("Streaks", &trail->GetTransform(), Vec3(0.0f));
+    streaks->startLifetime = {0.25f, 0.45f};
+    streaks->startSpeed = {0.2f, 0.6f};
+    streaks->startSize = {0.05f, 0.11f};
+    streaks->startColorRandom = hl::Gradient::TwoColor(Color{0.55f, 0.95f, 1.0f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f});
+    streaks->colorOverLifetime = hl::Gradient({{Color::kWhite, 0.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    streaks->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
+    streaks->shape.type = hl::ParticleSystem::ShapeType::Box;
+    streaks->shape.boxSize = Vec3(0.6f, 1.6f, 0.3f);
+    streaks->emission.rateOverTime = 70.0f;
+    streaks->maxParticles = 48;
+    hl::ParticleSystem* sparks = Emitter("Sparks", &trail->GetTransform(), Vec3(0.0f, 0.9f, 0.0f));
+    sparks->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));  // thrown back, behind the rider
+    sparks->startLifetime = {0.4f, 0.7f};
+    sparks->startSpeed = {1.5f, 3.0f};
+    sparks->startSize = {0.04f, 0.08f};
+    sparks->startColorRandom = hl::Gradient::TwoColor(hurdles::kBoostGlow, hurdles::kBoostRing);
+    sparks->gravityModifier = 0.3f;
+    sparks->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
+    sparks->shape.type = hl::ParticleSystem::ShapeType::Cone;
+    sparks->shape.radius = 0.1f;
+    sparks->shape.angle = 30.0f;
+    sparks->emission.rateOverTime = 30.0f;
+    sparks->maxParticles = 32;
+    return trail;
+}
+
+// The burst where a boost is picked up.
+hl::Prefab BoostPickEffect() {
+    return hl::Prefab("BoostPick", [](hl::Transform* parent) {
+        hl::GameObject* object = hl::GameObject::Create("BoostPick", parent);
+        auto* burst = object->AddComponent<hl::ParticleSystem>();
+        burst->looping = false;
+        burst->duration = 0.2f;
+        burst->startLifetime = {0.5f, 0.9f};
+        burst->startSpeed = {3.0f, 6.5f};
+        burst->startSize = {0.08f, 0.18f};
+        burst->startColorRandom = hl::Gradient::TwoColor(hurdles::kBoostGlow, Color::kWhite);
+        burst->colorOverLifetime = hl::Gradient({{Color::kWhite, 0.0f}}, {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
+        burst->drag = 1.5f;
+        burst->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
+        burst->shape.type = hl::ParticleSystem::ShapeType::Sphere;
+        burst->shape.radius = 0.2f;
+        burst->emission.rateOverTime = 0.0f;
+        burst->emission.burstCount = 50;
+        burst->maxParticles = 60;
+        return object;
+    });
+}
+
+hl::GameObject* BuildConfetti(hl::Transform* parent) {
+    hl::ParticleSystem* confetti = Emitter("Confetti", parent, Vec3(0.0f));
+    confetti->GetTransform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // thrown up
+    confetti->looping = false;
+    confetti->duration = 1.5f;
+    confetti->startLifetime = {2.5f, 3.5f};
+    confetti->startSpeed = {4.0f, 8.0f};
+    confetti->startSize = {0.08f, 0.16f};
+    confetti->startRotation = {0.0f, 360.0f};
+    confetti->angularVelocity = {-300.0f, 300.0f};
+    confetti->startColorRandom = hl::Gradient({{Color{0.95f, 0.25f, 0.25f, 1.0f}, 0.0f},
+                                                {Color{1.0f, 0.8f, 0.15f, 1.0f}, 0.3f},
+                                                {Color{0.25f, 0.8f, 0.35f, 1.0f}, 0.6f},
+                                                {Color{0.25f, 0.5f, 1.0f, 1.0f}, 1.0f}});
+    confetti->gravityModifier = 0.25f;
+    confetti->drag = 0.8f;
+    confetti->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
+    confetti->shape.type = hl::ParticleSystem::ShapeType::Cone;
+    confetti->shape.radius = 0.4f;
+    confetti->shape.angle = 35.0f;
+    confetti->emission.rateOverTime = 80.0f;
+    confetti->emission.burstCount = 90;
+    confetti->maxParticles = 240;
+    confetti->GetGameObject().SetActive(false);
+    return &confetti->GetGameObject();
+}
+
+// --- the rider -----------------------------------------------------------------------------------------
+
+hl::Curve Scaled(float scale) { return hl::Curve::Linear(-1.0f, -scale, 1.0f, scale); }
+
+ZiplinePlayer* BuildRider(ZipLine_miniGame& zip, hl::Transform* parent) {
+    RiderRig rig = content::BuildRider("Rider", parent);
+    hl::GameObject& root = *rig.body.root;
+    root.tag = "Player";
+    root.GetTransform().SetPosition(kStart);
+
+    // The trigger the hurdles, panes, pick-ups and zones touch: the hanging body, moved by hand.
+    auto* body = root.AddComponent<hl::Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    auto* capsule = root.AddComponent<hl::CapsuleCollider>(kColliderRadius, kColliderHeight);
+    capsule->SetCenter(Vec3(0.0f, kColliderCentre, 0.0f));
+    capsule->SetTrigger(true);
+
+    // The animator shows the rider hanging with both hands on the bar; the ride switches it off and
+    // the pose stays. Its state is kept for the finish, where it plays on from there.
+    hl::Animator* animator = AddRiderAnimator(root);
+    animator->keepStateOnDisable = true;
+    animator->SetBool(anim_names::kWalkOnRope, true);
+    animator->SetLayerWeight(anim_names::kRiderGripLayer, 1.0f);
+
+    auto* rider = root.AddComponent<ZiplinePlayer>();
+    rider->moveSpeed = kRideSpeed;
+    rider->moveSpeedClamp = kSpeedClamp;
+    rider->TiltForce = kTiltForce;
+    rider->touchSens = kTouchSens;
+    rider->ropeMidPoint = &hl::GameObject::Create("RopeMidPoint", &root.GetTransform())->GetTransform();
+    rider->playerBody.targetObject = &root.GetTransform();
+    rider->playerBody.Behaviour = Scaled(1.0f);
+    rider->playerBody.LimitAngle = kBodyTilt;
+    rider->playerSpine.targetObject = &rig.body.Bone(HumanBone::Spine);
+    rider->playerSpine.Behaviour = Scaled(1.0f);
+    rider->playerSpine.LimitAngle = kSpineTilt;
+    // The hips swing out a little further than the body: the legs trail the lean.
+    rider->dynamicRod.targetObject = &rig.body.Bone(HumanBone::Hips);
+    rider->dynamicRod.Behaviour = Scaled(kHipsShift);
+    rider->dynamicRod.LimitAngle = 1;
+    rider->dynamicRod.ZOffset = rig.body.Bone(HumanBone::Hips).LocalPosition().x;
+    root.AddComponent<ZipLineTrigger>();
+    root.AddComponent<ZipLinePlayerAnimation>();
+
+    rider->regdoll = BuildRiderRagdoll(rig, parent).setup;
+    zip.BoostParticles = BuildBoostTrail(&root.GetTransform());
+    return rider;
+}
+
+// --- camera ----------------------------------------------------------------------------------------------
+
+FollowPlayer* BuildCameraRig(hl::Transform* parent) {
+    hl::GameObject* rig = hl::GameObject::Create("ZiplineCameraRig", parent);
+    rig->GetTransform().SetPosition(kStart + kCameraOffset);
+    auto* follow = rig->AddComponent<FollowPlayer>();
+    hl::GameObject* holder = hl::GameObject::Create("CamAdapter", &rig->GetTransform());
+    hl::GameObject* far = hl::GameObject::Create("FarPos", &rig->GetTransform());
+    far->GetTransform().SetLocalPosition(kBoostCameraPull);
+    auto* move = rig->AddComponent<CameraMove>();
+    move->CamAdapter = holder;
+    move->farPos = far;
+
+    hl::GameObject* view = hl::GameObject::Create("ZiplineCamera", &holder->GetTransform());
+    view->tag = "MainCamera";
+    auto* camera = view->AddComponent<hl::Camera>();
+    camera->fieldOfView = kCameraFieldOfView;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 1500.0f;
+    camera->clearMode = hl::Camera::ClearMode::Sky;
+    view->GetTransform().SetRotation(hl::Quaternion::LookRotation(kCameraAim - kCameraOffset));
+    view->AddComponent<ExclusiveCamera>();
+    return follow;
+}
+
+// --- the in-run panel ------------------------------------------------------------------------------------
+
+hl::GameObject* Decoration(hl::GameObject* object) {
+    if (auto* image = object->GetComponent<hl::Image>()) image->raycastTarget = false;
+    return object;
+}
+
+hl::GameObject* BuildHint(const std::string& name, hl::Transform* parent, float x, const char* arrow, const char* text) {
+    hl::GameObject* hint = Decoration(ui::MakePanel(name, parent, {x, 0.56f}, {0.0f, 0.0f}, {330.0f, 330.0f}, ui::kDim, "Circle"));
+    Decoration(ui::MakeIcon(name + "Arrow", &hint->GetTransform(), {0.5f, 0.58f}, {0.0f, 0.0f}, {190.0f, 190.0f}, arrow));
+    ui::MakeLabel(name + "Text", &hint->GetTransform(), {0.5f, 0.0f}, {0.0f, -40.0f}, {420.0f, 90.0f}, text, 56, true, true);
+    return hint;
+}
+
+void BuildPanel(ZipLine_miniGame& zip, hl::GameObject& level, EndlessSwitch& endless) {
+    hl::GameObject* canvas = ui::MakeCanvas("ZiplineCanvas", -1);
+    hl::Transform* root = &canvas->GetTransform();
+
+    hl::GameObject* panel = Decoration(ui::MakeScreen("ZiplinePanel", root));
+    hl::Transform* p = &panel->GetTransform();
+    // The play area: the whole screen under the panel's read-outs catches the finger.
+    hl::GameObject* field = ui::MakeScreen("ZiplineTouchField", p);
+    auto* touch = field->AddComponent<FixedTouchField>();
+    hl::GameObject* dragHint = hl::GameObject::Create("DragHint", p);
+    dragHint->AddComponent<hl::UiRect>()->FillParent();
+    Decoration(ui::MakeIcon("DragHintHand", &dragHint->GetTransform(), {0.5f, 0.16f}, {0.0f, 0.0f}, {150.0f, 150.0f}, "Hand"));
+    ui::MakeLabel("DragHintText", &dragHint->GetTransform(), {0.5f, 0.16f}, {0.0f, -130.0f}, {800.0f, 80.0f},
+                  "Drag left and right to lean", 46, true, true);
+    touch->helpObj = dragHint;
+
+    hl::GameObject* score = Decoration(ui::MakePanel("ScoreHud", p, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 130.0f}, ui::kPanel, "Pill"));
+    Decoration(ui::MakeIcon("ScoreIcon", &score->GetTransform(), {0.0f, 0.5f}, {75.0f, 0.0f}, {90.0f, 90.0f}, "Star", ui::kGold));
+    hl::Text* scoreText = ui::MakeLabel("ScoreText", &score->GetTransform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {320.0f, 120.0f}, "0", 76, true);
+    auto* counter = scoreText->GetGameObject().AddComponent<UIUpdate>();
+    counter->TextType = UIUpdate::textEnum::Score;
+    counter->Text = scoreText;
+
+    hl::GameObject* bar = Decoration(ui::MakePanel("BoostBar", p, {0.5f, 1.0f}, {0.0f, -265.0f}, {600.0f, 96.0f}, ui::kPanel, "Pill"));
+    ui::MakeLabel("BoostLabel", &bar->GetTransform(), {0.0f, 0.5f}, {95.0f, 0.0f}, {160.0f, 80.0f}, "BOOST", 40, true);
+    hl::GameObject* well = Decoration(ui::MakePanel("BoostWell", &bar->GetTransform(), {1.0f, 0.5f}, {-215.0f, 0.0f}, {380.0f, 46.0f}, ui::kPanelInset, "Pill"));
+    hl::GameObject* fill = Decoration(ui::MakePanel("BoostFill", &well->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {370.0f, 36.0f}, Color::kWhite, "Pill"));
+    auto* fillImage = fill->GetComponent<hl::Image>();
+    fillImage->type = hl::Image::Type::Filled;
+    fillImage->fillMethod = hl::Image::FillMethod::Horizontal;
+    zip.BoostBar = bar;
+    zip.BoostFillBar = fillImage;
+    zip.BarColor = hl::Gradient({{Color{0.95f, 0.25f, 0.15f, 1.0f}, 0.0f}, {Color{1.0f, 0.8f, 0.1f, 1.0f}, 0.45f},
+                                 {Color{0.3f, 0.9f, 1.0f, 1.0f}, 1.0f}});
+
+    zip.LeftTutorial = BuildHint("LeftTutorial", p, 0.24f, "ArrowLeft", "Lean left");
+    zip.RightTutorial = BuildHint("RightTutorial", p, 0.76f, "ArrowRight", "Lean right");
+    zip.GamePanel = panel;
+
+    hl::GameObject* label = Decoration(ui::MakePanel("EndlessLabel", root, {0.5f, 0.66f}, {0.0f, 0.0f}, {520.0f, 110.0f}, ui::kDim, "Pill"));
+    ui::MakeLabel("EndlessText", &label->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 90.0f}, "Endless lines", 54, true);
+    label->SetActive(false);
+    endless.label = label;
+    (void)level;
+}
+
+}  // namespace
+
+ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level) {
+    hl::Transform* levelRoot = &level.GetTransform();
+    auto* task = hl::GameObject::Create("ZiplineTask", levelRoot)->AddComponent<ZipLine_Adapter>();
+    level.Tasks = {task};
+
+    hl::GameObject* course = hl::GameObject::Create("ZiplineCourse", levelRoot);
+    hl::Transform* c = &course->GetTransform();
+    auto* zip = course->AddComponent<ZipLine_miniGame>();
+    zip->RopesCount = kLineCount;
+    zip->BoostTime = kBoostTime;
+    zip->Fog = FogThings{true, kFogColor, 3, kFogDensity, 0.0f, 0.0f};
+    zip->HurrdlesModels = HurdleTemplates();
+    zip->BoostPickParticle = BoostPickEffect();
+
+    // The chain as the controller will lay it: each line where the one before ends.
+    for (int i = 0; i < kLineCount; ++i) {
+        DynamicRope* line = BuildLine("ZiplineLine" + std::to_string(i), Junction(i), kSpans[static_cast<std::size_t>(i)], c);
+        zip->allRopes.emplace_back(line);
+        auto* spawner = hl::GameObject::Create("Hurdles", &line->GetTransform())->AddComponent<SpawnHurrdles>();
+        spawner->Position.assign(kHurdleAt.begin(), kHurdleAt.end());
+        // The masts alternate sides, so that the chain reads as one path down the valley.
+        BuildMast("Mast" + std::to_string(i), Junction(i), i % 2 == 0 ? 1.0f : -1.0f, c);
+    }
+    BuildMast("Mast" + std::to_string(kLineCount), Junction(kLineCount), kLineCount % 2 == 0 ? 1.0f : -1.0f, c);
+    for (const Fixed& f : kCourseFixtures) {
+        PlaceOn(*zip->allRopes[static_cast<std::size_t>(f.line)], f.kind, f.at, true);
+    }
+
+    DynamicRope* tutorial = BuildLine("TutorialLine", kStart, kSpans[0], c);
+    BuildTutorialZones(*tutorial, &tutorial->GetTransform());
+    zip->TutorialRope = tutorial;
+
+    // Start and finish decks under the line, where the rider's feet hang.
+    BuildDeck("StartDeck", kStart + Vec3(0.0f, -kDeckBelow, -kDeckSize.z * 0.5f + 0.6f), c);
+    const Vec3 end = Junction(kLineCount);
+    BuildDeck("FinishDeck", end + Vec3(0.0f, -kDeckBelow, kDeckSize.z * 0.5f - 0.6f), c);
+    BuildFinishArch(end + Vec3(0.0f, -kDeckBelow, kFinishAhead.z + 1.2f), c);
+    hl::GameObject* finish = hl::GameObject::Create("Finish", c);
+    finish->GetTransform().SetPosition(end + kFinishAhead);
+    zip->winningTrigger = &finish->GetTransform();
+    zip->Confetti = BuildConfetti(c);
+
+    ZiplinePlayer* rider = BuildRider(*zip, c);
+    zip->currentPlayer = rider;
+    FollowPlayer* rig = BuildCameraRig(c);
+    hl::GameObject* finishCam = hl::GameObject::Create("FinishCam", &rider->GetTransform());
+    finishCam->AddComponent<FinishView>()->rig = rig;
+    rider->FinishCamAdapter = finishCam;
+
+    auto* endless = level.GetGameObject().AddComponent<EndlessSwitch>();
+    endless->controller = zip;
+    BuildPanel(*zip, level.GetGameObject(), *endless);
+    return zip;
+}
+
+}  // namespace content
