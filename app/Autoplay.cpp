@@ -68,6 +68,8 @@ void Autoplay::BeforeFrame(double now, float dt) {
     if (now >= nextClick_ && ClickFirst(now)) return;
     if (run_.Showing() && VisibleWalker() != nullptr) {
         Balance(dt);
+    } else if (run_.Showing() && zipline_.Sees()) {
+        Steer(zipline_.Drag(now, dt, mode_ == Mode::Fail), dt);
     } else {
         Lift();
     }
@@ -99,6 +101,13 @@ void Autoplay::Balance(float dt) {
     const float speed = dt > 0.0f ? (roll - lastRoll_) / dt : 0.0f;
     lastRoll_ = roll;
 
+    // A head to the left means a lean the game counts negative: drag right to bring it back.
+    float drag = kGain * (roll + speed * kLookAhead);
+    if (mode_ == Mode::Fail) drag = -drag - 1.0f;  // the wrong way, and never quite still
+    Steer(drag, dt);
+}
+
+void Autoplay::Steer(float drag, float dt) {
     const float width = static_cast<float>(hl::Screen::Width());
     if (!holding_) {
         finger_ = hl::Vec2(width * 0.5f, static_cast<float>(hl::Screen::Height()) * kPressHeight);
@@ -106,9 +115,6 @@ void Autoplay::Balance(float dt) {
         holding_ = true;
         return;
     }
-    // A head to the left means a lean the game counts negative: drag right to bring it back.
-    float drag = kGain * (roll + speed * kLookAhead);
-    if (mode_ == Mode::Fail) drag = -drag - 1.0f;  // the wrong way, and never quite still
     const float most = kMaxDragPerSecond * dt;
     drag = hl::Mathf::Clamp(drag, -most, most);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/ZiplinePilot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
@@ -12,10 +13,12 @@ namespace app {
 // Plays the current mini-game the way a player does, for demonstrations and end-to-end runs. It
 // presses what a player would press (accept the terms, the mode of the stored level, play) and,
 // in a slackline run, holds a finger on the play field and drags it to keep the walker upright,
-// judging only by the walker's visible lean and how fast it changes. Everything goes through the
+// judging only by the walker's visible lean and how fast it changes; in a zipline run it leans the
+// rider past what hangs ahead (ZiplinePilot). Everything goes through the
 // input layer as pointer events, before each frame, so the game cannot tell it from a hand.
 //
-// With `fail` the hand drags the wrong way, so that the walker falls (outside the tutorial).
+// With `fail` the hand drags the wrong way, so that the walker falls (outside the tutorial), or
+// lets the rider meet the first obstacle.
 class Autoplay {
 public:
     enum class Mode : std::uint8_t { Win, Fail };
@@ -50,6 +53,9 @@ private:
 
     bool ClickFirst(double now);
     void Balance(float dt);
+    // Moves the held finger by `drag` pixels (at most a hand's speed), pressing it down in the
+    // middle first, and lifting it to grab again when it runs out of room.
+    void Steer(float drag, float dt);
     void Lift();
 
     Mode mode_;
@@ -64,6 +70,7 @@ private:
     bool haveRoll_ = false;
     float lastRoll_ = 0.0f;
     std::uint64_t walker_ = 0;  // the walker whose lean was last seen, by instance id
+    ZiplinePilot zipline_;
 };
 
 }  // namespace app

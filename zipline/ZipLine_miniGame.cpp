@@ -206,7 +206,7 @@ void ZipLine_miniGame::OnComplete() {
             t.SetRotation(hl::Quaternion::Identity());
             t.SetLocalPosition(kConfettiAbove);
         }
-        confetti->SetActive(true);
+        hl::Ui::SetActive(confetti, true);
     }
     PlaySound(SoundType::Finish, 1.0f);
     GameCanWork = false;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace hl {
+class Transform;
+}
+
+namespace app {
+
+// What a player's eye and thumb do on the zipline, for the autoplay hand: it looks at the rider's
+// visible lean (the body's tilt) and how fast it changes, at the things hanging ahead on the lines
+// (what each is, and on which side of the line it hangs), at the boost bar and at the lean hints,
+// and says how far to drag the finger this frame. It reads nothing a player could not see.
+//
+// To win it leans away from each obstacle as it comes near (the side it hangs off, or either way for
+// one that hangs in the middle), hangs straight for glass and boosts, goes straight through
+// everything while a boost will last until it gets there, and follows a lean hint for a while after
+// it shows. To fail it does the same except that it meets obstacles hanging straight and leans away
+// from boosts.
+class ZiplinePilot {
+public:
+    static constexpr float kPixelsPerLean = 625.0f;  // the drag that leans the rider all the way
+    static constexpr float kDodgeLean = 0.9f;        // how far it leans past an obstacle
+    static constexpr float kHintLean = 0.85f;
+    static constexpr float kHintHold = 2.2f;         // seconds it keeps to a hint's side after it hides
+    static constexpr float kReactSeconds = 1.25f;    // it starts to lean this long before a thing
+    static constexpr float kPassedBy = 0.7f;         // units past a thing's hanging point it is behind
+    static constexpr float kSmashMargin = 0.2f;      // seconds of boost it wants left when it gets there
+    static constexpr float kCorrection = 0.5f;       // share of the lean still wanted that one frame drags
+    static constexpr float kSmoothRate = 4.0f;       // how fast the shown lean follows the thumb, per second
+
+    // Whether a rider is on screen, riding.
+    [[nodiscard]] bool Sees() const noexcept;
+    // The drag for this frame, in pixels (positive to the right); `now` is the runner's time.
+    [[nodiscard]] float Drag(double now, float dt, bool toFail);
+
+private:
+    [[nodiscard]] float Target(double now, const hl::Transform& rider, bool toFail);
+
+    std::uint64_t rider_ = 0;  // the rider last seen, by instance id
+    float lastLean_ = 0.0f;
+    float lastZ_ = 0.0f;
+    float speed_ = 0.0f;       // units per second along the course, as seen
+    float hintSide_ = 0.0f;    // -1, +1, or 0 when no hint is being followed
+    double hintUntil_ = 0.0;
+    float dodgeSide_ = 1.0f;   // for an obstacle in the middle: the side it leaned to last
+};
+
+}  // namespace app
