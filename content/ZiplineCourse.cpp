@@ -8,6 +8,7 @@
 #include "content/CharacterAnimation.h"
 #include "content/Characters.h"
 #include "content/LowPolyMesh.h"
+#include "content/PanelMotion.h"
 #include "content/Ragdolls.h"
 #include "content/UiKit.h"
 #include "content/ZiplineHurdles.h"
@@ -34,6 +35,7 @@
 #include "shell/ZipLine_Adapter.h"
 #include "slackline/DynamicRope.h"
 #include "zipline/CameraMove.h"
+#include "zipline/ClosedPanel.h"
 #include "zipline/EndlessSwitch.h"
 #include "zipline/FinishView.h"
 #include "zipline/FollowPlayer.h"
@@ -428,6 +430,10 @@ void BuildPanel(ZipLine_miniGame& zip, hl::GameObject& level, EndlessSwitch& end
     auto* fillImage = fill->GetComponent<hl::Image>();
     fillImage->type = hl::Image::Type::Filled;
     fillImage->fillMethod = hl::Image::FillMethod::Horizontal;
+    // The bar shrinks a little as the boost nears its end and leaves when it runs out.
+    AnimationControll* closing = ui::AddPanelMotion(bar, AnimationControll::animTypes::Close);
+    closing->delay = ZipLine_miniGame::kBarCloseLead;
+    closing->OnDelayClick.Bind(bar->AddComponent<ClosedPanel>(), "Hide");
     zip.BoostBar = bar;
     zip.BoostFillBar = fillImage;
     zip.BarColor = hl::Gradient({{Color{0.95f, 0.25f, 0.15f, 1.0f}, 0.0f}, {Color{1.0f, 0.8f, 0.1f, 1.0f}, 0.45f},

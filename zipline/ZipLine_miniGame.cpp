@@ -13,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
+#include "shell/AnimationControll.h"
 #include "shell/GameController.h"
 #include "shell/GameData.h"
 #include "shell/LevelProperties.h"
@@ -249,6 +250,9 @@ void ZipLine_miniGame::ActiveBoost(Vec3 pos) {
 
 hl::Routine ZipLine_miniGame::Boostbar() {
     ActiveBoostParticles(true);
+    // NOTE: a bar still up from a boost cut short is shown afresh: its panel starts over, and the
+    // hiding that the old boost's closing asked for is dropped with it.
+    if (BoostBar && BoostBar->ActiveSelf()) ShowUi(BoostBar, false);
     ShowUi(BoostBar, true);
     float t = 0.0f;
     bool closeRequested = false;
@@ -261,8 +265,10 @@ hl::Routine ZipLine_miniGame::Boostbar() {
         }
         if (t > BoostTime - kBarCloseLead && !closeRequested) {
             closeRequested = true;
-            // The bar's animated panel plays its closing animation and hides the bar.
-            if (hl::GameObject* bar = BoostBar) bar->SendMessage("OnClick");
+            // The bar's animated panel plays its closing motion; what hides the bar is its own.
+            if (const hl::GameObject* bar = BoostBar) {
+                if (AnimationControll* panel = bar->GetComponent<AnimationControll>()) panel->OnClick();
+            }
         }
         co_await hl::NextFrame{};
     }

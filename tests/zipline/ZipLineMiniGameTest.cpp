@@ -7,9 +7,11 @@
 
 #include "platform/render/Gizmos.h"
 #include "platform/services/Vibration.h"
+#include "shell/AnimationControll.h"
 #include "shell/GameData.h"
 #include "tests/shell/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
+#include "zipline/ClosedPanel.h"
 
 namespace {
 
@@ -19,20 +21,29 @@ using shelltest::TraceCapture;
 using ziptest::kLineLength;
 using ziptest::ZiplineScene;
 
-// Stands in for the boost bar's animated panel: counts the closing requests.
+// Hears the boost bar's animated panel: counts the closings it was asked for.
 class BarCloser : public hl::Component {
 public:
     int clicks = 0;
     float firstClickAt = -1.0f;
-    void OnClick() {
+    void Closed() {
         if (clicks++ == 0) firstClickAt = hl::Time::time();
     }
     [[nodiscard]] const hl::Operation* FindOperation(std::string_view name) const noexcept override {
-        static constexpr hl::Operation kOps[] = {hl::Op<&BarCloser::OnClick>("OnClick")};
+        static constexpr hl::Operation kOps[] = {hl::Op<&BarCloser::Closed>("Closed")};
         if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
         return Component::FindOperation(name);
     }
 };
+
+// The bar's animated panel, reporting each closing to a BarCloser at once.
+BarCloser* WireBar(ZiplineScene& s) {
+    auto* panel = s.boostBar->AddComponent<AnimationControll>();
+    panel->delay = 0.0f;
+    auto* closer = s.boostBar->AddComponent<BarCloser>();
+    panel->OnDelayClick.Bind(closer, "Closed");
+    return closer;
+}
 
 std::vector<json> Of(const std::vector<json>& events, const std::string& ev) {
     std::vector<json> out;
@@ -227,7 +238,7 @@ TEST(ZipLineMiniGameTest, ABoostTriplesTheSpeedForItsTimeWithTheBarAndTrailAndNe
     ZiplineScene s;
     ZiplineScene::Veteran();
     s.Play();
-    auto* closer = s.boostBar->AddComponent<BarCloser>();
+    BarCloser* closer = WireBar(s);
     TraceCapture trace;
     ZipLine_miniGame& zip = *s.zip;
     const float base = s.riderSpeed;
@@ -287,10 +298,36 @@ TEST(ZipLineMiniGameTest, ABoostShorterThanTheBarsLeadClosesTheBarOnItsFirstFram
     ZiplineScene s;
     ZiplineScene::Veteran();
     s.Play();
-    auto* closer = s.boostBar->AddComponent<BarCloser>();
+    BarCloser* closer = WireBar(s);
     s.zip->BoostTime = 1.0f;
     s.zip->ActiveBoost(Vec3(0.0f));
+    s.Frames(1);
     EXPECT_EQ(closer->clicks, 1);
+    EXPECT_LT(hl::Time::time() - closer->firstClickAt, 0.02f);
+}
+
+TEST(ZipLineMiniGameTest, TheBarLeavesWhenItsBoostEndsNotWhenAnEarlierOneWouldHave) {
+    ZiplineScene s;
+    ZiplineScene::Veteran();
+    s.Play();
+    auto* panel = s.boostBar->AddComponent<AnimationControll>();
+    panel->delay = ZipLine_miniGame::kBarCloseLead;
+    panel->OnDelayClick.Bind(s.boostBar->AddComponent<ClosedPanel>(), "Hide");
+    // A boost of 3 s: the bar closes 1.2 s before the end and is gone with the boost.
+    s.zip->ActiveBoost(Vec3(0.0f));
+    s.Seconds(2.9f);
+    EXPECT_TRUE(s.boostBar->ActiveSelf());
+    s.Seconds(0.2f);
+    EXPECT_FALSE(s.boostBar->ActiveSelf()) << "gone as the boost runs out";
+
+    s.zip->ActiveBoost(Vec3(0.0f));
+    s.Seconds(2.5f);
+    s.zip->ActiveBoost(Vec3(0.0f));  // the first one's closing has been asked for
+    s.Seconds(1.0f);
+    EXPECT_TRUE(s.boostBar->ActiveSelf()) << "the second boost's bar stays";
+    EXPECT_TRUE(s.zip->Isboost);
+    s.Seconds(2.1f);
+    EXPECT_FALSE(s.boostBar->ActiveSelf());
 }
 
 TEST(ZipLineMiniGameTest, APickUpShowsItsEffectThereForTwoSecondsFromCopiesMadeAhead) {
