@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "shell/MiniGames.h"
+#include "slackline/DynamicRope.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/Smashable.h"
 #include "zipline/ZipLine_miniGame.h"
@@ -74,12 +75,11 @@ const hl::GameObject* TouchedPart(const HungHurdle& hurdle, Seen& kind) noexcept
 }
 
 // The nearest thing ahead that is not yet behind the rider.
-bool NearestAhead(const ZipLine_miniGame& controller, const hl::Transform& rider, Ahead& out) {
-    static std::vector<HungHurdle*> hurdles;
-    hurdles.clear();
-    controller.GetGameObject().GetComponentsInChildren(hurdles);
+bool NearestAhead(const std::vector<hl::Ref<HungHurdle>>& hanging, const hl::Transform& rider, Ahead& out) {
     bool found = false;
-    for (const HungHurdle* hurdle : hurdles) {
+    for (const hl::Ref<HungHurdle>& handle : hanging) {
+        const HungHurdle* hurdle = handle;
+        if (hurdle == nullptr || !hurdle->GetGameObject().ActiveInHierarchy()) continue;
         Seen kind = Seen::Obstacle;
         const hl::GameObject* part = TouchedPart(*hurdle, kind);
         if (part == nullptr) continue;
@@ -126,7 +126,16 @@ float ZiplinePilot::Drag(double now, float dt, bool toFail) {
     const float thumb = lean + swingRate / kSmoothRate;
     lastLean_ = lean;
     lastZ_ = z;
+    Look(rider->dynamicRope.Get());
     return (Target(now, body, toFail) - thumb) * kPixelsPerLean * kCorrection;
+}
+
+void ZiplinePilot::Look(const void* line) {
+    if (line == lookedFrom_ && !hanging_.empty()) return;
+    lookedFrom_ = line;
+    std::vector<HungHurdle*> found;
+    Controller()->GetGameObject().GetComponentsInChildren(found, true);
+    hanging_.assign(found.begin(), found.end());
 }
 
 float ZiplinePilot::Target(double now, const hl::Transform& rider, bool toFail) {
@@ -139,7 +148,7 @@ float ZiplinePilot::Target(double now, const hl::Transform& rider, bool toFail) 
 
     Ahead next;
     const float pace = std::max(speed_, 0.5f);
-    const bool near = NearestAhead(controller, rider, next) && next.distance / pace <= kReactSeconds;
+    const bool near = NearestAhead(hanging_, rider, next) && next.distance / pace <= kReactSeconds;
     if (near) {
         const float boost = BoostLeft(controller);
         const bool smashes = boost > 0.0f && next.distance / pace < boost - kSmashMargin;

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.h"
 
 namespace hl {
 class Transform;
 }
+class HungHurdle;
 
 namespace app {
 
@@ -37,6 +41,9 @@ public:
 
 private:
     [[nodiscard]] float Target(double now, const hl::Transform& rider, bool toFail);
+    // The things hanging on the course, gathered again whenever the rider takes a new line (lines
+    // get new hurdles only as they are recycled, when the rider changes line).
+    void Look(const void* line);
 
     std::uint64_t rider_ = 0;  // the rider last seen, by instance id
     float lastLean_ = 0.0f;
@@ -45,6 +52,8 @@ private:
     float hintSide_ = 0.0f;    // -1, +1, or 0 when no hint is being followed
     double hintUntil_ = 0.0;
     float dodgeSide_ = 1.0f;   // for an obstacle in the middle: the side it leaned to last
+    std::vector<hl::Ref<HungHurdle>> hanging_;
+    const void* lookedFrom_ = nullptr;  // the line the rider was on when hanging_ was gathered
 };
 
 }  // namespace app
