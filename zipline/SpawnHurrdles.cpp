@@ -4,6 +4,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "slackline/DynamicRope.h"
 #include "zipline/HungHurdle.h"
@@ -43,6 +44,7 @@ void SpawnHurrdles::Setup() {
                                                    &self.GetTransform());
         if (hurdle == nullptr) continue;
         SpawnedList.emplace_back(hurdle);
+        hl::Trace::Event("spawn").Str("obj", model.Name()).Str("on", rope->GetGameObject().name).Num("at", p);
         HungHurdle* hung = hurdle->GetComponent<HungHurdle>();
         if (hung == nullptr) {
             hl::Debug::LogError("SpawnHurrdles on '" + self.name + "': the template '" + model.Name() +

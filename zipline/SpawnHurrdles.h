@@ -13,7 +13,8 @@ class ZipLine_miniGame;
 // Hangs hurdles on the line above it: on its first frame, and again whenever the controller recycles
 // its line to the end of the chain (endless mode), it clears its old hurdles and makes one at each
 // fraction of Position from the template that the controller's bag draws. It sits on the line's own
-// object or below it.
+// object or below it. Each hurdle it hangs is traced:
+//     {"ev":"spawn","obj":"Crate","on":"ZiplineLine2","at":0.56}
 class SpawnHurrdles : public hl::Component {
 public:
     hl::Ref<DynamicRope> LinkedRope;                 // the nearest line on this object or above, at each set-up
