@@ -300,8 +300,16 @@ void Engine::DestroyImmediate(GameObject* object) {
     if (object == nullptr || object->destroyPending_) return;
     // Pre-order, parents before children. Objects already marked belong to an outer destroy that is
     // still running their callbacks (one of them destroyed an ancestor); that destroy frees them.
-    std::vector<GameObject*> doomed;
-    std::vector<Transform*> stack{object->transform_};
+    if (destroyDepth_ == destroyScratch_.size()) destroyScratch_.push_back(std::make_unique<DestroyScratch>());
+    DestroyScratch& scratch = *destroyScratch_[destroyDepth_++];
+    struct Depth {
+        std::size_t& depth;
+        ~Depth() { --depth; }
+    } const depth{destroyDepth_};
+    std::vector<GameObject*>& doomed = scratch.doomed;
+    std::vector<Transform*>& stack = scratch.stack;
+    doomed.clear();
+    stack.assign(1, object->transform_);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

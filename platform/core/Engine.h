@@ -156,6 +156,14 @@ private:
         double due;
     };
     std::vector<PendingDestroy> destroys_;
+    // DestroyImmediate's lists, one pair per nesting depth (a destroy's callbacks may destroy more),
+    // kept so that a destroy in a steady frame reuses them instead of allocating.
+    struct DestroyScratch {
+        std::vector<GameObject*> doomed;
+        std::vector<Transform*> stack;
+    };
+    std::vector<std::unique_ptr<DestroyScratch>> destroyScratch_;
+    std::size_t destroyDepth_ = 0;
     InvokeScheduler invokes_;
     RoutineScheduler routines_;
     std::vector<EngineSystem*> systems_;

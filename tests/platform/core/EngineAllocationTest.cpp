@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEngine.h"
@@ -44,6 +47,35 @@ TEST(EngineAllocationTest, ASteadyFrameOfAFewHundredComponentsAllocatesNothing) 
     test::AllocationCounter counter;
     for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+// A pick-up taken in a run is destroyed at the end of its frame: after the first destroy, the next
+// ones (a whole subtree, with callbacks that destroy more) reuse the engine's lists.
+TEST(Allocation, DestroyingInASteadyFrameAllocatesNothingOnceTheFirstDestroyHasRun) {
+    test::TestEngine engine;
+    struct TakesAFriend : Component {
+        Ref<GameObject> other;
+        void OnDestroy() override { DestroyImmediate(other.Get()); }
+    };
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* pick = GameObject::Create("pick");
+        for (int j = 0; j < 3; ++j) GameObject::Create("part", &pick->GetTransform())->AddComponent<Busy>();
+        pick->AddComponent<TakesAFriend>()->other = GameObject::Create("friend");
+        doomed.push_back(pick);
+    }
+    for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60.0f);
+    Destroy(doomed[0]);
+    engine.Tick(1.0f / 60.0f);
+
+    for (std::size_t i = 1; i < doomed.size(); ++i) {
+        const Ref<GameObject> pick(doomed[i]);
+        test::AllocationCounter counter;
+        Destroy(doomed[i]);
+        engine.Tick(1.0f / 60.0f);
+        EXPECT_EQ(counter.Count(), 0u) << "destroy " << i;
+        EXPECT_FALSE(pick);
+    }
 }
 
 }  // namespace
