@@ -104,6 +104,12 @@ float BoostLeft(const ZipLine_miniGame& controller) noexcept {
 
 }  // namespace
 
+// The lists get their room with the hand, so that looking along a new line allocates nothing.
+ZiplinePilot::ZiplinePilot() {
+    hanging_.reserve(kRoomFor);
+    found_.reserve(kRoomFor);
+}
+
 bool ZiplinePilot::Sees() const noexcept {
     return VisibleRider() != nullptr;
 }
@@ -133,9 +139,9 @@ float ZiplinePilot::Drag(double now, float dt, bool toFail) {
 void ZiplinePilot::Look(const void* line) {
     if (line == lookedFrom_ && !hanging_.empty()) return;
     lookedFrom_ = line;
-    std::vector<HungHurdle*> found;
-    Controller()->GetGameObject().GetComponentsInChildren(found, true);
-    hanging_.assign(found.begin(), found.end());
+    found_.clear();
+    Controller()->GetGameObject().GetComponentsInChildren(found_, true);
+    hanging_.assign(found_.begin(), found_.end());
 }
 
 float ZiplinePilot::Target(double now, const hl::Transform& rider, bool toFail) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     static constexpr float kCorrection = 0.5f;       // share of the lean still wanted that one frame drags
     static constexpr float kSmoothRate = 4.0f;       // how fast the shown lean follows the thumb, per second
 
+    static constexpr std::size_t kRoomFor = 128;  // things hanging on a course, room made up front
+
+    ZiplinePilot();
+
     // Whether a rider is on screen, riding.
     [[nodiscard]] bool Sees() const noexcept;
     // The drag for this frame, in pixels (positive to the right); `now` is the runner's time.
@@ -53,6 +58,7 @@ private:
     double hintUntil_ = 0.0;
     float dodgeSide_ = 1.0f;   // for an obstacle in the middle: the side it leaned to last
     std::vector<hl::Ref<HungHurdle>> hanging_;
+    std::vector<HungHurdle*> found_;  // scratch of Look, kept so that a new line allocates nothing
     const void* lookedFrom_ = nullptr;  // the line the rider was on when hanging_ was gathered
 };
 

@@ -64,6 +64,11 @@ void ZipLine_miniGame::Reset() {
     ShowUi(GamePanel, false);
     if (const ZiplinePlayer* rider = currentPlayer) tempSpeed = rider->moveSpeed;
     ShowUi(BoostBar, false);
+    // NOTE: the bar's animated panel binds to the bar on its animator's first evaluation, which
+    // allocates; it happens here, as the scene starts, instead of at the first boost of a run.
+    if (const hl::GameObject* bar = BoostBar) {
+        if (hl::Animator* animator = bar->GetComponent<hl::Animator>()) animator->Evaluate(0.0f);
+    }
 
     // The first bag leaves the last template out.
     const int templates = static_cast<int>(HurrdlesModels.size());

@@ -1,0 +1,129 @@
+// Whole zipline runs in the real game, in process: the scenes from the splash on, every engine
+// system a run installs, and the autoplay hand leaning the rider through the input layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/Autoplay.h"
+#include "content/Scenes.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/GameData.h"
+#include "shell/MiniGames.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TestEngine.h"
+#include "zipline/ZipLine_miniGame.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class ZiplineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Analytics::DisableLogFile();
+        hl::Audio::Install(engine);
+        hl::Physics::Install(engine);
+        hl::AnimationSystem::Install(engine);
+        hl::UiSystem::Install(engine);
+        hl::ScreenFader::Install(engine);
+        content::RegisterScenes(engine);
+        // A later run of the zipline: terms accepted, the tutorial behind.
+        GameData::PP(1);
+        GameData::LevelId(1);
+        GameData::Tutorial(5);
+        engine.LoadSceneNow(0);
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        hl::Analytics::Shutdown();
+        hl::PlayerPrefs::Close();
+    }
+
+    void Frame() {
+        now_ += kDt;
+        if (hand) hand->BeforeFrame(now_, kDt);
+        engine.Tick(kDt);
+    }
+    template <class F>
+    bool Until(F done, double seconds) {
+        for (double t = 0.0; t < seconds; t += kDt) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    static const ZipLine_miniGame* Game() {
+        const MiniGames* registry = MiniGames::instance;
+        return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+    }
+    static bool Running() {
+        const ZipLine_miniGame* game = Game();
+        return game != nullptr && game->GameCanWork;
+    }
+    static bool Showing(const char* screen) {
+        const hl::GameObject* object = hl::GameObject::Find(screen);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    void Click(const char* name) {
+        const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
+        ASSERT_TRUE(at.has_value()) << name;
+        hl::Input::FeedMousePosition(*at);
+        hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
+        hl::Input::FeedPointerUp(hl::Input::kMouse);
+    }
+
+    hl::test::TestEngine engine;
+    std::unique_ptr<app::Autoplay> hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win);
+
+private:
+    double now_ = 0.0;
+};
+
+TEST_F(ZiplineRun, AWholeRunWithABoostAllocatesNothingFromTheFirstLineToTheFinish) {
+    // A first run through the menus to the end warms every pool, scratch list and routine frame up.
+    ASSERT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 120.0)) << "the first run completes";
+    ASSERT_TRUE(Until([] { return Showing("RestartButton"); }, 2.0));
+    hand.reset();
+    Click("RestartButton");
+    ASSERT_TRUE(Until([] { return Showing("PlayButton"); }, 3.0)) << "the scene is reloaded";
+    hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win);
+    ASSERT_TRUE(Until(Running, 10.0)) << "the second run starts";
+
+    // Every frame of the ride, panes, the boost and the hurdles smashed during it included, until the
+    // finish drag begins.
+    std::size_t total = 0, worst = 0, frames = 0;
+    bool boosted = false;
+    int score = GameData::Score();
+    bool scored = false;
+    const std::uint64_t physicsBefore = hl::detail::PhysicsLibraryAllocations();
+    while (Running() && frames < 60 * 120) {
+        hl::test::AllocationCounter counter;
+        Frame();
+        total += counter.Count();
+        worst = std::max(worst, counter.Count());
+        ++frames;
+        boosted = boosted || (Game() != nullptr && Game()->Isboost);
+        scored = scored || GameData::Score() > score;
+    }
+    EXPECT_FALSE(Running()) << "the rider reached the end of the last line";
+    EXPECT_GT(frames, 60u * 45u) << "the whole chain of lines was counted";
+    EXPECT_TRUE(boosted) << "a boost came in the counted run";
+    EXPECT_TRUE(scored) << "glass was smashed in the counted run";
+    EXPECT_EQ(total, 0u) << "worst frame: " << worst << " allocations";
+    EXPECT_EQ(hl::detail::PhysicsLibraryAllocations(), physicsBefore) << "nor in the physics library";
+    EXPECT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 5.0)) << "and the finish follows";
+}
+
+}  // namespace
