@@ -1,0 +1,97 @@
+// The gameplay scene's logic frame during a zipline run: everything a frame does but drawing (input
+// and UI events, physics steps with the rider's trigger against the hurdles, updates of the rider,
+// the six lines and every hanging hurdle, routines, animation, late updates with the cameras, the
+// probe and particles, the GUI pass), with the autoplay hand leaning the rider the whole time. The
+// rider is kept on the third line, passing its hurdles again and again, so the run never ends; with
+// the argument 1 a boost runs all the time (its bar, trail and smashed hurdles).
+#include <benchmark/benchmark.h>
+
+#include "app/Autoplay.h"
+#include "app/BaseSystems.h"
+#include "content/Scenes.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/GameData.h"
+#include "shell/MiniGames.h"
+#include "slackline/DynamicRope.h"
+#include "zipline/ZipLine_miniGame.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kKeptLine = 2;
+constexpr int kBoostEvery = 60 * 3;  // frames: a new boost before the last one runs out
+
+struct ZiplineScene {
+    hl::Engine engine;
+    app::Autoplay hand{app::Autoplay::Mode::Win};
+    double now = 0.0;
+
+    // From the splash into the run, as a player gets there, past the tutorial; then ridden on to the
+    // kept line.
+    ZiplineScene() {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::Analytics::DisableLogFile();
+        GameData::PP(1);
+        GameData::LevelId(1);
+        GameData::Tutorial(5);
+        app::InstallBaseSystems(engine);
+        hl::Audio::Install(engine);
+        hl::Physics::Install(engine);
+        hl::AnimationSystem::Install(engine);
+        hl::UiSystem::Install(engine);
+        hl::ScreenFader::Install(engine);
+        content::RegisterScenes(engine);
+        engine.LoadSceneNow(0);
+        for (int i = 0; i < 60 * 60 && !(Running() && Game()->CurrentRopeIndex == kKeptLine); ++i) Frame();
+    }
+    ~ZiplineScene() {
+        engine.Shutdown();
+        hl::Analytics::Shutdown();
+        hl::PlayerPrefs::Close();
+    }
+
+    static ZipLine_miniGame* Game() {
+        MiniGames* registry = MiniGames::instance;
+        return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+    }
+    static bool Running() {
+        const ZipLine_miniGame* game = Game();
+        return game != nullptr && game->GameCanWork;
+    }
+    void Frame() {
+        now += kDt;
+        hand.BeforeFrame(now, kDt);
+        engine.Tick(kDt);
+    }
+    // Back before the line's first hurdle whenever the rider nears its end.
+    static void KeepOnLine() {
+        DynamicRope* rope = Game()->CurrentRope;
+        if (rope->distanceCovered > 0.9f) rope->distanceCovered = 0.1f;
+    }
+};
+
+void BM_ZiplineLogicFrameOnTheLines(benchmark::State& state) {
+    ZiplineScene scene;
+    if (!ZiplineScene::Running()) {
+        state.SkipWithError("the rider never reached the kept line");
+        return;
+    }
+    const bool boosting = state.range(0) != 0;
+    int frame = 0;
+    for (auto _ : state) {
+        ZiplineScene::KeepOnLine();
+        if (boosting && frame++ % kBoostEvery == 0) ZiplineScene::Game()->ActiveBoost(hl::Vec3(0.0f));
+        scene.Frame();
+    }
+    if (!ZiplineScene::Running()) state.SkipWithError("the rider crashed");
+}
+BENCHMARK(BM_ZiplineLogicFrameOnTheLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
