@@ -1,5 +1,6 @@
 #include "content/ZiplineCourse.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,9 @@ constexpr Color kSteel{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr Color kSteelDark{0.24f, 0.28f, 0.35f, 1.0f};
 constexpr Color kDeck{0.56f, 0.38f, 0.22f, 1.0f};
 constexpr Color kDeckDark{0.40f, 0.27f, 0.16f, 1.0f};
-constexpr float kMastAside = 2.6f;  // a junction's mast stands this far beside the line, clear of the rider
-constexpr float kMastAbove = 1.4f;  // and reaches this far above it
+constexpr float kMastAside = 2.6f;     // a junction's mast stands this far beside the line, clear of the rider
+constexpr float kMastArmAbove = 5.0f;  // its arm, over the follow camera even while a boost pulls it up
+constexpr float kHangerReach = 0.6f;   // the rod down to the clamp leaves the arm this far off the line
 constexpr float kDeckBelow = 2.25f;        // the decks under the line: where the rider's feet hang
 constexpr Vec3 kDeckSize{4.6f, 0.35f, 6.0f};
 constexpr Color kBannerA{0.08f, 0.08f, 0.10f, 1.0f};
@@ -116,17 +118,19 @@ hl::GameObject* MeshPart(const std::string& name, const hl::MeshPtr& mesh, hl::T
 }
 
 // A steel mast beside a junction of the line, on the side `side` (+1 right, -1 left), its arm
-// reaching in at the line's height to the clamp that holds it. Nothing of it crosses the line's
-// path above or below, where the rider swings and the camera follows.
+// reaching over high above the line and a rod slanting down from the arm's tip to the clamp that
+// holds the line. The arm passes over the camera that follows the rider; below it only the thin
+// rod comes near the rider's path.
 void BuildMast(const std::string& name, const Vec3& top, float side, hl::Transform* parent) {
     LowPolyMesh m(name);
     const float x = top.x + side * kMastAside;
-    const float mastTop = top.y + kMastAbove;
-    m.Prism(Vec3(x + side * 0.6f, kGroundY, top.z), Vec3(x, mastTop, top.z), 0.24f, 0.14f, 6, kSteel);
-    m.Box(Vec3(x, mastTop + 0.08f, top.z), Vec3(0.4f, 0.16f, 0.4f), kSteelDark);
-    // The arm, with a strut under it back to the mast.
-    m.Box(Vec3((x + top.x) * 0.5f, top.y + 0.12f, top.z), Vec3(kMastAside, 0.14f, 0.18f), kSteelDark);
-    m.Prism(Vec3(x, top.y - 1.4f, top.z), Vec3(top.x + side * kMastAside * 0.45f, top.y + 0.06f, top.z), 0.05f, 0.05f, 4, kSteelDark);
+    const float armY = top.y + kMastArmAbove;
+    const Vec3 tip(top.x + side * kHangerReach, armY, top.z);
+    m.Prism(Vec3(x + side * 0.6f, kGroundY, top.z), Vec3(x, armY + 0.3f, top.z), 0.24f, 0.14f, 6, kSteel);
+    m.Box(Vec3(x, armY + 0.38f, top.z), Vec3(0.4f, 0.16f, 0.4f), kSteelDark);
+    m.Box(Vec3((x + tip.x) * 0.5f, armY, top.z), Vec3(std::abs(x - tip.x) + 0.2f, 0.16f, 0.2f), kSteelDark);
+    m.Prism(Vec3(x, armY - 1.2f, top.z), Vec3((x + tip.x) * 0.5f, armY - 0.05f, top.z), 0.05f, 0.05f, 4, kSteelDark);
+    m.Prism(tip, top + Vec3(0.0f, 0.12f, 0.0f), 0.035f, 0.035f, 4, kSteelDark);
     m.Box(top + Vec3(0.0f, 0.09f, 0.0f), Vec3(0.16f, 0.14f, 0.3f), kSteel);
     MeshPart(name, m.Finish(), parent);
 }
@@ -237,7 +241,7 @@ hl::GameObject* BuildBoostTrail(hl::Transform* rider) {
     hl::ParticleSystem* streaks = Emitter("Streaks", &trail->GetTransform(), Vec3(0.0f));
     streaks->startLifetime = {0.25f, 0.45f};
     streaks->startSpeed = {0.2f, 0.6f};
-    streaks->startSize = {0.05f, 0.11f};
+    streaks->startSize = {0.03f, 0.07f};
     streaks->startColorRandom = hl::Gradient::TwoColor(Color{0.55f, 0.95f, 1.0f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f});
     streaks->colorOverLifetime = hl::Gradient({{Color::kWhite, 0.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
     streaks->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
@@ -247,16 +251,16 @@ hl::GameObject* BuildBoostTrail(hl::Transform* rider) {
     streaks->maxParticles = 48;
     hl::ParticleSystem* sparks = Emitter("Sparks", &trail->GetTransform(), Vec3(0.0f, 0.9f, 0.0f));
     sparks->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));  // thrown back, behind the rider
-    sparks->startLifetime = {0.4f, 0.7f};
-    sparks->startSpeed = {1.5f, 3.0f};
-    sparks->startSize = {0.04f, 0.08f};
+    sparks->startLifetime = {0.2f, 0.35f};
+    sparks->startSpeed = {1.0f, 2.0f};
+    sparks->startSize = {0.025f, 0.05f};
     sparks->startColorRandom = hl::Gradient::TwoColor(hurdles::kBoostGlow, hurdles::kBoostRing);
     sparks->gravityModifier = 0.3f;
     sparks->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
     sparks->shape.type = hl::ParticleSystem::ShapeType::Cone;
     sparks->shape.radius = 0.1f;
     sparks->shape.angle = 30.0f;
-    sparks->emission.rateOverTime = 30.0f;
+    sparks->emission.rateOverTime = 24.0f;
     sparks->maxParticles = 32;
     return trail;
 }
@@ -268,9 +272,9 @@ hl::Prefab BoostPickEffect() {
         auto* burst = object->AddComponent<hl::ParticleSystem>();
         burst->looping = false;
         burst->duration = 0.2f;
-        burst->startLifetime = {0.5f, 0.9f};
-        burst->startSpeed = {3.0f, 6.5f};
-        burst->startSize = {0.08f, 0.18f};
+        burst->startLifetime = {0.35f, 0.7f};
+        burst->startSpeed = {2.0f, 4.5f};
+        burst->startSize = {0.04f, 0.09f};
         burst->startColorRandom = hl::Gradient::TwoColor(hurdles::kBoostGlow, Color::kWhite);
         burst->colorOverLifetime = hl::Gradient({{Color::kWhite, 0.0f}}, {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
         burst->drag = 1.5f;
@@ -472,10 +476,10 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level) {
         zip->allRopes.emplace_back(line);
         auto* spawner = hl::GameObject::Create("Hurdles", &line->GetTransform())->AddComponent<SpawnHurrdles>();
         spawner->Position.assign(kHurdleAt.begin(), kHurdleAt.end());
-        // The masts alternate sides, so that the chain reads as one path down the valley.
-        BuildMast("Mast" + std::to_string(i), Junction(i), i % 2 == 0 ? 1.0f : -1.0f, c);
+        // The masts stand on the left, away from the follow camera.
+        BuildMast("Mast" + std::to_string(i), Junction(i), -1.0f, c);
     }
-    BuildMast("Mast" + std::to_string(kLineCount), Junction(kLineCount), kLineCount % 2 == 0 ? 1.0f : -1.0f, c);
+    BuildMast("Mast" + std::to_string(kLineCount), Junction(kLineCount), -1.0f, c);
     for (const Fixed& f : kCourseFixtures) {
         PlaceOn(*zip->allRopes[static_cast<std::size_t>(f.line)], f.kind, f.at, true);
     }
