@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
-# docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png;
+# docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png,
+# docs/zipline-boost.png;
 # 540 x 960; docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a
 # store past the tutorial), a fixed seed and frame time, drawn by Mesa's software renderer under
 # Xvfb (when xvfb-run is there) so that every machine makes the same pictures.
@@ -42,4 +43,7 @@ shoot docs/slackline-tutorial.png --scene 2 --seconds 9.1 --script scripts/slack
 STORE="$scratch/past-tutorial.json" shoot docs/slackline-fall.png --scene 2 --seconds 9.85 --script scripts/slackline-play.script
 shoot docs/ropelab-side.png --scene 3 --seconds 10 --script scripts/ropelab-side.script
 shoot docs/characters.png --scene 4 --seconds 3 --script scripts/characters.script
+# The first zipline run, played by the autoplay hand: just after the boost on the second line, a
+# crate about to be smashed and more hurdles ahead.
+shoot docs/zipline-boost.png --autoplay --remote-config scripts/zipline-remote.json --seconds 18.3
 shoot docs/overlay.png --scene 3 --development --inspect SlacklineRope --seconds 4 --screen 1080x960
