@@ -20,6 +20,7 @@
 #include "shell/ShellFields.h"
 #include "shell/Sliders.h"
 #include "slackline/SlacklineFields.h"
+#include "zipline/ZiplineFields.h"
 
 namespace app {
 
@@ -68,6 +69,7 @@ DevOverlay::DevOverlay() {
     shell::RegisterFields();
     camera::RegisterFields();
     slackline::RegisterFields();
+    zipline::RegisterFields();
     lines_.reserve(1024);
 }
 
