@@ -64,9 +64,11 @@ options:
                         --dt, write it as a PNG and exit; needs a display (or xvfb-run)
   --autoplay            play the current mini-game as a player would: accept the terms, pick the
                         stored mode, press play, and drag to keep the walker upright, judging by
-                        its lean alone (window and headless). Without --seconds or --frames a
-                        headless run ends 3 s after the run's end screen (at most 600 s)
-  --autoplay=fail       the same hand, dragging the wrong way, so that the walker falls
+                        its lean alone, or lean the zipline rider past what hangs ahead, judging
+                        by what the screen shows (window and headless). Without --seconds or
+                        --frames a headless run ends 3 s after the run's end screen (at most 600 s)
+  --autoplay=fail       the same hand, dragging the wrong way, so that the walker falls, or letting
+                        the rider meet the first obstacle
   --help                this text
 
 input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
