@@ -248,7 +248,8 @@ void BuildGamePlayScene() {
     BuildCameraZones(&slacklineLevel->GetTransform());
     // The zipline: its course, rider, cameras and in-run panel, and its task, all in its level.
     LevelProperties* ziplineLevel = BuildLevel("ZiplineLevel");
-    miniGames->ZipLine_MiniGame = BuildZiplineLevel(*ziplineLevel);
+    miniGames->ZipLine_MiniGame =
+        BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
     controller->levels = {slacklineLevel, ziplineLevel};
 
     BuildDeveloperTools();

@@ -167,6 +167,14 @@ void BuildFinishArch(const Vec3& at, hl::Transform* parent) {
     MeshPart("FinishArch", m.Finish(), parent);
 }
 
+// The short rail that carries the trolley on from the line's end onto the finish point.
+void BuildFinishRail(const Vec3& from, const Vec3& to, hl::Transform* parent) {
+    LowPolyMesh m("FinishRail");
+    m.Prism(from, to, kLineRadius * 1.6f, kLineRadius * 1.6f, kLineSides, kSteel);
+    m.Box(to + Vec3(0.0f, 0.05f, 0.0f), Vec3(0.2f, 0.2f, 0.12f), kSteelDark);
+    MeshPart("FinishRail", m.Finish(), parent);
+}
+
 // --- lines -------------------------------------------------------------------------------------------
 
 DynamicRope* BuildLine(const std::string& name, const Vec3& start, const Vec3& span, hl::Transform* parent) {
@@ -404,11 +412,9 @@ hl::GameObject* BuildHint(const std::string& name, hl::Transform* parent, float 
     return hint;
 }
 
-void BuildPanel(ZipLine_miniGame& zip, hl::GameObject& level, EndlessSwitch& endless) {
-    hl::GameObject* canvas = ui::MakeCanvas("ZiplineCanvas", -1);
-    hl::Transform* root = &canvas->GetTransform();
-
-    hl::GameObject* panel = Decoration(ui::MakeScreen("ZiplinePanel", root));
+void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* menuScreen, EndlessSwitch& endless) {
+    // In the run's screen, so that it leaves with it at the end of a run.
+    hl::GameObject* panel = Decoration(ui::MakeScreen("ZiplinePanel", runScreen));
     hl::Transform* p = &panel->GetTransform();
     // The play area: the whole screen under the panel's read-outs catches the finger.
     hl::GameObject* field = ui::MakeScreen("ZiplineTouchField", p);
@@ -447,16 +453,15 @@ void BuildPanel(ZipLine_miniGame& zip, hl::GameObject& level, EndlessSwitch& end
     zip.RightTutorial = BuildHint("RightTutorial", p, 0.76f, "ArrowRight", "Lean right");
     zip.GamePanel = panel;
 
-    hl::GameObject* label = Decoration(ui::MakePanel("EndlessLabel", root, {0.5f, 0.66f}, {0.0f, 0.0f}, {520.0f, 110.0f}, ui::kDim, "Pill"));
+    hl::GameObject* label = Decoration(ui::MakePanel("EndlessLabel", menuScreen, {0.5f, 0.66f}, {0.0f, 0.0f}, {520.0f, 110.0f}, ui::kDim, "Pill"));
     ui::MakeLabel("EndlessText", &label->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 90.0f}, "Endless lines", 54, true);
     label->SetActive(false);
     endless.label = label;
-    (void)level;
 }
 
 }  // namespace
 
-ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level) {
+ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runScreen, hl::Transform* menuScreen) {
     hl::Transform* levelRoot = &level.GetTransform();
     auto* task = hl::GameObject::Create("ZiplineTask", levelRoot)->AddComponent<ZipLine_Adapter>();
     level.Tasks = {task};
@@ -492,7 +497,8 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level) {
     BuildDeck("StartDeck", kStart + Vec3(0.0f, -kDeckBelow, -kDeckSize.z * 0.5f + 0.6f), c);
     const Vec3 end = Junction(kLineCount);
     BuildDeck("FinishDeck", end + Vec3(0.0f, -kDeckBelow, kDeckSize.z * 0.5f - 0.6f), c);
-    BuildFinishArch(end + Vec3(0.0f, -kDeckBelow, kFinishAhead.z + 1.2f), c);
+    BuildFinishArch(end + Vec3(0.0f, -kDeckBelow, 0.8f), c);
+    BuildFinishRail(end, end + kFinishAhead + Vec3(0.0f, 0.0f, 0.6f), c);
     hl::GameObject* finish = hl::GameObject::Create("Finish", c);
     finish->GetTransform().SetPosition(end + kFinishAhead);
     zip->winningTrigger = &finish->GetTransform();
@@ -507,7 +513,7 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level) {
 
     auto* endless = level.GetGameObject().AddComponent<EndlessSwitch>();
     endless->controller = zip;
-    BuildPanel(*zip, level.GetGameObject(), *endless);
+    BuildPanel(*zip, runScreen, menuScreen, *endless);
     return zip;
 }
 

@@ -5,6 +5,9 @@
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
 
+namespace hl {
+class Transform;
+}
 class LevelProperties;
 class ZipLine_miniGame;
 
@@ -66,7 +69,7 @@ inline constexpr float kCameraFieldOfView = 62.0f;
 }  // namespace zipline_course
 
 // Builds the zipline level's task and course under `level` and returns its controller, for the
-// registry.
-ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level);
+// registry. Its in-run panel goes into the run's screen, its endless label onto the main menu.
+ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runScreen, hl::Transform* menuScreen);
 
 }  // namespace content

@@ -13,8 +13,8 @@ class FollowPlayer;
 class FinishView : public hl::Component {
 public:
     hl::Ref<FollowPlayer> rig;            // scene: the camera rig that follows the rider
-    hl::Vec3 offset{2.5f, 0.4f, 6.0f};    // where the rig ends up, world units from the rider
-    hl::Vec3 lookAt{0.0f, -1.0f, 0.0f};   // what it looks at, world units from the rider
+    hl::Vec3 offset{1.5f, 0.2f, 5.0f};    // where the rig ends up, world units from the rider
+    hl::Vec3 lookAt{0.0f, -1.1f, 0.0f};   // what it looks at, world units from the rider
     float seconds = 1.2f;                 // length of the glide
 
     void OnEnable() override;
