@@ -202,7 +202,7 @@ TEST_F(Zipline, EachPaneScoresWithTheGlassSoundAShortBuzzAndTheRideBuzzBack) {
             if (e["frame"] == frame && Matches(e, "sound", "type", "GlassCrash")) sound = e["vol"] == 0.5;
             if (e["frame"] == frame && Matches(e, "vibrate", "pattern", kGlassPattern)) crack = e["repeat"] == -1;
             // The running pattern comes back 0.3 s later: the ride's, or the boost's while one runs.
-            if (e["ev"] == "vibrate" && e["repeat"] == 1 && std::abs(T(e) - T(pane) - 0.3) < 0.02) back = e;
+            if (Matches(e, "vibrate", "repeat", 1) && std::abs(T(e) - T(pane) - 0.3) < 0.02) back = e;
         }
         EXPECT_TRUE(sound) << pane.dump();
         EXPECT_TRUE(crack) << pane.dump();

@@ -373,7 +373,7 @@ TEST(ZipLineMiniGameTest, AFailureSpringsTheLineBackShowsTheFailScreenAndDropsTh
     EXPECT_EQ(buzz[0]["ms"], 500);
     bool failEvent = false;
     for (const json& e : Of(events, "analytics")) {
-        failEvent |= e["status"] == "Fail" && e["names"] == json::array({"Zipline", std::to_string(score)});
+        failEvent |= e.contains("status") && e["status"] == "Fail" && e["names"] == json::array({"Zipline", std::to_string(score)});
     }
     EXPECT_TRUE(failEvent);
 }
