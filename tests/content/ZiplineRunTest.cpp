@@ -28,7 +28,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class ZiplineRun : public ::testing::Test {
+class ZiplineRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
@@ -91,7 +91,7 @@ private:
     double now_ = 0.0;
 };
 
-TEST_F(ZiplineRun, AWholeRunWithABoostAllocatesNothingFromTheFirstLineToTheFinish) {
+TEST_F(ZiplineRunTest, AWholeRunWithABoostAllocatesNothingFromTheFirstLineToTheFinish) {
     // A first run through the menus to the end warms every pool, scratch list and routine frame up.
     ASSERT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 120.0)) << "the first run completes";
     ASSERT_TRUE(Until([] { return Showing("RestartButton"); }, 2.0));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/ZiplineCourse.h"
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr const char* kPlayScript = "6.0 click PlayButton\n";
 const json kRidePattern = json::array({40, 30, 0, 40, 15, 10});
 const json kGlassPattern = json::array({0, 50, 30, 30});
 
-class Zipline : public ::testing::Test {
+class ZiplineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_STATE_HOME");
@@ -124,7 +125,7 @@ json ProbeAfter(const Trace& trace, double t) {
 
 // --- the tutorial ----------------------------------------------------------------------------------
 
-TEST_F(Zipline, TheTutorialZonesHoldTheRiderUntilItLeansTheWayShown) {
+TEST_F(ZiplineTest, TheTutorialZonesHoldTheRiderUntilItLeansTheWayShown) {
     // The first run: play, hold still into the first zone, then drag right well after its hint.
     const std::string script = std::string(kPlayScript) +
                                "11.0 press 540 900 0\n11.1 move 690 900 0\n11.2 move 840 900 0\n11.3 move 990 900 0\n"
@@ -160,7 +161,7 @@ TEST_F(Zipline, TheTutorialZonesHoldTheRiderUntilItLeansTheWayShown) {
 
 // --- crashing, glass, boosts ---------------------------------------------------------------------
 
-TEST_F(Zipline, ARiderThatHoldsStillSmashesTheFirstPaneThenCrashesAtTheFirstHurdleAndFails) {
+TEST_F(ZiplineTest, ARiderThatHoldsStillSmashesTheFirstPaneThenCrashesAtTheFirstHurdleAndFails) {
     Veteran();
     const Trace trace = Run({"--seconds", "40"}, kPlayScript);
     const json crash = First(trace, "trigger", "tag", "Hurdle");
@@ -187,7 +188,7 @@ TEST_F(Zipline, ARiderThatHoldsStillSmashesTheFirstPaneThenCrashesAtTheFirstHurd
     EXPECT_EQ(Ints()["Score"], score);
 }
 
-TEST_F(Zipline, EachPaneScoresWithTheGlassSoundAShortBuzzAndTheRideBuzzBack) {
+TEST_F(ZiplineTest, EachPaneScoresWithTheGlassSoundAShortBuzzAndTheRideBuzzBack) {
     Veteran();
     const Trace trace = Run({"--autoplay", "--seed", "3"});
     const std::vector<json> panes = All(trace, "trigger", "tag", "Normal");
@@ -214,7 +215,7 @@ TEST_F(Zipline, EachPaneScoresWithTheGlassSoundAShortBuzzAndTheRideBuzzBack) {
     }
 }
 
-TEST_F(Zipline, ABoostTriplesTheSpeedForItsTimeAndHurdlesTouchedMeanwhileScore) {
+TEST_F(ZiplineTest, ABoostTriplesTheSpeedForItsTimeAndHurdlesTouchedMeanwhileScore) {
     Veteran();
     const Trace trace = Run({"--autoplay", "--seed", "1"});
     const json pick = First(trace, "trigger", "tag", "Boost");
@@ -251,7 +252,7 @@ TEST_F(Zipline, ABoostTriplesTheSpeedForItsTimeAndHurdlesTouchedMeanwhileScore) 
 
 // --- the hurdles ----------------------------------------------------------------------------------
 
-TEST_F(Zipline, HurdleTemplatesComeWithoutRepetitionUntilTheBagIsEmptyAndTheBoostOnlyInTheFourth) {
+TEST_F(ZiplineTest, HurdleTemplatesComeWithoutRepetitionUntilTheBagIsEmptyAndTheBoostOnlyInTheFourth) {
     Veteran();
     const Trace trace = Run({"--seconds", "6"});
     const std::vector<json> spawns = All(trace, "spawn");
@@ -278,7 +279,7 @@ TEST_F(Zipline, HurdleTemplatesComeWithoutRepetitionUntilTheBagIsEmptyAndTheBoos
 
 // --- endless ----------------------------------------------------------------------------------------
 
-TEST_F(Zipline, EndlessLinesAreRecycledAndTheRunGoesOnPastTheLastLine) {
+TEST_F(ZiplineTest, EndlessLinesAreRecycledAndTheRunGoesOnPastTheLastLine) {
     Veteran();
     // In a development build the E key on the menu picks the endless lines before the hand plays.
     const Trace trace = Run({"--development", "--autoplay", "--seconds", "90"}, "5.55 key e\n5.6 keyup e\n");
@@ -303,7 +304,7 @@ TEST_F(Zipline, EndlessLinesAreRecycledAndTheRunGoesOnPastTheLastLine) {
 
 // --- autoplay ----------------------------------------------------------------------------------------
 
-TEST_F(Zipline, AnAutoplayRunCompletesWithTheFinishDragTheCelebrationAndTheScoreKept) {
+TEST_F(ZiplineTest, AnAutoplayRunCompletesWithTheFinishDragTheCelebrationAndTheScoreKept) {
     const Trace trace = Run({"--autoplay"});
     EXPECT_FALSE(First(trace, "analytics", "id", "Zip Tutorial Com 1").is_null()) << "the tutorial line was finished";
     EXPECT_TRUE(All(trace, "show", "obj", "LevelFailScreen").empty());
@@ -331,7 +332,7 @@ TEST_F(Zipline, AnAutoplayRunCompletesWithTheFinishDragTheCelebrationAndTheScore
     EXPECT_EQ(ints["Tutorial"], 1 + content::zipline_course::kLineCount) << "one more at every line's end";
 }
 
-TEST_F(Zipline, TheFailingHandCrashesTheRider) {
+TEST_F(ZiplineTest, TheFailingHandCrashesTheRider) {
     Veteran();
     const Trace trace = Run({"--autoplay=fail"});
     const json crash = First(trace, "trigger", "tag", "Hurdle");

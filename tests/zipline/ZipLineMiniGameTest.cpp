@@ -2,6 +2,7 @@
 // finish drag, completion, failure and the state probe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "platform/services/Vibration.h"
 #include "shell/AnimationControll.h"
 #include "shell/GameData.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
 #include "zipline/ClosedPanel.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using hl::Vec3;
 using nlohmann::json;
-using shelltest::TraceCapture;
+using hl::test::TraceCapture;
 using ziptest::kLineLength;
 using ziptest::ZiplineScene;
 
@@ -106,6 +107,29 @@ TEST(ZipLineMiniGameTest, SetupLaysTheLinesEndToEndAndSetsTheRiderOnTheFirst) {
 TEST(ZipLineMiniGameTest, ModeWrapsNegativeIndicesIntoTheChain) {
     const int cases[][3] = {{0, 4, 0}, {5, 4, 1}, {-1, 4, 3}, {-2, 4, 2}, {-3, 4, 1}, {-4, 4, 0}, {-9, 4, 3}};
     for (const auto& c : cases) EXPECT_EQ(ZipLine_miniGame::MODE(c[0], c[1]), c[2]) << c[0] << " mod " << c[1];
+}
+
+TEST(ZipLineMiniGameTest, HurdleTemplatesComeWithoutRepetitionAndTheLastOnlyInEveryThirdRefill) {
+    ZiplineScene s;
+    ZiplineScene::Veteran();
+    // Three templates: the first bag and two refills in three hold 0 and 1, the third refill all three.
+    s.spawnAt.clear();
+    s.Play();
+    std::vector<int> draws;
+    for (int i = 0; i < 2 + 2 + 2 + 3; ++i) draws.push_back(s.zip->GetRandom());
+    EXPECT_EQ(s.zip->RCount, 0) << "the count starts over with the full bag";
+    for (int i = 0; i < 2; ++i) draws.push_back(s.zip->GetRandom());
+    for (int bag = 0; bag < 3; ++bag) {
+        std::vector<int> two(draws.begin() + 2 * bag, draws.begin() + 2 * bag + 2);
+        std::sort(two.begin(), two.end());
+        EXPECT_EQ(two, (std::vector<int>{0, 1})) << "bag " << bag;
+    }
+    std::vector<int> full(draws.begin() + 6, draws.begin() + 9);
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ(full, (std::vector<int>{0, 1, 2}));
+    std::vector<int> after(draws.begin() + 9, draws.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, (std::vector<int>{0, 1}));
 }
 
 // --- hand-over and finish ----------------------------------------------------------------------------------

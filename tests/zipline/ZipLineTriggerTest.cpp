@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/GameData.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
 #include "zipline/Tutorial_Adapter.h"
 
@@ -44,7 +44,7 @@ TEST(ZipLineTriggerTest, EachTagHasItsOwnEffectAndOthersNone) {
         hl::GameObject* other = Tagged("Thing", c.tag);
         other->GetTransform().SetPosition(hl::Vec3(0.5f, 1.0f, 2.0f));
         const hl::Ref<hl::GameObject> handle(other);
-        shelltest::TraceCapture trace;
+        hl::test::TraceCapture trace;
         s.trigger->ContactBegins(*other);
         s.Frames(1);
         EXPECT_EQ(s.game->LevelFailScreen->ActiveSelf(), c.fails);
@@ -79,7 +79,7 @@ TEST(ZipLineTriggerTest, AHurdleTouchedWhileBoostingScoresAndTheRideGoesOn) {
 }
 
 // The first run, the rider held at a fixed lean on the tutorial line while a zone asks for a side.
-class TutorialZoneTest : public ::testing::Test {
+class ZipLineTriggerZoneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         s.Play();
@@ -101,7 +101,7 @@ protected:
     hl::GameObject* zone = nullptr;
 };
 
-TEST_F(TutorialZoneTest, WithoutALeanTheRiderSlowsToAStopOverASecondAndTheHintShows) {
+TEST_F(ZipLineTriggerZoneTest, WithoutALeanTheRiderSlowsToAStopOverASecondAndTheHintShows) {
     const float speed = s.rider->moveSpeed;
     Step(0.0f);
     EXPECT_TRUE(s.trigger->isSlow);
@@ -117,7 +117,7 @@ TEST_F(TutorialZoneTest, WithoutALeanTheRiderSlowsToAStopOverASecondAndTheHintSh
     EXPECT_NEAR(s.zip->CurrentRope->distanceCovered - covered, 0.01f, 1e-4f) << "the clamp's least speed";
 }
 
-TEST_F(TutorialZoneTest, OnlyALeanBeyondPointFourTowardTheSideLetsGo) {
+TEST_F(ZipLineTriggerZoneTest, OnlyALeanBeyondPointFourTowardTheSideLetsGo) {
     const float speed = s.rider->moveSpeed;
     for (int i = 0; i < 70; ++i) Step(0.0f);
     ASSERT_EQ(s.rider->moveSpeed, 0.0f);
@@ -134,7 +134,7 @@ TEST_F(TutorialZoneTest, OnlyALeanBeyondPointFourTowardTheSideLetsGo) {
     EXPECT_GT(s.rider->moveSpeed, 0.95f * speed);
 }
 
-TEST_F(TutorialZoneTest, LeavingTheZoneDuringAStopRestoresTheSpeedAndHidesTheHints) {
+TEST_F(ZipLineTriggerZoneTest, LeavingTheZoneDuringAStopRestoresTheSpeedAndHidesTheHints) {
     const float speed = s.rider->moveSpeed;
     for (int i = 0; i < 40; ++i) Step(0.0f);
     ASSERT_TRUE(s.rightHint->ActiveSelf());
@@ -146,15 +146,15 @@ TEST_F(TutorialZoneTest, LeavingTheZoneDuringAStopRestoresTheSpeedAndHidesTheHin
     EXPECT_FLOAT_EQ(s.rider->moveSpeed, speed) << "the ramp is stopped";
 }
 
-TEST_F(TutorialZoneTest, AZoneLeftWithoutEverStoppingTheRiderLeavesItsSpeedAlone) {
+TEST_F(ZipLineTriggerZoneTest, AZoneLeftWithoutEverStoppingTheRiderLeavesItsSpeedAlone) {
     const float speed = s.rider->moveSpeed;
     s.trigger->ContactEnds(*zone);
     EXPECT_FLOAT_EQ(s.rider->moveSpeed, speed);
 }
 
-TEST_F(TutorialZoneTest, ALeftZoneAsksForTheLeftAndTheContactIsTracedOnce) {
+TEST_F(ZipLineTriggerZoneTest, ALeftZoneAsksForTheLeftAndTheContactIsTracedOnce) {
     zone->GetComponent<Tutorial_Adapter>()->indication = Indication_enum::Left;
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     for (int i = 0; i < 10; ++i) Step(0.5f);
     EXPECT_TRUE(s.leftHint->ActiveSelf());
     EXPECT_FALSE(s.rightHint->ActiveSelf());

@@ -5,7 +5,7 @@
 
 #include "platform/services/Vibration.h"
 #include "shell/GameData.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
 
 namespace {
@@ -156,7 +156,7 @@ TEST_F(ZiplinePlayerTest, SetupPutsTheRiderOnTheLineWithItsAnimatorOffAndTheRide
     s.rider->timer = 0.6f;
     s.rider->CanRotate = false;
     s.rider->GetGameObject().SetActive(false);
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     s.game->StartGame();
     EXPECT_TRUE(s.rider->GetGameObject().ActiveSelf());
     EXPECT_EQ(s.rider->timer, 0.0f);

@@ -51,7 +51,7 @@ TEST(EngineAllocationTest, ASteadyFrameOfAFewHundredComponentsAllocatesNothing) 
 
 // A pick-up taken in a run is destroyed at the end of its frame: after the first destroy, the next
 // ones (a whole subtree, with callbacks that destroy more) reuse the engine's lists.
-TEST(Allocation, DestroyingInASteadyFrameAllocatesNothingOnceTheFirstDestroyHasRun) {
+TEST(EngineAllocationTest, DestroyingInASteadyFrameAllocatesNothingOnceTheFirstDestroyHasRun) {
     test::TestEngine engine;
     struct TakesAFriend : Component {
         Ref<GameObject> other;
