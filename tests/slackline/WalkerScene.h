@@ -151,4 +151,7 @@ public:
     }
 };
 
+// The number of whole frames that make up `seconds`, rounded to the nearest.
+inline int FramesFor(float seconds) { return static_cast<int>(seconds / WalkerScene::kDt + 0.5f); }
+
 }  // namespace slacklinetest
