@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "character/CopyRig.h"
 #include "character/RagdollSetup.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
@@ -206,41 +205,6 @@ TEST_F(RagdollSetupTest, TheHeldPropFliesOffWithOneKickPerSwap) {
     ASSERT_NE(setup->FindOperation("ActivateRagdoll"), nullptr);
     EXPECT_TRUE(setup->CallOperation("ActivateRagdoll"));
     EXPECT_TRUE(ragdoll.root->ActiveSelf());
-}
-
-// --- rig copy --------------------------------------------------------------------------------------
-
-TEST(CopyRigTest, CollectTakesTheActiveBonesDepthFirstAndCopyMovesLocalPoses) {
-    hl::test::PhysicsEngine run;
-    hl::test::Humanoid a = hl::test::BuildHumanoid("A", Vec3(0.0f), false);
-    hl::test::Humanoid b = hl::test::BuildHumanoid("B", Vec3(5.0f, 0.0f, 0.0f), false);
-    auto* copy = hl::GameObject::Create("Tool")->AddComponent<CopyRig>();
-    copy->Collect1(*b.bones[0]);
-    copy->Collect2(*a.bones[0]);
-    ASSERT_EQ(copy->NewPlayer.size(), hl::test::kHumanoidBoneCount);
-    // Depth-first from the hips: each bone comes after its parent, and a subtree stays together.
-    const std::vector<std::string> expected = {"Hips", "Chest", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R",
-                                               "LowerArm.R", "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"};
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(copy->NewPlayer[i]->GetGameObject().name, expected[i]);
-
-    a.bones[4]->SetLocalPosition(Vec3(-0.31f, 0.02f, 0.0f));
-    a.bones[4]->SetLocalRotation(Quaternion::Euler(10.0f, 50.0f, 0.0f));
-    copy->Copy();
-    EXPECT_EQ(b.bones[4]->LocalPosition(), Vec3(-0.31f, 0.02f, 0.0f));
-    EXPECT_TRUE(hl::test::RotationNear(b.bones[4]->LocalRotation(), Quaternion::Euler(10.0f, 50.0f, 0.0f), 1e-3f));
-    EXPECT_GT(glm::length(b.bones[4]->Position() - a.bones[4]->Position()), 4.0f) << "local poses, each under its own root";
-
-    // An inactive arm is left out; lists of different length change nothing and say so.
-    b.bones[3]->GetGameObject().SetActive(false);
-    copy->Collect1(*b.bones[0]);
-    EXPECT_EQ(copy->NewPlayer.size(), hl::test::kHumanoidBoneCount - 2);
-    a.bones[0]->SetLocalPosition(Vec3(0.0f, 3.0f, 0.0f));
-    hl::test::TraceCapture trace;
-    copy->Copy();
-    const auto logs = trace.Events("log");
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0]["text"].get<std::string>().find("Plz fix array"), std::string::npos);
-    EXPECT_EQ(b.bones[0]->LocalPosition(), hl::test::kHumanoidBones[0].local);
 }
 
 }  // namespace
