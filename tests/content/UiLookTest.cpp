@@ -24,38 +24,16 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/GameController.h"
 #include "shell/GameData.h"
+#include "tests/content/UiContrast.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
 constexpr float kMinTarget = 48.0f;  // pixels at 540 x 960: about 9 mm on a phone
 constexpr float kMinGap = 12.0f;     // pixels between neighbouring buttons
-constexpr double kMinContrast = 4.5;
 
-double Channel(float c) {
-    const double v = std::clamp(static_cast<double>(c), 0.0, 1.0);
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double Luminance(const hl::Color& c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
-double Contrast(const hl::Color& a, const hl::Color& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TEST(UiPaletteTest, TheContrastFormulaMatchesKnownPairs) {
-    EXPECT_NEAR(Contrast(hl::Color::kWhite, hl::Color::kBlack), 21.0, 1e-6);
-    EXPECT_NEAR(Contrast(hl::Color::kWhite, hl::Color::kWhite), 1.0, 1e-6);
-    // The old orange under white text failed; mid grey sits just under the line.
-    EXPECT_LT(Contrast(hl::Color::kWhite, hl::Color{0.98f, 0.62f, 0.18f, 1.0f}), 2.5);
-    EXPECT_LT(Contrast(hl::Color::kWhite, hl::Color{0.47f, 0.47f, 0.47f, 1.0f}), 4.5);
-}
-
-TEST(UiPaletteTest, EveryFillThatCarriesWhiteTextReachesTheContrastLine) {
-    using namespace content::ui;
-    for (const hl::Color& fill : {kBackdrop, kPanel, kPanelInset, kButton, kQuietButton, kGoodButton, kOutlineColor}) {
-        EXPECT_GE(Contrast(kTextColor, fill), kMinContrast) << fill.r << " " << fill.g << " " << fill.b;
-    }
-}
+using uicontrast::Contrast;
+using uicontrast::kMinContrast;
 
 class UiLookTest : public ::testing::Test {
 protected:
