@@ -93,8 +93,8 @@ void Session::Deliver(const hl::ScriptAction& action) {
                 hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
                 hl::Input::FeedPointerUp(hl::Input::kMouse);
             } else {
-                hl::Debug::LogWarning("script line " + std::to_string(action.line) + ": no active UI object named \"" +
-                                      action.name + "\" to click");
+                hl::Debug::LogWarning("script line " + std::to_string(action.line) + ": no active UI object named " +
+                                      hl::Debug::Quote(action.name) + " to click");
             }
             break;
         case Kind::Key: hl::Input::FeedKey(action.key, true); break;

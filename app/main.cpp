@@ -5,6 +5,7 @@
 
 #include "app/DesktopRunner.h"
 #include "app/Runner.h"
+#include "platform/core/Debug.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::RunOptions& options = parsed.options;
+    // Whoever runs the game sees its warnings at once, whether or not a trace is written.
+    hl::Debug::SetWarningEcho(true);
     if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;

@@ -55,7 +55,7 @@ void Splash::Delay() {
         // Any value other than the three known ones would leave the player on the loading view for
         // good; it is routed like "Manual" (which the scene objects that depend on it assume too).
         if (scenario != kManual) {
-            hl::Debug::LogWarning("Splash: unknown scenario \"" + scenario + "\"; showing the mode menu");
+            hl::Debug::LogWarning("Splash: unknown scenario " + hl::Debug::Quote(scenario) + "; showing the mode menu");
         }
         hl::SceneManager::LoadScene(kModeMenuScene);
     }
