@@ -1,6 +1,5 @@
 #include "platform/services/Analytics.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -8,6 +7,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/JsonInput.h"
 
 namespace hl {
 
@@ -145,24 +146,19 @@ bool Analytics::LoadRemoteConfig(const fs::path& file) {
         Debug::LogWarning("remote configuration " + name + " " + why + "; every key gives its default");
         return false;
     };
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) return refuse("does not exist");
-    if (!fs::is_regular_file(status)) return refuse("is not a file");
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) return refuse("cannot be read (" + ec.message() + ")");
-    if (size > kMaxConfigBytes) return refuse("is larger than " + std::to_string(kMaxConfigBytes) + " bytes");
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return refuse("cannot be read");
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) return refuse("is not valid JSON");
+    // Only a regular file is read, without waiting on a named pipe, and only so much of it.
+    const FileSystem::ReadResult read = FileSystem::Native().Read(file, static_cast<std::size_t>(kMaxConfigBytes));
+    if (read.missing) return refuse("does not exist");
+    if (!read.error.empty()) return refuse("cannot be read (" + read.error + ")");
+    std::string why;
+    const nlohmann::json root = JsonInput::Parse(read.text, why);
+    if (!why.empty()) return refuse("is " + why);
     if (!root.is_object()) return refuse("is not a JSON object");
     for (const auto& [key, value] : root.items()) {
         if (value.is_string()) {
             config.emplace(key, value.get<std::string>());
         } else {
-            Debug::LogWarning("remote configuration " + name + ": \"" + key + "\" holds " +
+            Debug::LogWarning("remote configuration " + name + ": " + Debug::Quote(key) + " holds " +
                               value.type_name() + ", not a string; its default serves");
         }
     }

@@ -21,6 +21,7 @@ public:
         bool missing = false;  // no such file, nor a folder it could be in
         std::string text;
         std::string error;  // non-empty: the file exists but could not be read
+        std::filesystem::path linkTarget;  // non-empty: the name is a symbolic link, read through to this
     };
 
     // What MoveNoReplace did.
@@ -32,7 +33,8 @@ public:
     virtual ~FileSystem() = default;
 
     // --- reading ---
-    // The whole of a regular file of at most `maxBytes` bytes.
+    // The whole of a regular file of at most `maxBytes` bytes. Anything else (a folder, a named pipe,
+    // a device) is refused without waiting on it; a symbolic link is followed, and said so.
     [[nodiscard]] virtual ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes) = 0;
     // Names of the entries of `folder`; empty when it cannot be listed.
     [[nodiscard]] virtual std::vector<std::string> List(const std::filesystem::path& folder) = 0;

@@ -37,7 +37,11 @@ FileSystem& FileSystem::Native() {
 
 FileSystem::ReadResult PosixFileSystem::Read(const fs::path& file, std::size_t maxBytes) {
     ReadResult result;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(file, linkError))) result.linkTarget = fs::read_symlink(file, linkError);
+    // Non-blocking, so that a named pipe (or a link to one) cannot hold the game up waiting for a
+    // writer; once fstat has shown a regular file, the flag means nothing.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {  // ENOTDIR: a file stands where a folder would be
             result.missing = true;

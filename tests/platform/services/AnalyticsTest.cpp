@@ -221,5 +221,33 @@ TEST_F(AnalyticsTest, RemoteConfigurationComesFromAGoodFileAndDefaultsOtherwise)
     EXPECT_EQ(Analytics::RemoteConfig("Unknown", "Manual"), "Manual");
 }
 
+TEST_F(AnalyticsTest, RemoteConfigurationTextIsQuotedAndEscapedInLogLines) {
+    // A key that tries to forge a second line, and one with a terminal escape.
+    WriteFile(dir / "forged.json", "{\"a\\nwarning: forged\": 1, \"\\u001b[31mred\": [], \"Senario\": \"SlackLine\"}");
+    ASSERT_TRUE(Analytics::LoadRemoteConfig(dir / "forged.json"));
+    EXPECT_EQ(Analytics::RemoteConfig("Senario", "Manual"), "SlackLine");
+    const auto lines = trace.Events("log");
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> texts;
+    for (const auto& line : lines) texts.push_back(line["text"].get<std::string>());
+    std::sort(texts.begin(), texts.end());
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find_first_of("\n\r\x1b"), std::string::npos) << text;
+    }
+    EXPECT_NE(texts[0].find(R"("\u001b[31mred")"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find(R"("a\nwarning: forged")"), std::string::npos) << texts[1];
+}
+
+TEST_F(AnalyticsTest, ADeeplyNestedRemoteConfigurationIsRefusedWhole) {
+    WriteFile(dir / "deep.json", "{\"Senario\":\"SlackLine\",\"x\":" + std::string(90000, '[') + std::string(90000, ']') + "}");
+    EXPECT_FALSE(Analytics::LoadRemoteConfig(dir / "deep.json"));
+    EXPECT_EQ(Analytics::RemoteConfig("Senario", "Manual"), "Manual");
+    const auto lines = trace.Events("log");
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string text = lines[0]["text"];
+    EXPECT_NE(text.find("nested"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 400u);
+}
+
 }  // namespace
 }  // namespace hl
