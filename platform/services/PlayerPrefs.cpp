@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/services/AtomicFile.h"
@@ -39,22 +40,55 @@ PrefStore& Store() {
     return store;
 }
 
+// At most this many dropped entries are named in the log line; the rest are counted.
+constexpr std::size_t kMaxDroppedNamed = 8;
+
+std::string DroppedList(const std::vector<std::string>& dropped) {
+    std::string list;
+    for (std::size_t i = 0; i < dropped.size() && i < kMaxDroppedNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += dropped[i];
+    }
+    if (dropped.size() > kMaxDroppedNamed) list += " and " + std::to_string(dropped.size() - kMaxDroppedNamed) + " more";
+    return list;
+}
+
+std::string SetAside(PrefStore& store) {
+    std::string error;
+    if (const auto aside = store.disk.SetAside(store.file, error)) return "moved aside to " + aside->string();
+    return "it could not be moved aside either (" + error + ")";
+}
+
+void MarkChanged(PrefStore& store) noexcept {
+    store.dirty = true;
+    store.unsaved = true;
+}
+
 void Load(PrefStore& store) {
     store.disk.RemoveTemporaries(store.file);
     FileSystem::ReadResult read = store.disk.Read(store.file, kMaxFileBytes);
     if (read.missing) return;
-    std::string reason = read.error;
-    if (reason.empty()) reason = PrefsCodec::Decode(read.text, store.values);
-    if (reason.empty()) return;
-
-    std::string line = "preferences file " + store.file.string() + " could not be read (" + reason + "); ";
-    std::string error;
-    if (const auto aside = store.disk.SetAside(store.file, error)) {
-        line += "moved aside to " + aside->string() + ", starting from defaults";
-    } else {
-        line += "it could not be moved aside either (" + error + "), starting from defaults";
+    if (!read.linkTarget.empty()) {
+        Debug::LogWarning("preferences file " + store.file.string() + " is a symbolic link to " +
+                          Debug::Quote(read.linkTarget.string()) +
+                          ", which is read but never written: saving replaces the link with a file of its own");
     }
-    Debug::LogWarning(line);
+    PrefsCodec::DecodeResult decoded;
+    decoded.error = read.error;
+    if (decoded.error.empty()) decoded = PrefsCodec::Decode(read.text, store.values);
+    if (decoded.Whole()) return;
+
+    const std::string prefix = "preferences file " + store.file.string();
+    if (!decoded.error.empty()) {
+        Debug::LogWarning(prefix + " could not be read (" + decoded.error + "); " + SetAside(store) +
+                          ", starting from defaults");
+        return;
+    }
+    // The file is kept whole beside the store; the well-formed keys serve, and are written back at
+    // the end of the frame so that the next launch finds them too.
+    Debug::LogWarning(prefix + " held bad values, left out: " + DroppedList(decoded.dropped) + "; " + SetAside(store) +
+                      ", kept " + std::to_string(store.values.size()) + " well-formed keys");
+    if (!store.values.empty()) MarkChanged(store);
 }
 
 // Caller holds the lock.
@@ -88,11 +122,6 @@ bool Write(PrefStore& store, bool atExit) noexcept {
     return false;
 }
 
-void MarkChanged(PrefStore& store) noexcept {
-    store.dirty = true;
-    store.unsaved = true;
-}
-
 void CloseLocked(PrefStore& store) noexcept {
     Write(store, true);
     store.values.clear();
@@ -117,12 +146,11 @@ void PlayerPrefs::Open(fs::path file) {
     std::lock_guard lock(store.mutex);
     CloseLocked(store);
     std::error_code ec;
-    // Absolute, so a later change of the working folder does not move the store; through symlinks,
-    // so the atomic rename replaces the target and not the link.
+    // Absolute, so a later change of the working folder does not move the store. A symbolic link is
+    // not resolved: the store is the name in its folder, and a save replaces the link itself, never
+    // a file that it points to somewhere else.
     fs::path absolute = fs::absolute(file, ec);
     if (!ec) file = std::move(absolute);
-    fs::path resolved = fs::weakly_canonical(file, ec);
-    if (!ec) file = std::move(resolved);
     store.file = std::move(file);
     try {
         Load(store);

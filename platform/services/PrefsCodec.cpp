@@ -7,6 +7,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+
+#include "platform/services/JsonInput.h"
 
 namespace hl {
 
@@ -35,62 +38,80 @@ std::optional<float> ToFloat(double value) noexcept {
     return std::nullopt;
 }
 
-// Fills `out` from a parsed file; returns why the file has the wrong shape, or "" when it is good.
-std::string DecodeRoot(const nlohmann::json& root, PrefMap& out) {
-    using nlohmann::json;
-    if (!root.is_object()) return "the top level is not an object";
-    for (const auto& [name, section] : root.items()) {
-        if (name == "version") {
-            if (!section.is_number_integer() || section.get<std::int64_t>() != PrefsCodec::kFormatVersion) {
-                return "unknown format version " + section.dump();
-            }
-            continue;
+// One value of a section, or why it cannot be one.
+std::string DecodeValue(std::string_view section, const nlohmann::json& value, PrefValue& decoded) {
+    if (section == "ints") {
+        if (value.is_number_unsigned()) {
+            if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return "is out of the 32-bit integer range";
+            decoded = static_cast<std::int32_t>(value.get<std::uint64_t>());
+        } else if (value.is_number_integer()) {
+            const auto v = value.get<std::int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX) return "is out of the 32-bit integer range";
+            decoded = static_cast<std::int32_t>(v);
+        } else {
+            return "is not an integer";
         }
-        if (name != "ints" && name != "floats" && name != "strings")
-            return "unknown member " + QuotedKey(name);
-        if (!section.is_object()) return "\"" + name + "\" is not an object";
-        for (const auto& [key, value] : section.items()) {
-            const std::string where = name + "." + QuotedKey(key);
-            PrefValue decoded;
-            if (name == "ints") {
-                if (value.is_number_unsigned()) {
-                    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) {
-                        return where + " is out of the 32-bit integer range";
-                    }
-                    decoded = static_cast<std::int32_t>(value.get<std::uint64_t>());
-                } else if (value.is_number_integer()) {
-                    const auto v = value.get<std::int64_t>();
-                    if (v < INT32_MIN || v > INT32_MAX) return where + " is out of the 32-bit integer range";
-                    decoded = static_cast<std::int32_t>(v);
-                } else {
-                    return where + " is not an integer";
-                }
-            } else if (name == "floats") {
-                if (value.is_number_float()) {
-                    const auto f = ToFloat(value.get<double>());
-                    if (!f) return where + " is out of the float range";
-                    decoded = *f;
-                } else if (value.is_number_unsigned()) {
-                    decoded = static_cast<float>(value.get<std::uint64_t>());  // a hand-written whole number
-                } else if (value.is_number_integer()) {
-                    decoded = static_cast<float>(value.get<std::int64_t>());
-                } else if (value.is_string() && value.get_ref<const std::string&>() == "nan") {
-                    decoded = std::numeric_limits<float>::quiet_NaN();
-                } else if (value.is_string() && value.get_ref<const std::string&>() == "inf") {
-                    decoded = std::numeric_limits<float>::infinity();
-                } else if (value.is_string() && value.get_ref<const std::string&>() == "-inf") {
-                    decoded = -std::numeric_limits<float>::infinity();
-                } else {
-                    return where + " is not a number";
-                }
-            } else {
-                if (!value.is_string()) return where + " is not a string";
-                decoded = value.get<std::string>();
-            }
-            if (!out.emplace(key, std::move(decoded)).second) return QuotedKey(key) + " is stored twice";
+    } else if (section == "floats") {
+        if (value.is_number_float()) {
+            const auto f = ToFloat(value.get<double>());
+            if (!f) return "is out of the float range";
+            decoded = *f;
+        } else if (value.is_number_unsigned()) {
+            decoded = static_cast<float>(value.get<std::uint64_t>());  // a hand-written whole number
+        } else if (value.is_number_integer()) {
+            decoded = static_cast<float>(value.get<std::int64_t>());
+        } else if (value.is_string() && value.get_ref<const std::string&>() == "nan") {
+            decoded = std::numeric_limits<float>::quiet_NaN();
+        } else if (value.is_string() && value.get_ref<const std::string&>() == "inf") {
+            decoded = std::numeric_limits<float>::infinity();
+        } else if (value.is_string() && value.get_ref<const std::string&>() == "-inf") {
+            decoded = -std::numeric_limits<float>::infinity();
+        } else {
+            return "is not a number";
         }
+    } else {
+        if (!value.is_string()) return "is not a string";
+        decoded = value.get<std::string>();
     }
     return {};
+}
+
+// Fills `out` from a parsed file, leaving out what is bad.
+PrefsCodec::DecodeResult DecodeRoot(const nlohmann::json& root, PrefMap& out) {
+    PrefsCodec::DecodeResult result;
+    if (!root.is_object()) {
+        result.error = "the top level is not an object";
+        return result;
+    }
+    if (const auto version = root.find("version"); version != root.end()) {
+        if (!version->is_number_integer() || version->get<std::int64_t>() != PrefsCodec::kFormatVersion) {
+            result.error = "unknown format version " + JsonInput::Describe(*version);
+            return result;
+        }
+    }
+    std::set<std::string, std::less<>> twice;
+    for (const auto& [name, section] : root.items()) {
+        if (name == "version") continue;
+        if (name != "ints" && name != "floats" && name != "strings") {
+            result.dropped.push_back("unknown member " + QuotedKey(name));
+            continue;
+        }
+        if (!section.is_object()) {
+            result.dropped.push_back("\"" + name + "\" is not an object");
+            continue;
+        }
+        for (const auto& [key, value] : section.items()) {
+            PrefValue decoded;
+            if (std::string why = DecodeValue(name, value, decoded); !why.empty()) {
+                result.dropped.push_back(name + "." + QuotedKey(key) + " " + why);
+            } else if (!out.emplace(key, std::move(decoded)).second && twice.insert(key).second) {
+                result.dropped.push_back(QuotedKey(key) + " is stored twice");
+            }
+        }
+    }
+    // Which of the two is meant cannot be told, so neither is kept.
+    for (const std::string& key : twice) out.erase(key);
+    return result;
 }
 
 // Shortest text for the float when it reads back exactly, else the float's exact value as a
@@ -132,11 +153,12 @@ std::string PrefsCodec::Encode(const PrefMap& values) {
     return text;
 }
 
-std::string PrefsCodec::Decode(std::string_view text, PrefMap& out) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    std::string reason = root.is_discarded() ? "not valid JSON" : DecodeRoot(root, out);
-    if (!reason.empty()) out.clear();
-    return reason;
+PrefsCodec::DecodeResult PrefsCodec::Decode(std::string_view text, PrefMap& out) {
+    DecodeResult result;
+    const nlohmann::json root = JsonInput::Parse(text, result.error);
+    if (result.error.empty()) result = DecodeRoot(root, out);
+    if (!result.error.empty()) out.clear();
+    return result;
 }
 
 }  // namespace hl

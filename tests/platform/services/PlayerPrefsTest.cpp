@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Fifo.h"
 #include "tests/support/TraceCapture.h"
 
 namespace hl {
@@ -308,20 +309,13 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideWithOneLogLineAndTheDefaultsServe)
         {"truncated", R"({"version":1,"ints":{"A":1,"Coins":12},"floats":{"Sou)"},
         {"root is an array", "[1,2,3]"},
         {"root is a string", R"("prefs")"},
-        {"int is a string", R"({"ints":{"A":1,"Coins":"12"}})"},
-        {"int is a float", R"({"ints":{"A":1,"Coins":1.5}})"},
-        {"int above the 32-bit range", R"({"ints":{"A":1,"Coins":2147483648}})"},
-        {"int below the 32-bit range", R"({"ints":{"A":1,"Coins":-2147483649}})"},
-        {"int beyond 64 bits", R"({"ints":{"A":1,"Coins":99999999999999999999}})"},
-        {"float is a string", R"({"floats":{"Sound":"loud"},"ints":{"A":1}})"},
-        {"float is null", R"({"floats":{"Sound":null},"ints":{"A":1}})"},
-        {"float out of range", R"({"floats":{"Sound":1e300},"ints":{"A":1}})"},
-        {"string is a number", R"({"ints":{"A":1},"strings":{"Scenario":7}})"},
-        {"section is an array", R"({"ints":{"A":1},"strings":["Manual"]})"},
         {"unknown version", R"({"version":2,"ints":{"A":1}})"},
-        {"unknown member", R"({"version":1,"ints":{"A":1},"zbools":{"x":true}})"},
-        {"key in two sections", R"({"floats":{"Sound":1.0},"ints":{"A":1,"Sound":1}})"},
+        {"version is an object", R"({"version":{"major":1},"ints":{"A":1}})"},
         {"invalid UTF-8", "{\"ints\":{\"A\":1},\"strings\":{\"Scenario\":\"\xFF\"}}"},
+        // Deep enough to overflow the stack of anything that walks the value recursively.
+        {"version nested 90,000 deep", "{\"ints\":{\"A\":1},\"version\":" + std::string(90000, '[') +
+                                           std::string(90000, ']') + "}"},
+        {"a value nested deep", "{\"ints\":{\"A\":1,\"Coins\":" + std::string(5000, '[') + std::string(5000, ']') + "}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +338,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideWithOneLogLineAndTheDefaultsServe)
 
         const std::vector<std::string> lines = log.LogTexts();
         ASSERT_EQ(lines.size(), 1u);
+        EXPECT_LT(lines[0].size(), 400u) << "the damaged content is not copied into the line";
         EXPECT_NE(lines[0].find(file_.string() + " could not be read ("), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("moved aside to " + (folder_ / names[0]).string()), std::string::npos)
             << lines[0];
@@ -385,6 +380,171 @@ TEST_F(PlayerPrefsTest, ASetAsideNameThatIsTakenGetsACounter) {
     EXPECT_EQ(aside.substr(aside.size() - 2), "-1") << aside;
     EXPECT_EQ(ReadFile(aside), "{ damaged");
     EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(PlayerPrefsTest, BadValuesAreDroppedOneByOneAndEveryWellFormedKeyIsKept) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept;     // keys that must hold their value from the file
+        std::vector<std::string> dropped;  // what the log line names
+    };
+    // Every file also holds "A":1 among the ints and "Sound":0.5 among the floats, which must survive.
+    const Case cases[] = {
+        {"int is a string", R"({"ints":{"A":1,"Coins":"12"},"floats":{"Sound":0.5}})", {"A", "Sound"}, {"ints.\"Coins\""}},
+        {"int is a float", R"({"ints":{"A":1,"Coins":1.5},"floats":{"Sound":0.5}})", {"A", "Sound"}, {"ints.\"Coins\""}},
+        {"int above the 32-bit range", R"({"ints":{"A":1,"Coins":2147483648},"floats":{"Sound":0.5}})", {"A", "Sound"},
+         {"ints.\"Coins\""}},
+        {"int beyond 64 bits", R"({"ints":{"A":1,"Coins":99999999999999999999},"floats":{"Sound":0.5}})", {"A", "Sound"},
+         {"ints.\"Coins\""}},
+        {"float is null", R"({"floats":{"Sound":0.5,"Vibration":null},"ints":{"A":1}})", {"A", "Sound"},
+         {"floats.\"Vibration\""}},
+        {"float out of range", R"({"floats":{"Sound":0.5,"Vibration":1e300},"ints":{"A":1}})", {"A", "Sound"},
+         {"floats.\"Vibration\""}},
+        {"string is a number", R"({"ints":{"A":1},"floats":{"Sound":0.5},"strings":{"Scenario":7}})", {"A", "Sound"},
+         {"strings.\"Scenario\""}},
+        {"two bad values", R"({"ints":{"A":1,"Coins":"x","Score":[]},"floats":{"Sound":0.5}})", {"A", "Sound"},
+         {"ints.\"Coins\"", "ints.\"Score\""}},
+        {"section is an array", R"({"ints":{"A":1},"floats":{"Sound":0.5},"strings":["Manual"]})", {"A", "Sound"},
+         {"\"strings\""}},
+        {"unknown member", R"({"version":1,"ints":{"A":1},"floats":{"Sound":0.5},"zbools":{"x":true}})", {"A", "Sound"},
+         {"\"zbools\""}},
+        {"key in two sections", R"({"floats":{"Sound":0.5,"Vibration":1.0},"ints":{"A":1,"Vibration":1}})", {"A", "Sound"},
+         {"\"Vibration\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        WriteFile(file_, c.text);
+
+        test::TraceCapture log;
+        PlayerPrefs::Open(file_);
+        EXPECT_EQ(PlayerPrefs::GetInt("A", 5), 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("Sound", 1.0f), 0.5f);
+        for (const char* bad : {"Coins", "Score", "Vibration", "Scenario", "x"}) EXPECT_FALSE(PlayerPrefs::HasKey(bad)) << bad;
+
+        // The original is kept whole beside the store, for whoever wants to look at it.
+        const std::vector<std::string> names = FolderNames(folder_);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("prefs.json.broken-", 0), 0u) << names[0];
+        EXPECT_EQ(ReadFile(folder_ / names[0]), c.text);
+
+        const std::vector<std::string> lines = log.LogTexts();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("warning: preferences file " + file_.string(), 0), 0u) << lines[0];
+        for (const std::string& dropped : c.dropped) EXPECT_NE(lines[0].find(dropped), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("moved aside to " + (folder_ / names[0]).string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("kept"), std::string::npos) << lines[0];
+
+        // The kept keys are on disk again before the next launch, even if the game changes nothing.
+        PlayerPrefs::FlushIfDirty();
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(file_);
+        EXPECT_EQ(PlayerPrefs::GetInt("A", 5), 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("Sound", 1.0f), 0.5f);
+        EXPECT_EQ(log.LogTexts().size(), 1u) << "the rewritten file is good";
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, ALongListOfBadKeysGivesOneShortLine) {
+    std::string text = R"({"ints":{"A":1)";
+    for (int i = 0; i < 5000; ++i) text += ",\"Bad" + std::to_string(i) + "\":\"x\"";
+    text += "}}";
+    WriteFile(file_, text);
+    test::TraceCapture log;
+    PlayerPrefs::Open(file_);
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Bad4999"));
+    const std::vector<std::string> lines = log.LogTexts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LT(lines[0].size(), 1000u);
+    EXPECT_NE(lines[0].find("ints.\"Bad0\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("more"), std::string::npos) << lines[0];
+}
+
+// --- what stands where the file should be ---
+
+TEST_F(PlayerPrefsTest, ASymbolicLinkIsReadThroughAndReplacedNeverItsTarget) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    const fs::path home = folder_ / "home";
+    const fs::path file = home / "prefs.json";
+    struct Case {
+        const char* name;
+        std::string target;  // the target's content
+        bool good;
+    };
+    const Case cases[] = {
+        {"a good file", R"({"ints":{"Coins":9}})", true},
+        {"a damaged file", "{ damaged", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(elsewhere);
+        fs::remove_all(home);
+        fs::create_directories(elsewhere);
+        fs::create_directories(home);
+        WriteFile(elsewhere / "target.json", c.target);
+        fs::create_symlink(elsewhere / "target.json", file);
+
+        test::TraceCapture log;
+        PlayerPrefs::Open(file);
+        EXPECT_EQ(PlayerPrefs::File(), file);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins", 5), c.good ? 9 : 5);
+        const std::vector<std::string> lines = log.LogTexts();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("symbolic link"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find((elsewhere / "target.json").string()), std::string::npos) << lines[0];
+
+        PlayerPrefs::SetInt("Coins", 10);
+        PlayerPrefs::Close();
+        // The target and its folder are as they were; the link's place holds a regular file now.
+        EXPECT_EQ(FolderNames(elsewhere), std::vector<std::string>{"target.json"});
+        EXPECT_EQ(ReadFile(elsewhere / "target.json"), c.target);
+        EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
+        PlayerPrefs::Open(file);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 10);
+        PlayerPrefs::Close();
+        if (!c.good) {
+            // What was set aside is the link itself.
+            const std::vector<std::string> names = FolderNames(home);
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_EQ(fs::symlink_status(home / names[1]).type(), fs::file_type::symlink) << names[1];
+        }
+    }
+}
+
+TEST_F(PlayerPrefsTest, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* name;
+        bool throughLink;
+    };
+    for (const Case c : {Case{"a named pipe", false}, Case{"a link to a named pipe", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const fs::path pipe = c.throughLink ? folder_ / "pipe" : file_;
+        test::FifoGuard fifo(pipe);
+        if (c.throughLink) fs::create_symlink(pipe, file_);
+
+        test::TraceCapture log;
+        PlayerPrefs::Open(file_);
+        EXPECT_FALSE(fifo.HadToUnblock()) << "opening the store waited for a writer on the pipe";
+        const std::vector<std::string> lines = log.LogTexts();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("not a regular file"), std::string::npos) << lines.back();
+        PlayerPrefs::SetInt("Coins", 1);
+        PlayerPrefs::Close();
+        EXPECT_EQ(fs::symlink_status(file_).type(), fs::file_type::regular);
+        if (c.throughLink) {
+            EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo) << "the pipe itself is left alone";
+        } else {
+            const std::vector<std::string> names = FolderNames(folder_);
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_EQ(fs::status(folder_ / names[1]).type(), fs::file_type::fifo) << "set aside: " << names[1];
+        }
+    }
 }
 
 // --- failed writes ---

@@ -90,7 +90,7 @@ TEST(PrefsCodecTest, EveryValueReadsBackExactly) {
         if (!std::isnan(f)) values.emplace("random" + std::to_string(i), f);
     }
     PrefMap decoded;
-    ASSERT_EQ(PrefsCodec::Decode(PrefsCodec::Encode(values), decoded), "");
+    ASSERT_TRUE(PrefsCodec::Decode(PrefsCodec::Encode(values), decoded).Whole());
     EXPECT_TRUE(SameValues(decoded, values));
 }
 
@@ -115,13 +115,12 @@ TEST(PrefsCodecTest, HandWrittenFilesThatAreStillGoodAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrefMap decoded;
-        EXPECT_EQ(PrefsCodec::Decode(c.text, decoded), "");
+        EXPECT_TRUE(PrefsCodec::Decode(c.text, decoded).Whole());
         EXPECT_TRUE(SameValues(decoded, c.expected));
     }
 }
 
-TEST(PrefsCodecTest, AFileOfTheWrongShapeIsRefusedWithItsReasonAndNoValues) {
-    const std::string longKey(100, 'k');
+TEST(PrefsCodecTest, AFileThatIsNoPreferenceFileIsRefusedWholeWithItsReason) {
     struct Case {
         std::string text;
         std::string reason;
@@ -135,26 +134,54 @@ TEST(PrefsCodecTest, AFileOfTheWrongShapeIsRefusedWithItsReasonAndNoValues) {
         {"[1,2,3]", "the top level is not an object"},
         {R"({"ints":{"A":1},"version":2})", "unknown format version 2"},
         {R"({"ints":{"A":1},"version":"1"})", "unknown format version \"1\""},
-        {R"({"ints":{"A":1},"zbools":{"x":true}})", "unknown member \"zbools\""},
-        {R"({"ints":{"A":1},"strings":["Manual"]})", "\"strings\" is not an object"},
-        {R"({"ints":{"A":1,"Coins":"12"}})", "ints.\"Coins\" is not an integer"},
-        {R"({"ints":{"A":1,"Coins":1.5}})", "ints.\"Coins\" is not an integer"},
-        {R"({"ints":{"A":1,"Coins":2147483648}})", "ints.\"Coins\" is out of the 32-bit integer range"},
-        {R"({"ints":{"A":1,"Coins":-2147483649}})", "ints.\"Coins\" is out of the 32-bit integer range"},
-        {R"({"ints":{"A":1,"Coins":99999999999999999999}})", "ints.\"Coins\" is not an integer"},
-        {R"({"ints":{"A":1},"floats":{"Sound":1e300}})", "floats.\"Sound\" is out of the float range"},
-        {R"({"ints":{"A":1},"floats":{"Sound":null}})", "floats.\"Sound\" is not a number"},
-        {R"({"ints":{"A":1},"floats":{"Sound":"loud"}})", "floats.\"Sound\" is not a number"},
-        {R"({"ints":{"A":1},"strings":{"Scenario":7}})", "strings.\"Scenario\" is not a string"},
-        {R"({"ints":{"A":1,"Sound":1},"floats":{"Sound":1.0}})", "\"Sound\" is stored twice"},
-        {R"({"ints":{"A":1,")" + longKey + R"(":"x"}})",
-         "ints.\"" + longKey.substr(0, 64) + "...\" is not an integer"},
+        {R"({"ints":{"A":1},"version":[[[1]]]})", "unknown format version an array"},
+        {R"({"ints":{"A":1},"version":")" + std::string(500, 'v') + "\"}",
+         "unknown format version \"" + std::string(80, 'v') + "...\""},
+        {"{\"ints\":{\"A\":1},\"version\":" + std::string(65, '[') + std::string(65, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"{\"ints\":{\"A\":1},\"version\":" + std::string(90000, '[') + std::string(90000, ']') + "}",
+         "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        PrefMap decoded;
+        const PrefsCodec::DecodeResult result = PrefsCodec::Decode(c.text, decoded);
+        EXPECT_EQ(result.error, c.reason);
+        EXPECT_TRUE(decoded.empty());
+    }
+}
+
+TEST(PrefsCodecTest, EachBadEntryIsLeftOutWithItsReasonAndTheRestIsRead) {
+    const std::string longKey(100, 'k');
+    struct Case {
+        std::string text;
+        std::vector<std::string> dropped;
+    };
+    // Every file holds "A":1 among the ints besides the bad entries; it must be read every time.
+    const std::vector<Case> cases = {
+        {R"({"ints":{"A":1},"zbools":{"x":true}})", {"unknown member \"zbools\""}},
+        {R"({"ints":{"A":1},"strings":["Manual"]})", {"\"strings\" is not an object"}},
+        {R"({"ints":{"A":1,"Coins":"12"}})", {"ints.\"Coins\" is not an integer"}},
+        {R"({"ints":{"A":1,"Coins":1.5}})", {"ints.\"Coins\" is not an integer"}},
+        {R"({"ints":{"A":1,"Coins":2147483648}})", {"ints.\"Coins\" is out of the 32-bit integer range"}},
+        {R"({"ints":{"A":1,"Coins":-2147483649}})", {"ints.\"Coins\" is out of the 32-bit integer range"}},
+        {R"({"ints":{"A":1,"Coins":99999999999999999999}})", {"ints.\"Coins\" is not an integer"}},
+        {R"({"ints":{"A":1},"floats":{"Sound":1e300}})", {"floats.\"Sound\" is out of the float range"}},
+        {R"({"ints":{"A":1},"floats":{"Sound":null}})", {"floats.\"Sound\" is not a number"}},
+        {R"({"ints":{"A":1},"floats":{"Sound":"loud"}})", {"floats.\"Sound\" is not a number"}},
+        {R"({"ints":{"A":1},"strings":{"Scenario":7}})", {"strings.\"Scenario\" is not a string"}},
+        {R"({"ints":{"A":1,"Sound":1},"floats":{"Sound":1.0},"strings":{"Sound":"x"}})", {"\"Sound\" is stored twice"}},
+        {R"({"ints":{"A":1,")" + longKey + R"(":"x"}})", {"ints.\"" + longKey.substr(0, 64) + "...\" is not an integer"}},
+        {R"({"ints":{"A":1,"B":[],"C":{}},"floats":{"D":[]}})",
+         {"floats.\"D\" is not a number", "ints.\"B\" is not an integer", "ints.\"C\" is not an integer"}},  // in name order
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         PrefMap decoded;
-        EXPECT_EQ(PrefsCodec::Decode(c.text, decoded), c.reason);
-        EXPECT_TRUE(decoded.empty());
+        const PrefsCodec::DecodeResult result = PrefsCodec::Decode(c.text, decoded);
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.dropped, c.dropped);
+        EXPECT_TRUE(SameValues(decoded, PrefMap{{"A", std::int32_t{1}}}));
     }
 }
 
