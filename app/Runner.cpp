@@ -41,9 +41,10 @@ screen) that runs until it is closed, unless --frames or --seconds is given.
 
 options:
   --headless            no window, fixed frame time
-  --seconds S           run for S seconds of game time, then exit 0
-  --frames N            run for N frames, then exit 0 (headless and screenshot default: 10 seconds)
-  --dt S                fixed frame time in seconds (default 1/60)
+  --seconds S           run for S seconds of game time, then exit 0 (0 to 31536000, a year)
+  --frames N            run for N frames, then exit 0 (headless and screenshot default: 10 seconds);
+                        N frames at the frame time may not last longer than a year either
+  --dt S                fixed frame time in seconds, from 1e-4 to 1 (default 1/60)
   --seed N              seed of the shared random generator (default 1)
   --prefs FILE          preference file to use instead of the player's own
   --fresh               start from an empty preference store (with --prefs: empties that file;
@@ -125,12 +126,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--seconds") {
-            if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds < 0) return fail("--seconds needs a number of seconds >= 0");
+            if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxRunSeconds)
+                return fail("--seconds needs a number of seconds from 0 to 31536000 (a year of game time)");
         } else if (flag == "--frames") {
             if (!value(v) || !ParseInteger(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number >= 0");
         } else if (flag == "--dt") {
             double dt = 0;
-            if (!value(v) || !ParseDouble(v, dt) || dt <= 0 || dt > 1) return fail("--dt needs a frame time in seconds, 0 < dt <= 1");
+            if (!value(v) || !ParseDouble(v, dt) || dt < kMinFrameTime || dt > kMaxFrameTime)
+                return fail("--dt needs a frame time in seconds from 1e-4 to 1");
             o.dt = static_cast<float>(dt);
         } else if (flag == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
@@ -159,6 +162,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option \"" + flag + "\" (see --help)");
         }
+    }
+    // Checked once the frame time is known, wherever it stood on the line.
+    if (o.frames >= 0 && static_cast<double>(o.frames) * static_cast<double>(o.dt) > kMaxRunSeconds) {
+        return fail("--frames " + std::to_string(o.frames) + " at a frame time of " + std::to_string(o.dt) +
+                    " s runs longer than a year of game time (31536000 s)");
     }
     return result;
 }

@@ -7,6 +7,11 @@
 
 namespace app {
 
+// The ranges the command line accepts for the run's numbers.
+inline constexpr double kMinFrameTime = 1e-4;           // seconds
+inline constexpr double kMaxFrameTime = 1.0;            // seconds
+inline constexpr double kMaxRunSeconds = 31'536'000.0;  // a year of game time
+
 // Command-line settings shared by the headless runner and the desktop front-end.
 struct RunOptions {
     bool headless = false;

@@ -125,7 +125,11 @@ bool Session::QuitRequested() const noexcept { return hl::Application::QuitReque
 long long Session::FrameBudget(const RunOptions& options, double defaultSeconds) noexcept {
     if (options.frames >= 0) return options.frames;
     const double seconds = options.seconds >= 0 ? options.seconds : defaultSeconds;
-    return static_cast<long long>(std::ceil(seconds / options.dt - 1e-6));
+    const double frames = std::ceil(seconds / options.dt - 1e-6);
+    // The command line keeps both in range; this only keeps the cast defined whatever they hold.
+    if (!(frames > 0.0)) return 0;
+    if (frames >= 9.0e18) return 9'000'000'000'000'000'000LL;
+    return static_cast<long long>(frames);
 }
 
 }  // namespace app

@@ -1,9 +1,12 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -41,6 +44,39 @@ std::string Quoted(std::string_view token) {
     if (token.size() > kMaxQuotedToken) out += "...";
     out += '"';
     return out;
+}
+
+// The whole of a regular file, or why not. Opened without blocking, so that a named pipe or a
+// terminal given by mistake is refused at once instead of holding the start up.
+std::string ReadRegularFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::strerror(errno);
+    std::string problem;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else {
+        char chunk[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            text.append(chunk, static_cast<std::size_t>(n));
+            if (text.size() > kMaxScriptBytes) {
+                problem = "larger than 16 MiB";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!problem.empty()) text.clear();
+    return problem;
 }
 
 std::string NumberText(double value) {
@@ -216,24 +252,8 @@ ScriptParseResult LoadInputScript(const std::string& path) {
         return result;
     };
 
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return fail(std::strerror(errno));
     std::string text;
-    char chunk[8192];
-    bool tooLarge = false;
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, n);
-        if (text.size() > kMaxScriptBytes) {
-            tooLarge = true;
-            break;
-        }
-    }
-    const bool readError = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (readError) return fail(std::strerror(readErrno));
-    if (tooLarge) return fail("larger than 16 MiB");
+    if (const std::string problem = ReadRegularFile(path, text); !problem.empty()) return fail(problem);
 
     result = ParseInputScript(text);
     if (!result.ok()) result.error = path + ": " + result.error;

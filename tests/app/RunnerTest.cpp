@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/Fifo.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
@@ -77,12 +78,95 @@ TEST(RunnerTest, AnAutoplayRunWithoutALengthEndsThreeSecondsAfterItsEndScreenAnd
     EXPECT_NEAR(lines.back()["t"].get<double>(), shown + 3.0, 0.1) << "and the run ended soon after";
 }
 
+TEST(RunnerTest, NumbersOutsideTheirRangeAreRefusedBeforeAnythingRuns) {
+    const std::string fiftyDigits(50, '9');
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // what the refusal names
+    };
+    const Case cases[] = {
+        {{"--seconds", "1e18"}, "--seconds"},
+        {{"--seconds", "1e300"}, "--seconds"},
+        {{"--seconds", fiftyDigits}, "--seconds"},
+        {{"--seconds", "31536001"}, "--seconds"},
+        {{"--dt", "1e-30", "--seconds", "2"}, "--dt"},
+        {{"--dt", "1e-50"}, "--dt"},
+        {{"--dt", "0.00009"}, "--dt"},
+        {{"--dt", "1.5"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--frames", fiftyDigits}, "--frames"},
+        {{"--frames", "400000000000"}, "year"},
+        {{"--dt", "1", "--frames", "31536001"}, "year"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--fresh", "--trace", dir.File("t.jsonl")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto result = RunHighline(args);
+        EXPECT_EQ(result.exitCode, 2) << c.args[1] << ": " << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_TRUE(ReadFile(dir.File("t.jsonl")).empty()) << c.args[1];
+    }
+}
+
+TEST(RunnerTest, NumbersAtTheEndsOfTheirRangesRun) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--dt", "1e-4", "--frames", "3"},
+        {"--dt", "1", "--seconds", "3"},
+        {"--seconds", "31536000", "--frames", "2"},  // --frames decides the length
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> all = {"--headless", "--fresh"};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto result = RunHighline(all);
+        EXPECT_EQ(result.exitCode, 0) << args[1] << ": " << result.output;
+    }
+}
+
+TEST(RunnerTest, WarningsReachStandardErrorWithoutATrace) {
+    TempDir dir;
+    const std::string prefs = dir.Write("prefs.json", "{ damaged");
+    const std::string script = dir.Write("click.script", "0.1 click NoSuchButton\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"damaged preference file", {"--prefs", prefs}, "could not be read"},
+        {"click on nothing", {"--fresh", "--script", script}, "no active UI object named \"NoSuchButton\""},
+        {"missing remote configuration", {"--fresh", "--remote-config", dir.File("none.json")}, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--seconds", "0.5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto result = RunHighline(args);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("warning: "), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.warning), std::string::npos) << result.output;
+    }
+    // A quiet run stays quiet.
+    const auto quiet = RunHighline({"--headless", "--fresh", "--seconds", "0.5"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.output, "");
+}
+
+TEST(RunnerTest, AScriptThatIsAPipeIsRefusedWithoutWaiting) {
+    TempDir dir;
+    test::FifoGuard fifo(dir.File("script.fifo"));
+    const auto result = RunHighline({"--headless", "--fresh", "--frames", "1", "--script", fifo.Path().string()});
+    EXPECT_FALSE(fifo.HadToUnblock()) << "the runner waited for a writer on the pipe";
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("not a regular file"), std::string::npos) << result.output;
+}
+
 TEST(RunnerTest, HelpDocumentsTheFlagsAndTheScript) {
     const auto result = RunHighline({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* word : {"--headless", "--seconds", "--frames", "--dt", "--seed", "--prefs", "--fresh", "--remote-config",
                              "--script", "--trace", "--screen", "--development", "--scene", "--screenshot", "click NAME",
-                             "keyup", "--autoplay", "--autoplay=fail"}) {
+                             "keyup", "--autoplay", "--autoplay=fail", "1e-4", "31536000"}) {
         EXPECT_NE(result.output.find(word), std::string::npos) << word;
     }
 }
