@@ -16,8 +16,6 @@ namespace hl {
 namespace {
 using Registry = detail::ComponentRegistry<Camera>;
 
-constexpr float kMinFieldOfView = 0.01f;
-constexpr float kMaxFieldOfView = 179.0f;
 constexpr float kMinNearPerspective = 1e-4f;
 constexpr float kMinDepthRange = 1e-3f;
 constexpr float kMinOrthographicSize = 1e-5f;
@@ -38,6 +36,10 @@ std::span<Camera* const> Camera::AllCameras() noexcept { return Registry::All();
 void Camera::OnEnable() { Registry::Add(this); }
 void Camera::OnDisable() { Registry::Remove(this); }
 Camera::~Camera() { Registry::Remove(this); }
+
+float Camera::UsableFieldOfView(float degrees) noexcept {
+    return std::isfinite(degrees) ? Mathf::Clamp(degrees, kMinFieldOfView, kMaxFieldOfView) : kDefaultFieldOfView;
+}
 
 // --- shape -----------------------------------------------------------------------------------------
 
@@ -68,8 +70,7 @@ void Camera::SetAspect(float aspect) noexcept {
 
 Camera::Frustum Camera::UsedFrustum() const noexcept {
     Frustum f{};
-    const float fov = std::isfinite(fieldOfView) ? Mathf::Clamp(fieldOfView, kMinFieldOfView, kMaxFieldOfView) : 60.0f;
-    f.tanHalfFov = std::tan(fov * 0.5f * Mathf::kDeg2Rad);
+    f.tanHalfFov = std::tan(UsableFieldOfView(fieldOfView) * 0.5f * Mathf::kDeg2Rad);
     f.halfHeight = std::max(std::fabs(orthographicSize), kMinOrthographicSize);
     f.aspect = Aspect();
     f.nearPlane = orthographic ? nearClipPlane : std::max(nearClipPlane, kMinNearPerspective);

@@ -53,9 +53,16 @@ public:
         float height = 1.0f;
     };
 
+    // The vertical field of view the camera draws with, whatever fieldOfView holds: clamped to
+    // [kMinFieldOfView, kMaxFieldOfView] degrees, and kDefaultFieldOfView for NaN or infinity.
+    static constexpr float kMinFieldOfView = 0.01f;
+    static constexpr float kMaxFieldOfView = 179.0f;
+    static constexpr float kDefaultFieldOfView = 60.0f;
+    [[nodiscard]] static float UsableFieldOfView(float degrees) noexcept;
+
     // --- settings ---
     bool orthographic = false;
-    float fieldOfView = 60.0f;       // vertical, degrees; used clamped to [0.01, 179]
+    float fieldOfView = kDefaultFieldOfView;  // vertical, degrees; used as UsableFieldOfView gives it
     float orthographicSize = 5.0f;   // half the vertical extent, world units
     float nearClipPlane = 0.3f;      // world units, > 0
     float farClipPlane = 1000.0f;    // world units, > near

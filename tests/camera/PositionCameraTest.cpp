@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "camera/PositionCamera.h"
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -102,6 +104,61 @@ TEST_F(PositionCameraTest, WithoutAMainCameraTheFitsLeaveThingsAlone) {
     EXPECT_TRUE(fit->CallOperation("Awake"));
     EXPECT_EQ(object->GetTransform().Position(), Vec3(1, 2, 3));
     EXPECT_TRUE(fit->CallOperation("fov"));  // no camera here either: nothing happens
+}
+
+TEST_F(PositionCameraTest, AFieldOfViewOutsideTheRendererRangeIsClampedAndLoggedNeverNaN) {
+    hl::Screen::SetSize(1080, 1920);
+    struct Case {
+        const char* name;
+        ProjectionType projection;
+        float cameraFov;    // the main camera's, for the Perspective fit
+        float desireWidth;  // degrees, for the Fov fit
+        float usedFov;      // the vertical field of view the fit must have used (NaN: any in range)
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"perspective, field of view 0", ProjectionType::Perspective, 0.0f, 9.0f, 0.01f},
+        {"perspective, negative", ProjectionType::Perspective, -30.0f, 9.0f, 0.01f},
+        {"perspective, 180", ProjectionType::Perspective, 180.0f, 9.0f, 179.0f},
+        {"perspective, NaN", ProjectionType::Perspective, nan, 9.0f, 60.0f},
+        {"perspective, infinite", ProjectionType::Perspective, inf, 9.0f, 60.0f},
+        {"fov, 180 degrees across", ProjectionType::Fov, 60.0f, 180.0f, nan},
+        {"fov, 400 degrees across", ProjectionType::Fov, 60.0f, 400.0f, nan},
+        {"fov, 0 degrees across", ProjectionType::Fov, 60.0f, 0.0f, nan},
+        {"fov, negative", ProjectionType::Fov, 60.0f, -10.0f, nan},
+        {"fov, NaN", ProjectionType::Fov, 60.0f, nan, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::test::TraceCapture trace;
+        hl::Camera* camera = nullptr;
+        PositionCamera* fit = MakeFit(c.projection, 9.0f, &camera);
+        fit->DesireWidth = c.desireWidth;  // the Fov fit reads it when it comes
+        if (c.projection == ProjectionType::Perspective) {
+            camera->fieldOfView = c.cameraFov;
+            ASSERT_TRUE(fit->CallOperation("Awake"));  // fits again with the camera's new angle
+        }
+        for (int i = 0; i < 60; ++i) engine.Tick(kDt);  // the Fov fit comes a second later
+
+        const Vec3 position = camera->GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
+        if (c.projection == ProjectionType::Perspective) {
+            const float distance = glm::length(Vec3(0, 2, 10) - position);
+            const float height = 9.0f * 1920.0f / 1080.0f;
+            EXPECT_NEAR(distance, height / (2.0f * std::tan(c.usedFov * 0.5f * Mathf::kDeg2Rad)), distance * 1e-4f);
+        } else {
+            EXPECT_TRUE(std::isfinite(camera->fieldOfView));
+            EXPECT_GE(camera->fieldOfView, 0.01f);
+            EXPECT_LE(camera->fieldOfView, 179.0f);
+        }
+        const auto logs = trace.Events("log");
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string text = logs[0]["text"];
+        EXPECT_EQ(text.rfind("warning: PositionCamera", 0), 0u) << text;
+        EXPECT_NE(text.find("field of view"), std::string::npos) << text;
+        hl::DestroyImmediate(&camera->GetGameObject().GetTransform().Parent()->GetGameObject());
+    }
 }
 
 }  // namespace
