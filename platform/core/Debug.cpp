@@ -52,7 +52,7 @@ void Emit(std::string_view prefix, std::string_view text) noexcept {
         Trace::Log(std::string_view(buffer, n < 0 ? 0 : std::min<std::size_t>(n, sizeof buffer - 1)));
     }
     if (gEcho || (gWarningEcho && !prefix.empty())) {
-        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), stderr);
         EchoEscaped(text);
         std::fputc('\n', stderr);
     }
