@@ -53,10 +53,15 @@ std::string DroppedList(const std::vector<std::string>& dropped) {
     return list;
 }
 
-std::string SetAside(PrefStore& store) {
+// Sets the file aside; true when it was, with what happened for the log line in `said`.
+bool SetAside(PrefStore& store, std::string& said) {
     std::string error;
-    if (const auto aside = store.disk.SetAside(store.file, error)) return "moved aside to " + aside->string();
-    return "it could not be moved aside either (" + error + ")";
+    if (const auto aside = store.disk.SetAside(store.file, error)) {
+        said = "moved aside to " + aside->string();
+        return true;
+    }
+    said = "it could not be moved aside either (" + error + ")";
+    return false;
 }
 
 void MarkChanged(PrefStore& store) noexcept {
@@ -79,16 +84,18 @@ void Load(PrefStore& store) {
     if (decoded.Whole()) return;
 
     const std::string prefix = "preferences file " + store.file.string();
+    std::string aside;
+    const bool setAside = SetAside(store, aside);
     if (!decoded.error.empty()) {
-        Debug::LogWarning(prefix + " could not be read (" + decoded.error + "); " + SetAside(store) +
-                          ", starting from defaults");
+        Debug::LogWarning(prefix + " could not be read (" + decoded.error + "); " + aside + ", starting from defaults");
         return;
     }
-    // The file is kept whole beside the store; the well-formed keys serve, and are written back at
-    // the end of the frame so that the next launch finds them too.
-    Debug::LogWarning(prefix + " held bad values, left out: " + DroppedList(decoded.dropped) + "; " + SetAside(store) +
-                      ", kept " + std::to_string(store.values.size()) + " well-formed keys");
-    if (!store.values.empty()) MarkChanged(store);
+    // The original is kept whole beside the store; the well-formed keys serve, and are written back
+    // at the end of the frame so that the next launch finds them too. A file that could not be set
+    // aside is not written over, so its bad values are not lost either.
+    Debug::LogWarning(prefix + " held bad values, left out: " + DroppedList(decoded.dropped) + "; " + aside + ", kept " +
+                      std::to_string(store.values.size()) + " well-formed keys");
+    if (setAside && !store.values.empty()) MarkChanged(store);
 }
 
 // Caller holds the lock.
