@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Session.h"
+#include "app/TuningOverrides.h"
 
 namespace app {
 
@@ -70,6 +71,13 @@ options:
                         --frames a headless run ends 3 s after the run's end screen (at most 600 s)
   --autoplay=fail       the same hand, dragging the wrong way, so that the walker falls, or letting
                         the rider meet the first obstacle
+  --tune TYPE.FIELD=V   with --development: set the tuning field FIELD (a number or a flag) of
+                        every TYPE component (as the developer overlay names them) to V as each
+                        scene loads; may be given more than once
+  --record FILE         write the run's input to FILE as a recording when the run ends (window or
+                        headless): an input script that --script replays to the same trace, with
+                        the seed, screen size, preferences and remote configuration the run began
+                        with, and a check of the trace every second (see "recordings" below)
   --help                this text
 
 input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
@@ -84,6 +92,21 @@ input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts
   Actions are delivered at the first frame whose time has reached TIME (runner time, which is
   game time at a time scale of 1, so a paused game still gets its input). A malformed line stops
   the run before it starts, naming the line.
+
+  TIME hover X Y        move the mouse with no button held
+  TIME stick X Y        a game controller's left stick, each axis from -1 to 1
+  TIME focus lost       the window lost the input focus (a phone: the app went to the back);
+  TIME focus gained     ... and got it back
+  TIME dt S             the frames from TIME on last S seconds (recordings of window runs)
+  TIME screen W H       the window took a new size in pixels
+
+recordings: a script whose first line is "# highline recording 1" also says how its run began.
+  Replayed with --script, its seed, screen size, start scene, development flag, remote
+  configuration and preferences (kept in memory: the player's own file is left alone) stand in
+  for the options not given, and it runs as many frames as were recorded. Its checks compare the
+  replay's trace with the recording's: when they differ, the replay says between which times the
+  runs parted and exits 3. In a window, F5 saves the session so far as a recording under
+  $XDG_DATA_HOME/highline/replays/.
 
 trace: one JSON object a line with "frame", "t" (game time) and "ev", e.g.
   {"frame":0,"t":0,"ev":"scene","index":0}
@@ -137,6 +160,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.dt = static_cast<float>(dt);
         } else if (flag == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seedGiven = true;
         } else if (flag == "--prefs") {
             if (!value(o.prefsFile) || o.prefsFile.empty()) return fail("--prefs needs a file");
         } else if (flag == "--remote-config") {
@@ -151,6 +175,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshotFile) || o.screenshotFile.empty()) return fail("--screenshot needs a file");
         } else if (flag == "--scene") {
             if (!value(v) || !ParseInteger(v, o.scene) || o.scene < 0) return fail("--scene needs a build index >= 0");
+            o.sceneGiven = true;
+        } else if (flag == "--tune") {
+            std::string why;
+            if (!value(v) || !ParseTuningOverride(v, why)) return fail(why.empty() ? "--tune needs Type.field=value" : why);
+            o.tunes.push_back(v);
+        } else if (flag == "--record") {
+            if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
         } else if (flag == "--screen") {
             const std::size_t x = value(v) ? v.find('x') : std::string::npos;
             if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.screenWidth) ||
@@ -178,16 +209,18 @@ int RunHeadless(const RunOptions& options) {
         return 2;
     }
     const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;
-    const long long frames = session.FrameBudget(options, options.autoplay ? kLongestAutoplay : 10.0);
+    const long long frames = session.RunFrames(options, options.autoplay ? kLongestAutoplay : 10.0);
     for (long long i = 0; i < frames && !session.QuitRequested(); ++i) {
         session.Frame(options.dt);
         if (!lengthGiven && session.AutoplayDone()) break;
     }
+    const bool diverged = session.ReplayDiverged();
     if (!session.End()) {
         std::fprintf(stderr, "highline: the trace could not be written completely\n");
         return 1;
     }
-    return 0;
+    if (!session.RecordingSaved()) return 1;
+    return diverged ? 3 : 0;
 }
 
 }  // namespace app

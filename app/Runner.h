@@ -19,6 +19,7 @@ struct RunOptions {
     long long frames = -1;  // run length in frames; < 0 means not given
     float dt = 1.0f / 60.0f;
     std::uint32_t seed = 1;
+    bool seedGiven = false;
     std::string prefsFile;  // empty: the player's own store
     bool fresh = false;
     std::string remoteConfigFile;
@@ -30,7 +31,11 @@ struct RunOptions {
     bool screenGiven = false;
     bool development = false;
     int scene = 0;
+    bool sceneGiven = false;
     std::string screenshotFile;
+    std::vector<std::string> tunes;  // --tune Type.field=value, in order
+    std::string recordFile;  // --record: the run's input, written as a recording at the end
+    bool inWindow = false;   // set by the desktop front-end for its window runs, not a flag
     std::string inspect;  // --inspect: the object the developer overlay shows at start (and opens it)
     bool autoplay = false;      // --autoplay: a hand plays the current mini-game
     bool autoplayFail = false;  // --autoplay=fail: that hand drags the wrong way

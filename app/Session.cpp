@@ -1,7 +1,11 @@
 #include "app/Session.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/BaseSystems.h"
 #include "content/Scenes.h"
@@ -10,23 +14,101 @@
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/FileSystem.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/PrefsCodec.h"
 #include "platform/physics/Physics.h"
 #include "platform/math/Random.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/UiSystem.h"
 
+#ifndef HIGHLINE_VERSION
+#define HIGHLINE_VERSION "0"
+#endif
+
 namespace app {
+
+namespace {
+
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+constexpr const char* kBuildName = "highline " HIGHLINE_VERSION;
+
+// The preference store's contents as one line of JSON.
+std::string PreferencesLine() {
+    const nlohmann::json file = nlohmann::json::parse(hl::PrefsCodec::Encode(hl::PlayerPrefs::Snapshot()), nullptr, false);
+    return file.is_discarded() ? std::string("{}") : file.dump();
+}
+
+std::string RemoteConfigLine() {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : hl::Analytics::RemoteConfigValues()) object[key] = value;
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", t);
+    return text;
+}
+
+}  // namespace
 
 Session::~Session() { End(); }
 
+std::string Session::ApplyRecording(const RecordingHeader& header, RunOptions& run, bool& prefsFromRecording) {
+    if (header.seed && !run.seedGiven) run.seed = *header.seed;
+    if (header.screenWidth && header.screenHeight && !run.screenGiven) {
+        run.screenWidth = *header.screenWidth;
+        run.screenHeight = *header.screenHeight;
+    }
+    if (header.scene && !run.sceneGiven) run.scene = *header.scene;
+    if (header.development.value_or(false)) run.development = true;
+    if (header.refreshHz) hl::Screen::SetRefreshRate(*header.refreshHz);
+
+    // A replay plays in a store of its own, never in the player's file.
+    prefsFromRecording = run.prefsFile.empty() && !run.fresh && header.preferences.has_value();
+    if (prefsFromRecording) {
+        hl::PrefMap values;
+        if (std::string why = hl::PrefsCodec::Decode(*header.preferences, values); !why.empty()) {
+            return "the recording's preferences do not read: " + why;
+        }
+        hl::PlayerPrefs::OpenInMemory();
+        hl::PlayerPrefs::ReplaceAll(std::move(values));
+    }
+    if (run.remoteConfigFile.empty() && header.remoteConfig) {
+        const nlohmann::json object = nlohmann::json::parse(*header.remoteConfig, nullptr, false);
+        if (object.is_discarded() || !object.is_object()) return "the recording's remote config is not a JSON object";
+        hl::Analytics::RemoteValues values;
+        for (const auto& [key, value] : object.items()) {
+            if (value.is_string()) values.emplace(key, value.get<std::string>());
+        }
+        hl::Analytics::SetRemoteConfig(std::move(values));
+    }
+    return {};
+}
+
 std::string Session::Begin(const RunOptions& options) {
+    RunOptions run = options;
     if (!options.scriptFile.empty()) {
         hl::ScriptParseResult parsed = hl::LoadInputScript(options.scriptFile);
         if (!parsed.ok()) return parsed.error;
         script_ = std::move(parsed.actions);
+        hl::FileSystem::ReadResult text = hl::FileSystem::Native().Read(options.scriptFile, kMaxScriptBytes);
+        RecordingHeaderResult header = ParseRecordingHeader(text.text);
+        if (!header.error.empty()) return options.scriptFile + ": " + header.error;
+        replay_ = std::move(header.header);
+    }
+    if (!options.recordFile.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(options.recordFile).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            return "cannot write the recording " + options.recordFile + ": there is no folder " + folder.string();
+        }
+        recordFile_ = options.recordFile;
     }
     if (!options.traceFile.empty()) {
         if (options.traceFile == "-") {
@@ -35,19 +117,37 @@ std::string Session::Begin(const RunOptions& options) {
             return "cannot write the trace file " + options.traceFile;
         }
     }
-    if (!options.prefsFile.empty()) {
-        hl::PlayerPrefs::Open(options.prefsFile);
-        if (options.fresh) hl::PlayerPrefs::DeleteAll();
-    } else if (options.fresh) {
+    bool prefsFromRecording = false;
+    if (replay_.isRecording) {
+        if (std::string error = ApplyRecording(replay_, run, prefsFromRecording); !error.empty()) {
+            return options.scriptFile + ": " + error;
+        }
+    }
+    if (prefsFromRecording) {
+        // Opened and filled by ApplyRecording.
+    } else if (!run.prefsFile.empty()) {
+        hl::PlayerPrefs::Open(run.prefsFile);
+        if (run.fresh) hl::PlayerPrefs::DeleteAll();
+    } else if (run.fresh) {
         hl::PlayerPrefs::OpenInMemory();
     } else {
         hl::PlayerPrefs::OpenDefault();
     }
 
     if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(options.autoplayFail ? Autoplay::Mode::Fail : Autoplay::Mode::Win);
-    hl::Random::InitState(options.seed);
-    hl::Application::SetDevelopmentBuild(options.development || hl::Application::IsDevelopmentBuild());
-    hl::Screen::SetSize(options.screenWidth, options.screenHeight);
+    hl::Random::InitState(run.seed);
+    hl::Application::SetDevelopmentBuild(run.development || hl::Application::IsDevelopmentBuild());
+    // The command line's tuning, else the recording's.
+    tunes_ = !run.tunes.empty() ? run.tunes : replay_.tunes;
+    std::vector<TuningOverride> tuning;
+    for (const std::string& text : tunes_) {
+        std::string why;
+        std::optional<TuningOverride> tune = ParseTuningOverride(text, why);
+        if (!tune) return why;
+        tuning.push_back(std::move(*tune));
+    }
+    if (!tuning.empty() && !hl::Application::IsDevelopmentBuild()) return "--tune is a developer tool: it needs --development";
+    hl::Screen::SetSize(run.screenWidth, run.screenHeight);
 
     engine_ = std::make_unique<hl::Engine>();
     InstallBaseSystems(*engine_);
@@ -56,21 +156,58 @@ std::string Session::Begin(const RunOptions& options) {
     hl::AnimationSystem::Install(*engine_);
     hl::UiSystem::Install(*engine_);
     hl::ScreenFader::Install(*engine_);
-    // An empty path clears the configuration; a bad file is logged and the defaults serve.
-    hl::Analytics::LoadRemoteConfig(options.remoteConfigFile);
-    // A sandboxed run (its own or a fresh preference store) keeps away from the player's event log.
-    if (!options.analyticsLogFile.empty()) {
-        hl::Analytics::SetLogFile(options.analyticsLogFile);
-    } else if (options.fresh || !options.prefsFile.empty()) {
+    if (!tuning.empty()) {
+        tuning_ = std::make_unique<TuningOverrides>(std::move(tuning));
+        engine_->AddSystem(tuning_.get());
+    }
+    // An empty path clears the configuration; a bad file is logged and the defaults serve. A
+    // recording brought its own.
+    if (!(replay_.isRecording && replay_.remoteConfig && run.remoteConfigFile.empty())) {
+        hl::Analytics::LoadRemoteConfig(run.remoteConfigFile);
+    }
+    // A sandboxed run (its own or a fresh preference store, a replay) keeps away from the player's event log.
+    if (!run.analyticsLogFile.empty()) {
+        hl::Analytics::SetLogFile(run.analyticsLogFile);
+    } else if (run.fresh || !run.prefsFile.empty() || replay_.isRecording) {
         hl::Analytics::DisableLogFile();
     }
     content::RegisterScenes(*engine_);
-    if (!engine_->HasScene(options.scene)) {
-        return "there is no scene with build index " + std::to_string(options.scene) + " (there are " +
+    if (!engine_->HasScene(run.scene)) {
+        return "there is no scene with build index " + std::to_string(run.scene) + " (there are " +
                std::to_string(engine_->SceneCount()) + ")";
     }
-    engine_->LoadSceneNow(options.scene);
+    // NOTE: the digest starts here, after the stores have been opened: what they logged about the
+    // player's files is not part of the game's run, and a replay opens other stores.
+    if (!recordFile_.empty() || run.inWindow) StartRecorder(run);
+    if (recorder_ || !replay_.checks.empty()) hl::Trace::SetDigest(true);
+    engine_->LoadSceneNow(run.scene);
+    if (tuning_) tuning_->Apply(*engine_);
     return {};
+}
+
+void Session::StartRecorder(const RunOptions& run) {
+    ReplayRecorder::Start start;
+    start.recordedBy = std::string(kBuildName) + (run.inWindow ? ", window" : ", headless");
+    start.seed = run.seed;
+    start.screenWidth = run.screenWidth;
+    start.screenHeight = run.screenHeight;
+    start.refreshHz = hl::Screen::RefreshRate();
+    start.scene = run.scene;
+    start.development = hl::Application::IsDevelopmentBuild();
+    start.remoteConfig = RemoteConfigLine();
+    start.preferences = PreferencesLine();
+    start.tunes = tunes_;
+    recorder_ = std::make_unique<ReplayRecorder>(start);
+    ReplayRecorder* recorder = recorder_.get();
+    // A demo's hand is left out: the replay's game starts that hand again by itself.
+    hl::Input::SetFeedObserver([recorder](const hl::FedInput& input, bool synthetic) {
+        if (!synthetic) recorder->Observe(input);
+    });
+}
+
+void Session::SetScreenSize(int width, int height) {
+    hl::Screen::SetSize(width, height);
+    if (recorder_) recorder_->ScreenChanged(hl::Screen::Width(), hl::Screen::Height());
 }
 
 void Session::Deliver(const hl::ScriptAction& action) {
@@ -93,30 +230,99 @@ void Session::Deliver(const hl::ScriptAction& action) {
                 hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
                 hl::Input::FeedPointerUp(hl::Input::kMouse);
             } else {
+                // NOTE: a note about the script, not about the game: a recording of this run holds no
+                // click to fail, so its replay must not miss the line in its checks.
+                hl::Trace::SuspendDigest(true);
                 hl::Debug::LogWarning("script line " + std::to_string(action.line) + ": no active UI object named " +
                                       hl::Debug::Quote(action.name) + " to click");
+                hl::Trace::SuspendDigest(false);
             }
             break;
         case Kind::Key: hl::Input::FeedKey(action.key, true); break;
         case Kind::KeyUp: hl::Input::FeedKey(action.key, false); break;
+        case Kind::Hover: hl::Input::FeedMousePosition(point); break;
+        case Kind::Stick: hl::Input::FeedStick(point); break;
+        case Kind::Focus: hl::Input::FeedFocus(action.gained); break;
+        case Kind::FrameTime: scriptStep_ = action.x; break;
+        case Kind::Screen: SetScreenSize(action.width, action.height); break;
     }
 }
 
 void Session::Frame(float dt) {
-    runTime_ += dt;
+    using Kind = hl::ScriptAction::Kind;
+    // A frame time written for the very start applies to the first frame.
+    while (nextAction_ < script_.size() && script_[nextAction_].kind == Kind::FrameTime &&
+           script_[nextAction_].time <= runTime_ + 1e-9) {
+        scriptStep_ = script_[nextAction_++].x;
+    }
+    const float step = scriptStep_ > 0.0f ? scriptStep_ : dt;
+    if (recorder_) recorder_->FrameStarts(runTime_, step);
+    runTime_ += step;
     // A small tolerance keeps an action written at 0.5 s in the frame whose time is 0.5 s, whatever
     // the rounding of repeated float additions.
     while (nextAction_ < script_.size() && script_[nextAction_].time <= runTime_ + 1e-9) Deliver(script_[nextAction_++]);
-    if (autoplay_) autoplay_->BeforeFrame(runTime_, dt);
-    engine_->Tick(dt);
+    if (autoplay_) autoplay_->BeforeFrame(runTime_, step);
+    if (recorder_) recorder_->StampInput(runTime_);
+    engine_->Tick(step);
+    ++frames_;
+    if (recorder_) recorder_->FrameEnded(frames_, runTime_, hl::Time::TimeAsDouble(), hl::Trace::Digest());
+    CompareCheck();
+}
+
+void Session::CompareCheck() {
+    if (nextCheck_ >= replay_.checks.size() || replay_.checks[nextCheck_].frame != frames_) return;
+    const ReplayCheck& check = replay_.checks[nextCheck_++];
+    if (diverged_) return;
+    if (hl::Trace::Digest() == check.digest) {
+        lastMatch_ = check;
+        return;
+    }
+    diverged_ = true;
+    const std::string text = "replay: this run no longer plays like its recording: the trace first differs between " +
+                             Seconds(lastMatch_.gameTime) + " and " + Seconds(check.gameTime) + " of game time (frames " +
+                             std::to_string(lastMatch_.frame + 1) + " to " + std::to_string(check.frame) +
+                             "); recorded by " + (replay_.recordedBy.empty() ? "an unknown build" : replay_.recordedBy) +
+                             ", replayed by " + kBuildName;
+    std::fprintf(stderr, "highline: %s\n", text.c_str());
+    hl::Trace::Event("replay_diverged")
+        .Num("from", lastMatch_.gameTime)
+        .Num("to", check.gameTime)
+        .Int("from_frame", lastMatch_.frame + 1)
+        .Int("to_frame", check.frame);
+}
+
+std::string Session::RecordingText() const { return recorder_ ? recorder_->Text() : std::string(); }
+
+std::string Session::SaveRecording(const std::string& file) const {
+    if (!recorder_) return "this run records nothing";
+    hl::AtomicFile out;
+    return out.Replace(file, recorder_->Text());
 }
 
 bool Session::End() {
     if (ended_) return true;
     ended_ = true;
+    if (recorder_ && !recordFile_.empty()) {
+        if (std::string why = SaveRecording(recordFile_); !why.empty()) {
+            std::fprintf(stderr, "highline: cannot write the recording %s: %s\n", recordFile_.c_str(), why.c_str());
+            recordingSaved_ = false;
+        }
+    }
+    if (recorder_) hl::Input::SetFeedObserver(nullptr);
+    if (!replay_.checks.empty() && !diverged_ && nextCheck_ == replay_.checks.size()) {
+        std::fprintf(stderr, "highline: replay: the run matched its recording at every check (%zu)\n",
+                     replay_.checks.size());
+    }
+    if (tuning_) {
+        for (const std::string& text : tuning_->Untaken()) {
+            std::fprintf(stderr, "highline: --tune %s: no component took it (is the class or field misspelt?)\n", text.c_str());
+        }
+    }
     engine_.reset();
+    tuning_.reset();
     hl::Analytics::Shutdown();
     hl::PlayerPrefs::Close();
+    hl::Trace::SetDigest(false);
     return hl::Trace::Close();
 }
 
@@ -130,6 +336,11 @@ long long Session::FrameBudget(const RunOptions& options, double defaultSeconds)
     if (!(frames > 0.0)) return 0;
     if (frames >= 9.0e18) return 9'000'000'000'000'000'000LL;
     return static_cast<long long>(frames);
+}
+
+long long Session::RunFrames(const RunOptions& options, double defaultSeconds) const noexcept {
+    if (options.frames < 0 && options.seconds < 0 && replay_.frames) return *replay_.frames;
+    return FrameBudget(options, defaultSeconds);
 }
 
 }  // namespace app

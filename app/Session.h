@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
 #include "app/Runner.h"
+#include "app/TuningOverrides.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 
@@ -13,6 +18,10 @@ namespace app {
 
 // One run of the game: the engine with the game's scenes, the trace, the preference store and the
 // input script. The headless runner and the desktop front-end both drive one.
+//
+// A run with --record (and every window run, for the save key) records its input as it goes; a
+// run whose script is a recording starts the way the recording says and checks its trace against
+// the recording's checks (app/ReplayFile.h).
 class Session {
 public:
     Session() = default;
@@ -22,28 +31,61 @@ public:
 
     // Sets everything up and loads the first scene; returns an error message, empty on success.
     std::string Begin(const RunOptions& options);
-    // Feeds the script actions that are due, then runs one frame.
+    // Feeds the script actions that are due, then runs one frame. A script's dt lines stand in for
+    // `dt`.
     void Frame(float dt);
-    // Tears the run down; false when the trace could not be written whole.
+    // Tears the run down, writing the --record file; false when the trace could not be written whole.
     bool End();
+
+    // The front-end's window took a new size (recorded like input).
+    void SetScreenSize(int width, int height);
 
     [[nodiscard]] bool QuitRequested() const noexcept;
     // With --autoplay: the run has ended and its end screen has been watched.
     [[nodiscard]] bool AutoplayDone() const noexcept { return autoplay_ && autoplay_->Done(); }
     // Frames to run for --frames or --seconds, or `defaultSeconds` when neither is given.
     [[nodiscard]] static long long FrameBudget(const RunOptions& options, double defaultSeconds) noexcept;
+    // The same, except that a recording replayed without either runs as long as it was recorded.
+    [[nodiscard]] long long RunFrames(const RunOptions& options, double defaultSeconds) const noexcept;
     [[nodiscard]] hl::Engine& GetEngine() noexcept { return *engine_; }
     [[nodiscard]] double RunTime() const noexcept { return runTime_; }
 
+    // --- recording and replay ---
+    // The recording of this run so far; empty when the run records nothing.
+    [[nodiscard]] std::string RecordingText() const;
+    // Writes the recording so far to `file` at once (replacing it); "" on success, else why not.
+    [[nodiscard]] std::string SaveRecording(const std::string& file) const;
+    // False when --record was given and its file could not be written (the reason went to stderr).
+    [[nodiscard]] bool RecordingSaved() const noexcept { return recordingSaved_; }
+    // The replayed recording's trace stopped matching at one of its checks.
+    [[nodiscard]] bool ReplayDiverged() const noexcept { return diverged_; }
+
 private:
     void Deliver(const hl::ScriptAction& action);
+    // Options a recording fills in where the command line said nothing; "" or an error.
+    std::string ApplyRecording(const RecordingHeader& header, RunOptions& run, bool& prefsFromRecording);
+    void StartRecorder(const RunOptions& run);
+    void CompareCheck();
 
     std::unique_ptr<hl::Engine> engine_;
     std::unique_ptr<Autoplay> autoplay_;
     std::vector<hl::ScriptAction> script_;
     std::size_t nextAction_ = 0;
     double runTime_ = 0.0;  // unscaled time the runner has advanced
+    float scriptStep_ = 0.0f;  // a recording's frame time; 0: the caller's
+    long long frames_ = 0;
     bool ended_ = false;
+
+    std::unique_ptr<TuningOverrides> tuning_;
+    std::vector<std::string> tunes_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::string recordFile_;
+    bool recordingSaved_ = true;
+
+    RecordingHeader replay_;  // the script's recording lines, when it is a recording
+    std::size_t nextCheck_ = 0;
+    ReplayCheck lastMatch_{};  // frame 0, time 0: the start
+    bool diverged_ = false;
 };
 
 }  // namespace app

@@ -18,6 +18,11 @@ std::mutex gSinkMutex;
 std::FILE* gSink = nullptr;
 bool gSinkOwned = false;
 bool gSinkFailed = false;
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+bool gDigestOn = false;
+bool gDigestSuspended = false;
+std::uint64_t gDigest = kFnvOffset;
 // Files the trace opens itself get this buffer, so that writing never allocates one.
 char gFileBuffer[1 << 16];
 
@@ -39,23 +44,25 @@ bool CloseLocked() noexcept {
 
 // --- sink ---
 
+void Trace::UpdateEnabledLocked() noexcept { enabled_.store(gSink != nullptr || gDigestOn); }
+
 void Trace::Open(std::FILE* stream) noexcept {
     const std::lock_guard lock(gSinkMutex);
     (void)CloseLocked();
     gSink = stream;
-    enabled_.store(stream != nullptr);
+    UpdateEnabledLocked();
 }
 
 bool Trace::Open(const std::string& path) noexcept {
     const std::lock_guard lock(gSinkMutex);
     (void)CloseLocked();
-    enabled_.store(false);
+    UpdateEnabledLocked();
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) return false;
     std::setvbuf(file, gFileBuffer, _IOFBF, sizeof gFileBuffer);
     gSink = file;
     gSinkOwned = true;
-    enabled_.store(true);
+    UpdateEnabledLocked();
     return true;
 }
 
@@ -63,8 +70,26 @@ void Trace::OpenStdout() noexcept { Open(stdout); }
 
 bool Trace::Close() noexcept {
     const std::lock_guard lock(gSinkMutex);
-    enabled_.store(false);
-    return CloseLocked();
+    const bool ok = CloseLocked();
+    UpdateEnabledLocked();
+    return ok;
+}
+
+void Trace::SetDigest(bool on) noexcept {
+    const std::lock_guard lock(gSinkMutex);
+    gDigestOn = on;
+    gDigest = kFnvOffset;
+    UpdateEnabledLocked();
+}
+
+void Trace::SuspendDigest(bool suspended) noexcept {
+    const std::lock_guard lock(gSinkMutex);
+    gDigestSuspended = suspended;
+}
+
+std::uint64_t Trace::Digest() noexcept {
+    const std::lock_guard lock(gSinkMutex);
+    return gDigest;
 }
 
 void Trace::Flush() noexcept {
@@ -83,6 +108,9 @@ void Trace::Log(std::string_view text) noexcept { Event("log").Str("text", text)
 
 void Trace::WriteLine(const char* line, std::size_t length) noexcept {
     const std::lock_guard lock(gSinkMutex);
+    if (gDigestOn && !gDigestSuspended) {
+        for (std::size_t i = 0; i < length; ++i) gDigest = (gDigest ^ static_cast<unsigned char>(line[i])) * kFnvPrime;
+    }
     if (gSink == nullptr) return;
     if (std::fwrite(line, 1, length, gSink) != length) gSinkFailed = true;
 }

@@ -48,7 +48,18 @@ public:
     // (disk full, closed pipe), so a runner does not report a cut trace as a good one.
     static bool Close() noexcept;
     static void Flush() noexcept;
+    // A sink is open or the digest is on: events are built.
     [[nodiscard]] static bool Enabled() noexcept;
+
+    // --- digest ---
+    // While on, every line written (to a sink or to none) also feeds a running 64-bit FNV-1a hash
+    // of the trace's bytes, so two runs can be compared without keeping their traces. Turning it on
+    // starts the hash afresh.
+    static void SetDigest(bool on) noexcept;
+    [[nodiscard]] static std::uint64_t Digest() noexcept;
+    // While suspended, lines still reach the sink but leave the digest alone (notes of a runner
+    // about its own input, which a replay of the same run does not repeat).
+    static void SuspendDigest(bool suspended) noexcept;
 
     // Called by the frame loop at the start of every frame; events carry these values.
     static void SetClock(std::uint64_t frame, double time) noexcept;
@@ -60,6 +71,7 @@ public:
 
 private:
     static void WriteLine(const char* line, std::size_t length) noexcept;
+    static void UpdateEnabledLocked() noexcept;
 
     // Read without the sink's lock: a line being built while the sink closes is dropped in WriteLine.
     static inline std::atomic<bool> enabled_{false};

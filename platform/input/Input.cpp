@@ -32,12 +32,24 @@ bool Input::GetKey(Key key) noexcept { return s_.keysHeld.test(KeyIndex(key)); }
 bool Input::GetKeyDown(Key key) noexcept { return s_.keysDown.test(KeyIndex(key)); }
 bool Input::GetKeyUp(Key key) noexcept { return s_.keysUp.test(KeyIndex(key)); }
 
-void Input::FeedPointerDown(int pointerId, Vec2 position) { s_.queue.push_back({Raw::Kind::Down, pointerId, position}); }
-void Input::FeedPointerMove(int pointerId, Vec2 position) { s_.queue.push_back({Raw::Kind::Move, pointerId, position}); }
-void Input::FeedPointerUp(int pointerId) { s_.queue.push_back({Raw::Kind::Up, pointerId, {}}); }
-void Input::FeedMousePosition(Vec2 position) { s_.queue.push_back({Raw::Kind::Hover, kMouse, position}); }
-void Input::FeedKey(Key key, bool down) {
-    s_.queue.push_back({down ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, static_cast<int>(key), {}});
+void Input::Feed(FedInput::Kind kind, int id, Vec2 position) {
+    Raw raw;
+    raw.kind = kind;
+    raw.id = id;
+    raw.position = position;
+    raw.synthetic = s_.syntheticDepth > 0;
+    s_.queue.push_back(raw);
+    if (observer_) observer_(raw, raw.synthetic);
+}
+
+void Input::FeedPointerDown(int pointerId, Vec2 position) { Feed(Raw::Kind::Down, pointerId, position); }
+void Input::FeedPointerMove(int pointerId, Vec2 position) { Feed(Raw::Kind::Move, pointerId, position); }
+void Input::FeedPointerUp(int pointerId) { Feed(Raw::Kind::Up, pointerId, {}); }
+void Input::FeedMousePosition(Vec2 position) { Feed(Raw::Kind::Hover, kMouse, position); }
+void Input::FeedKey(Key key, bool down) { Feed(down ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, static_cast<int>(key), {}); }
+void Input::FeedFocus(bool focused) { Feed(Raw::Kind::Focus, focused ? 1 : 0, {}); }
+void Input::FeedStick(Vec2 deflection) {
+    Feed(Raw::Kind::Stick, 0, Vec2(Mathf::Clamp(deflection.x, -1.0f, 1.0f), Mathf::Clamp(deflection.y, -1.0f, 1.0f)));
 }
 
 Touch* Input::FindTouch(int fingerId) noexcept {
@@ -58,6 +70,8 @@ void Input::BeginFrame() {
     s_.keysDown.reset();
     s_.keysUp.reset();
     s_.frameEvents.clear();
+    s_.focusLost = s_.focusGained = false;
+    s_.personActed = false;
 
     // Events held back from the previous frame go first, then this frame's.
     s_.work.clear();
@@ -72,7 +86,17 @@ void Input::BeginFrame() {
             s_.carry.push_back(raw);
             continue;
         }
+        if (!raw.synthetic) s_.personActed = true;
         switch (raw.kind) {
+            case Raw::Kind::Focus: {
+                const bool focused = raw.id != 0;
+                if (focused != s_.focused) (focused ? s_.focusGained : s_.focusLost) = true;
+                s_.focused = focused;
+                break;
+            }
+            case Raw::Kind::Stick:
+                s_.stick = raw.position;
+                break;
             case Raw::Kind::Hover:
                 s_.mousePosition = raw.position;
                 break;
@@ -153,6 +177,10 @@ void Input::Reset() {
     s_.keysHeld.reset();
     s_.keysDown.reset();
     s_.keysUp.reset();
+    s_.stick = Vec2(0.0f);
+    s_.focused = true;
+    s_.focusLost = s_.focusGained = false;
+    s_.personActed = false;
     s_.touches.reserve(16);
     s_.queue.reserve(64);
     s_.carry.reserve(64);

@@ -32,11 +32,17 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// One event as a front-end, a script or a playing hand fed it, before the frame turns it into
+// state. Recorders see these in the order they are fed (Input::SetFeedObserver).
+struct FedInput {
+    enum class Kind { Down, Move, Up, Hover, KeyDown, KeyUp, Focus, Stick } kind;
+    int id;         // pointer id; key value; Focus: 1 gained, 0 lost
+    Vec2 position;  // pointer position; Stick: the deflection, each axis in [-1, 1]
+};
+
 namespace detail {
-struct InputRaw {
-    enum class Kind { Down, Move, Up, Hover, KeyDown, KeyUp } kind;
-    int id;
-    Vec2 position;
+struct InputRaw : FedInput {
+    bool synthetic = false;  // fed by a playing hand, not by a person
 };
 struct InputState {
     std::vector<Touch> touches;
@@ -47,6 +53,10 @@ struct InputState {
     Vec2 mousePosition{0.0f};
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     std::bitset<512> keysHeld, keysDown, keysUp;
+    Vec2 stick{0.0f};
+    bool focused = true, focusLost = false, focusGained = false;
+    bool personActed = false;  // this frame consumed an event that was not synthetic
+    int syntheticDepth = 0;
 };
 }  // namespace detail
 
@@ -74,6 +84,16 @@ public:
     [[nodiscard]] static bool GetKeyDown(Key key) noexcept;
     [[nodiscard]] static bool GetKeyUp(Key key) noexcept;
     [[nodiscard]] static std::span<const PointerEvent> PointerEvents() noexcept { return s_.frameEvents; }
+    // A game controller's stick, each axis in [-1, 1] (x right, y up), dead zone already removed.
+    [[nodiscard]] static Vec2 Stick() noexcept { return s_.stick; }
+    // Whether the game's window has the input focus (a phone: the app is in front). Starts true.
+    [[nodiscard]] static bool HasFocus() noexcept { return s_.focused; }
+    // The focus went away or came back in this frame.
+    [[nodiscard]] static bool FocusLostThisFrame() noexcept { return s_.focusLost; }
+    [[nodiscard]] static bool FocusGainedThisFrame() noexcept { return s_.focusGained; }
+    // This frame applied something a person did (any event fed outside a SyntheticScope): idle
+    // timers and demos watch it.
+    [[nodiscard]] static bool PersonActedThisFrame() noexcept { return s_.personActed; }
 
     // --- feeding (front-end, script) ---
     static void FeedPointerDown(int pointerId, Vec2 position);
@@ -81,6 +101,22 @@ public:
     static void FeedPointerUp(int pointerId);
     static void FeedMousePosition(Vec2 position);
     static void FeedKey(Key key, bool down);
+    static void FeedFocus(bool focused);
+    static void FeedStick(Vec2 deflection);
+
+    // While one lives, what is fed counts as a playing hand's, not a person's.
+    class SyntheticScope {
+    public:
+        SyntheticScope() noexcept { ++s_.syntheticDepth; }
+        ~SyntheticScope() { --s_.syntheticDepth; }
+        SyntheticScope(const SyntheticScope&) = delete;
+        SyntheticScope& operator=(const SyntheticScope&) = delete;
+    };
+
+    // Hears every event as it is fed, from any source (a recorder), and whether it was fed in a
+    // SyntheticScope; nullptr stops it.
+    using FeedObserver = std::function<void(const FedInput&, bool synthetic)>;
+    static void SetFeedObserver(FeedObserver observer) { observer_ = std::move(observer); }
 
     // Applies the fed events. A press and release of the same pointer fed for one frame are split
     // over two frames, so a quick tap is still seen as held for a frame; likewise a finger lifted
@@ -98,9 +134,11 @@ public:
 
 private:
     static Touch* FindTouch(int fingerId) noexcept;
+    static void Feed(FedInput::Kind kind, int id, Vec2 position);
     using Raw = detail::InputRaw;
     static inline detail::InputState s_{};
     static inline NamedPointLocator locator_;
+    static inline FeedObserver observer_;
 };
 
 }  // namespace hl

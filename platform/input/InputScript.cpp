@@ -115,6 +115,11 @@ std::optional<ScriptAction::Kind> KindFromName(std::string_view word) noexcept {
     if (word == "click") return Kind::Click;
     if (word == "key") return Kind::Key;
     if (word == "keyup") return Kind::KeyUp;
+    if (word == "hover") return Kind::Hover;
+    if (word == "stick") return Kind::Stick;
+    if (word == "focus") return Kind::Focus;
+    if (word == "dt") return Kind::FrameTime;
+    if (word == "screen") return Kind::Screen;
     return std::nullopt;
 }
 
@@ -155,9 +160,12 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, ScriptAction&
 
     switch (*kind) {
         case Kind::Press:
-        case Kind::Move: {
+        case Kind::Move:
+        case Kind::Hover:
+        case Kind::Stick: {
+            const bool pointer = *kind == Kind::Press || *kind == Kind::Move;
             if (argCount < 2) return actionName + " needs X and Y";
-            if (argCount > 3) return extra(3);
+            if (argCount > (pointer ? 3u : 2u)) return extra(pointer ? 3 : 2);
             float* targets[2] = {&action.x, &action.y};
             const char* names[2] = {"X", "Y"};
             for (std::size_t i = 0; i < 2; ++i) {
@@ -170,9 +178,47 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, ScriptAction&
                     return actionName + " " + names[i] + " " + Quoted(arg(i)) + " " +
                            std::string(NumberProblem(error));
                 }
+                if (*kind == Kind::Stick && std::fabs(value) > 1.0) {
+                    return actionName + " " + names[i] + " " + Quoted(arg(i)) + " is outside -1..1";
+                }
                 *targets[i] = static_cast<float>(value);
             }
             if (argCount == 3) return parseId(arg(2));
+            return {};
+        }
+        case Kind::Focus:
+            if (argCount < 1) return actionName + " needs \"lost\" or \"gained\"";
+            if (argCount > 1) return extra(1);
+            if (arg(0) != "lost" && arg(0) != "gained") {
+                return actionName + " takes \"lost\" or \"gained\", not " + Quoted(arg(0));
+            }
+            action.gained = arg(0) == "gained";
+            return {};
+        case Kind::FrameTime: {
+            if (argCount < 1) return actionName + " needs a frame time in seconds";
+            if (argCount > 1) return extra(1);
+            double seconds = 0.0;
+            if (const NumberError error = ParseDouble(arg(0), seconds); error != NumberError::None) {
+                return actionName + " " + Quoted(arg(0)) + " " + std::string(NumberProblem(error));
+            }
+            // The runner's own range for --dt.
+            if (seconds < 1e-4 || seconds > 1.0) return actionName + " " + NumberText(seconds) + " is outside 1e-4..1 s";
+            action.x = static_cast<float>(seconds);
+            return {};
+        }
+        case Kind::Screen: {
+            if (argCount < 2) return actionName + " needs WIDTH and HEIGHT";
+            if (argCount > 2) return extra(2);
+            int* targets[2] = {&action.width, &action.height};
+            const char* names[2] = {"WIDTH", "HEIGHT"};
+            for (std::size_t i = 0; i < 2; ++i) {
+                const std::string_view token = arg(i);
+                const auto result = std::from_chars(token.data(), token.data() + token.size(), *targets[i]);
+                if (result.ec != std::errc() || result.ptr != token.data() + token.size() || *targets[i] <= 0 ||
+                    *targets[i] > 16384) {
+                    return actionName + " " + names[i] + " " + Quoted(token) + " is not a size in pixels (1 to 16384)";
+                }
+            }
             return {};
         }
         case Kind::Release:
@@ -209,6 +255,11 @@ std::string_view ActionName(ScriptAction::Kind kind) noexcept {
         case Kind::Click: return "click";
         case Kind::Key: return "key";
         case Kind::KeyUp: return "keyup";
+        case Kind::Hover: return "hover";
+        case Kind::Stick: return "stick";
+        case Kind::Focus: return "focus";
+        case Kind::FrameTime: return "dt";
+        case Kind::Screen: return "screen";
     }
     return {};
 }

@@ -12,19 +12,27 @@ namespace hl {
 //
 //     TIME press X Y [ID]     TIME move X Y [ID]     TIME release [ID]
 //     TIME click NAME         TIME key NAME          TIME keyup NAME
+//     TIME hover X Y          TIME stick X Y         TIME focus lost|gained
+//     TIME dt SECONDS         TIME screen WIDTH HEIGHT
 //
 // TIME is seconds of game time; X and Y are screen pixels with the origin at the bottom left.
-// Without an ID the pointer is the mouse; an ID >= 0 is a finger. '#' starts a comment.
+// Without an ID the pointer is the mouse; an ID >= 0 is a finger. hover moves the mouse with no
+// button held; stick sets a game controller's stick (each axis -1..1); focus says the window lost
+// or got back the input focus; dt sets the frame time of the frames from TIME on (recordings of
+// window runs, whose frames are not all alike); screen says the window took a new size in pixels.
+// '#' starts a comment.
 struct ScriptAction {
-    enum class Kind { Press, Move, Release, Click, Key, KeyUp };
+    enum class Kind { Press, Move, Release, Click, Key, KeyUp, Hover, Stick, Focus, FrameTime, Screen };
 
     double time = 0.0;  // seconds of game time, never earlier than the action before
     Kind kind = Kind::Press;
-    float x = 0.0f;  // press and move only
+    float x = 0.0f;  // press, move, hover and stick; dt: the frame time in seconds
     float y = 0.0f;
     int id = -1;  // -1 = the mouse, otherwise the finger
+    int width = 0, height = 0;  // screen only
     std::string name;  // click: the UI object's name; key and keyup: the key's lower-case name
     Key key = Key::None;  // key and keyup only
+    bool gained = false;  // focus only: gained (true) or lost
     int line = 0;  // 1-based line in the script
 };
 

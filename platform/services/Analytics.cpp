@@ -137,6 +137,10 @@ std::string Analytics::RemoteConfig(std::string_view key, std::string_view def) 
     return std::string(def);
 }
 
+Analytics::RemoteValues Analytics::RemoteConfigValues() { return State().config; }
+
+void Analytics::SetRemoteConfig(RemoteValues values) { State().config = std::move(values); }
+
 bool Analytics::LoadRemoteConfig(const fs::path& file) {
     auto& config = State().config;
     config.clear();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ public:
     // unreadable, oversized or malformed file clears it with one log line, and a value that is not a
     // string is left out with one log line for its key. True when the file was read.
     static bool LoadRemoteConfig(const std::filesystem::path& file);
+    using RemoteValues = std::map<std::string, std::string, std::less<>>;
+    // Every key of the configuration with its value; and putting a whole configuration in place
+    // (a recording carries the one its run started with).
+    [[nodiscard]] static RemoteValues RemoteConfigValues();
+    static void SetRemoteConfig(RemoteValues values);
 
     // --- back end ------------------------------------------------------------------------------------
     // Where the local back end appends; empty writes nothing. By default AnalyticsLog::DefaultPath().

@@ -33,6 +33,11 @@ struct PrefStore {
     bool dirty = false;
     bool unsaved = false;
     bool failureLogged = false;
+    // Scratch: what to put back, and whether it was saved.
+    bool scratch = false;
+    PrefMap scratchValues;
+    bool scratchDirty = false;
+    bool scratchUnsaved = false;
 };
 
 PrefStore& Store() {
@@ -99,7 +104,18 @@ void Load(PrefStore& store) {
 }
 
 // Caller holds the lock.
+void EndScratchLocked(PrefStore& store) noexcept {
+    if (!store.scratch) return;
+    store.scratch = false;
+    store.values.swap(store.scratchValues);
+    store.scratchValues.clear();
+    store.dirty = store.scratchDirty;
+    store.unsaved = store.scratchUnsaved;
+}
+
+// Caller holds the lock.
 bool Write(PrefStore& store, bool atExit) noexcept {
+    if (store.scratch) return !store.unsaved;  // scratch values never reach the file
     store.dirty = false;
     if (!store.unsaved) return true;
     if (store.file.empty()) {
@@ -130,6 +146,7 @@ bool Write(PrefStore& store, bool atExit) noexcept {
 }
 
 void CloseLocked(PrefStore& store) noexcept {
+    EndScratchLocked(store);
     Write(store, true);
     store.values.clear();
     store.file.clear();
@@ -303,6 +320,46 @@ void PlayerPrefs::DeleteAll() noexcept {
     MarkChanged(store);
 }
 
+// --- the whole store ---
+
+PrefMap PlayerPrefs::Snapshot() {
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.values;
+}
+
+void PlayerPrefs::ReplaceAll(PrefMap values) {
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    if (values == store.values) return;
+    store.values = std::move(values);
+    MarkChanged(store);
+}
+
+// --- scratch ---
+
+void PlayerPrefs::BeginScratch() {
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    if (store.scratch) return;
+    store.scratchValues = store.values;
+    store.scratchDirty = store.dirty;
+    store.scratchUnsaved = store.unsaved;
+    store.scratch = true;
+}
+
+void PlayerPrefs::EndScratch() {
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    EndScratchLocked(store);
+}
+
+bool PlayerPrefs::InScratch() noexcept {
+    auto& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.scratch;
+}
+
 // --- persistence ---
 
 bool PlayerPrefs::Save() noexcept {
@@ -314,7 +371,7 @@ bool PlayerPrefs::Save() noexcept {
 void PlayerPrefs::FlushIfDirty() noexcept {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    if (store.dirty) Write(store, false);
+    if (store.dirty && !store.scratch) Write(store, false);
 }
 
 bool PlayerPrefs::HasUnsavedChanges() noexcept {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/PrefsCodec.h"
+
 namespace hl {
 
 // The preference store: one value per key, a 32-bit integer, a 32-bit float or a string, kept in
@@ -64,6 +66,21 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key) noexcept;
     static void DeleteAll() noexcept;
+
+    // --- the whole store ---
+    // A copy of every value.
+    [[nodiscard]] static PrefMap Snapshot();
+    // Puts `values` in place of every value (a change like any other, written at the next flush).
+    static void ReplaceAll(PrefMap values);
+
+    // --- scratch ---
+    // From BeginScratch to EndScratch the store is scratch: reads and writes act on memory as ever,
+    // but nothing reaches the file, and EndScratch puts back the values (and whether they were
+    // saved) of the moment BeginScratch was called. Opening or closing a store ends the scratch
+    // first. A demonstration plays in scratch so that it leaves the player's store as it was.
+    static void BeginScratch();
+    static void EndScratch();
+    [[nodiscard]] static bool InScratch() noexcept;
 
     // --- persistence ---
     // Writes now if there are unsaved changes; true when the file holds what memory holds.

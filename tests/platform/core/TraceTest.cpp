@@ -315,6 +315,36 @@ TEST_F(TraceTest, AnOverlongEventNameOrKeyStillGivesValidJson) {
     EXPECT_EQ(second["truncated"], true);
 }
 
+TEST_F(TraceTest, TheDigestHashesExactlyTheBytesWrittenWithOrWithoutASink) {
+    // FNV-1a 64 of the written text, computed here the slow way.
+    const auto fnv = [](const std::string& text) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+        return h;
+    };
+    Trace::SetDigest(true);
+    Trace::Event("one").Int("n", 1);
+    Trace::SuspendDigest(true);
+    Trace::Log("a note that stays out of the digest");
+    Trace::SuspendDigest(false);
+    Trace::Event("two");
+    const std::uint64_t withSink = Trace::Digest();
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u) << "a suspended digest still writes the line";
+    EXPECT_EQ(withSink, fnv(lines[0] + "\n" + lines[2] + "\n"));
+
+    // No sink: the digest alone keeps the trace enabled, and the same events hash the same.
+    Trace::SetDigest(true);
+    EXPECT_TRUE(Trace::Enabled());
+    Trace::Event("one").Int("n", 1);
+    Trace::Event("two");
+    EXPECT_EQ(Trace::Digest(), withSink);
+    Trace::Event("three");
+    EXPECT_NE(Trace::Digest(), withSink);
+    Trace::SetDigest(false);
+    EXPECT_FALSE(Trace::Enabled());
+}
+
 TEST_F(TraceTest, NothingIsWrittenWhileTheTraceIsClosed) {
     Trace::Event("before");
     ASSERT_TRUE(Trace::Close());

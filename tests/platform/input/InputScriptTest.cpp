@@ -42,6 +42,9 @@ TEST(InputScriptTest, ParsesEveryActionWithItsArguments) {
         {"8 click Menu#comment right after", 8.0, Kind::Click, 0.0f, 0.0f, -1, "Menu", Key::None},
         {"-0 release", 0.0, Kind::Release, 0.0f, 0.0f, -1, "", Key::None},
         {"9 release\r", 9.0, Kind::Release, 0.0f, 0.0f, -1, "", Key::None},
+        {"10 hover 12.5 30", 10.0, Kind::Hover, 12.5f, 30.0f, -1, "", Key::None},
+        {"11 stick -1 0.25", 11.0, Kind::Stick, -1.0f, 0.25f, -1, "", Key::None},
+        {"12 dt 0.01666666753590107", 12.0, Kind::FrameTime, 1.0f / 60.0f, 0.0f, -1, "", Key::None},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,6 +61,21 @@ TEST(InputScriptTest, ParsesEveryActionWithItsArguments) {
         EXPECT_EQ(a.key, c.key);
         EXPECT_EQ(a.line, 1);
     }
+}
+
+TEST(InputScriptTest, FocusAndScreenLinesCarryTheirWords) {
+    const ScriptParseResult result = ParseInputScript("1 focus lost\n2 focus gained\n3 screen 540 960\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.actions.size(), 3u);
+    EXPECT_EQ(result.actions[0].kind, Kind::Focus);
+    EXPECT_FALSE(result.actions[0].gained);
+    EXPECT_TRUE(result.actions[1].gained);
+    EXPECT_EQ(result.actions[2].kind, Kind::Screen);
+    EXPECT_EQ(result.actions[2].width, 540);
+    EXPECT_EQ(result.actions[2].height, 960);
+    EXPECT_EQ(ActionName(Kind::Focus), "focus");
+    EXPECT_EQ(ActionName(Kind::FrameTime), "dt");
+    EXPECT_EQ(ActionName(Kind::Screen), "screen");
 }
 
 TEST(InputScriptTest, KeepsFileOrderAndLineNumbersAcrossCommentsAndBlankLines) {
@@ -136,6 +154,21 @@ TEST(InputScriptTest, AMalformedLineGivesItsNumberAndTheProblem) {
         {"0 key a b", 1, R"("key" has an extra argument "b")"},
         {"0 press 1 2\n2 move 3 4\n2 move 5 6\n1.5 release", 4, "time 1.5 is earlier than the line before (2)"},
         {"0 key \x01\xff", 1, R"(unknown key "??")"},  // unprintable bytes do not reach the terminal
+        {"0 hover 1", 1, R"("hover" needs X and Y)"},
+        {"0 hover 1 2 3", 1, R"("hover" has an extra argument "3")"},
+        {"0 stick 1.5 0", 1, R"("stick" X "1.5" is outside -1..1)"},
+        {"0 stick 0 -2", 1, R"("stick" Y "-2" is outside -1..1)"},
+        {"0 stick 0 0 1", 1, R"("stick" has an extra argument "1")"},
+        {"0 focus", 1, R"("focus" needs "lost" or "gained")"},
+        {"0 focus away", 1, R"("focus" takes "lost" or "gained", not "away")"},
+        {"0 focus lost now", 1, R"("focus" has an extra argument "now")"},
+        {"0 dt", 1, R"("dt" needs a frame time in seconds)"},
+        {"0 dt 0", 1, R"("dt" 0 is outside 1e-4..1 s)"},
+        {"0 dt 2", 1, R"("dt" 2 is outside 1e-4..1 s)"},
+        {"0 dt fast", 1, R"("dt" "fast" is not a number)"},
+        {"0 screen 540", 1, R"("screen" needs WIDTH and HEIGHT)"},
+        {"0 screen 0 960", 1, R"("screen" WIDTH "0" is not a size in pixels)"},
+        {"0 screen 540 x", 1, R"("screen" HEIGHT "x" is not a size in pixels)"},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);

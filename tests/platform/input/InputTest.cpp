@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "tests/support/TestEngine.h"
 
@@ -163,6 +165,66 @@ TEST_F(InputTest, EverythingAfterAHeldBackReleaseWaitsWithItSoTheOrderAcrossDevi
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_TRUE(Input::GetKey(Key::Escape));
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+}
+
+
+TEST_F(InputTest, FocusChangesAreSeenInTheFrameThatTakesThemAndStickUntilTheNextChange) {
+    EXPECT_TRUE(Input::HasFocus()) << "a run starts in front";
+    Input::FeedFocus(false);
+    Frame();
+    EXPECT_FALSE(Input::HasFocus());
+    EXPECT_TRUE(Input::FocusLostThisFrame());
+    Input::FeedFocus(false);  // a second loss is no change
+    Frame();
+    EXPECT_FALSE(Input::FocusLostThisFrame());
+    EXPECT_FALSE(Input::HasFocus());
+    Input::FeedFocus(true);
+    Frame();
+    EXPECT_TRUE(Input::FocusGainedThisFrame());
+    EXPECT_TRUE(Input::HasFocus());
+    Frame();
+    EXPECT_FALSE(Input::FocusGainedThisFrame());
+}
+
+TEST_F(InputTest, TheStickHoldsItsLastDeflectionClampedToOne) {
+    Input::FeedStick({0.5f, -0.25f});
+    Frame();
+    EXPECT_EQ(Input::Stick(), Vec2(0.5f, -0.25f));
+    Frame();
+    EXPECT_EQ(Input::Stick(), Vec2(0.5f, -0.25f));
+    Input::FeedStick({3.0f, -7.0f});
+    Frame();
+    EXPECT_EQ(Input::Stick(), Vec2(1.0f, -1.0f));
+}
+
+TEST_F(InputTest, APlayingHandsEventsDoNotCountAsAPersonButTheObserverHearsEveryone) {
+    std::vector<FedInput> heard;
+    std::vector<bool> synthetic;
+    Input::SetFeedObserver([&](const FedInput& in, bool byHand) {
+        heard.push_back(in);
+        synthetic.push_back(byHand);
+    });
+    {
+        Input::SyntheticScope hand;
+        Input::FeedPointerDown(0, {1, 2});
+        Input::FeedKey(Key::Left, true);
+    }
+    Frame();
+    EXPECT_FALSE(Input::PersonActedThisFrame());
+    EXPECT_EQ(Input::TouchCount(), 1) << "the hand's events act all the same";
+    EXPECT_TRUE(Input::GetKey(Key::Left));
+    Input::FeedStick({0.1f, 0.0f});
+    Frame();
+    EXPECT_TRUE(Input::PersonActedThisFrame());
+    Frame();
+    EXPECT_FALSE(Input::PersonActedThisFrame()) << "only the frame that took the event";
+    Input::SetFeedObserver(nullptr);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].kind, FedInput::Kind::Down);
+    EXPECT_EQ(heard[1].kind, FedInput::Kind::KeyDown);
+    EXPECT_EQ(heard[1].id, static_cast<int>(Key::Left));
+    EXPECT_EQ(heard[2].kind, FedInput::Kind::Stick);
+    EXPECT_EQ(synthetic, (std::vector<bool>{true, true, false}));
 }
 
 }  // namespace

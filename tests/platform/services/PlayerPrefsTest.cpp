@@ -617,6 +617,57 @@ TEST_F(PlayerPrefsTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryBehind) {
 
 // --- writes only when something changed ---
 
+TEST_F(PlayerPrefsTest, AScratchSpellChangesNothingOnDiskAndEndsWithTheOldValues) {
+    PlayerPrefs::Open(file_);
+    PlayerPrefs::SetInt("Coins", 5);
+    PlayerPrefs::SetString("Scenario", "Manual");
+    PlayerPrefs::FlushIfDirty();
+    const std::string before = ReadFile(file_);
+    const ino_t written = Inode(file_);
+
+    PlayerPrefs::BeginScratch();
+    EXPECT_TRUE(PlayerPrefs::InScratch());
+    PlayerPrefs::SetInt("Coins", 99);
+    PlayerPrefs::SetInt("SlackLineLevel", 3);
+    PlayerPrefs::DeleteKey("Scenario");
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 99) << "reads see the scratch values";
+    PlayerPrefs::FlushIfDirty();
+    (void)PlayerPrefs::Save();
+    EXPECT_EQ(Inode(file_), written) << "a scratch value reached the file";
+    PlayerPrefs::EndScratch();
+    EXPECT_FALSE(PlayerPrefs::InScratch());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("SlackLineLevel"));
+    EXPECT_EQ(PlayerPrefs::GetString("Scenario"), "Manual");
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges()) << "the file already holds the old values";
+    PlayerPrefs::FlushIfDirty();
+    EXPECT_EQ(Inode(file_), written);
+
+    // A change not yet saved when the scratch began is still saved after it.
+    PlayerPrefs::SetInt("Coins", 6);
+    PlayerPrefs::BeginScratch();
+    PlayerPrefs::SetInt("Coins", 7);
+    PlayerPrefs::Close();  // ends the scratch, then writes what was there before it
+    EXPECT_NE(ReadFile(file_), before);
+    PlayerPrefs::Open(file_);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 6);
+}
+
+TEST_F(PlayerPrefsTest, ASnapshotPutBackWithReplaceAllRestoresEveryValueAndType) {
+    PlayerPrefs::OpenInMemory();
+    PlayerPrefs::SetInt("PP", 1);
+    PlayerPrefs::SetFloat("Sound", 0.0f);
+    PlayerPrefs::SetString("Scenario", "Zipline");
+    const PrefMap snapshot = PlayerPrefs::Snapshot();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("PP", "no");
+    PlayerPrefs::ReplaceAll(snapshot);
+    EXPECT_EQ(PlayerPrefs::GetInt("PP"), 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Sound", 1.0f), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("Scenario"), "Zipline");
+    EXPECT_EQ(PlayerPrefs::Snapshot(), snapshot);
+}
+
 TEST_F(PlayerPrefsTest, NothingIsWrittenWhenNothingChanged) {
     PlayerPrefs::Open(file_);
     (void)PlayerPrefs::GetInt("Coins", 3);
