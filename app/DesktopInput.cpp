@@ -1,5 +1,7 @@
 #include "app/DesktopInput.h"
 
+#include <cmath>
+
 #include "platform/input/Input.h"
 
 namespace app {
@@ -49,6 +51,39 @@ std::optional<hl::Key> DesktopInput::KeyFromSdl(SDL_Keycode key) noexcept {
         case SDLK_RCTRL: return Key::RCtrl;
         default: return std::nullopt;
     }
+}
+
+std::optional<hl::Key> DesktopInput::KeyFromPadButton(Uint8 button) noexcept {
+    using hl::Key;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_X: return Key::Space;
+        default: return std::nullopt;
+    }
+}
+
+float DesktopInput::StickFromAxis(Sint16 value) noexcept {
+    const float raw = value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
+    const float magnitude = (std::fabs(raw) - kStickDeadZone) / (1.0f - kStickDeadZone);
+    if (magnitude <= 0.0f) return 0.0f;
+    return raw < 0.0f ? -std::fmin(magnitude, 1.0f) : std::fmin(magnitude, 1.0f);
+}
+
+bool DesktopInput::SetKey(hl::Key key, bool pad, bool down) {
+    const auto index = static_cast<std::size_t>(key);
+    std::bitset<hl::kKeyCount>& own = pad ? padHeld_ : keysHeld_;
+    if (down == own.test(index)) return false;  // a repeat, or a release never pressed
+    const bool wasHeld = keysHeld_.test(index) || padHeld_.test(index);
+    own.set(index, down);
+    const bool isHeld = keysHeld_.test(index) || padHeld_.test(index);
+    if (wasHeld != isHeld) hl::Input::FeedKey(key, isHeld);
+    return true;
 }
 
 int DesktopInput::FindFinger(SDL_TouchID device, SDL_FingerID finger) const noexcept {
@@ -121,11 +156,26 @@ bool DesktopInput::Handle(const SDL_Event& event) {
         case SDL_KEYUP: {
             const std::optional<hl::Key> key = KeyFromSdl(event.key.keysym.sym);
             if (!key) return false;
-            const bool down = event.type == SDL_KEYDOWN;
-            const auto index = static_cast<std::size_t>(*key);
-            if (down == keysHeld_.test(index)) return false;  // a repeat, or a release never pressed
-            keysHeld_.set(index, down);
-            Input::FeedKey(*key, down);
+            return SetKey(*key, false, event.type == SDL_KEYDOWN);
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const std::optional<hl::Key> key = KeyFromPadButton(event.cbutton.button);
+            if (!key) return false;
+            return SetKey(*key, true, event.type == SDL_CONTROLLERBUTTONDOWN);
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            hl::Vec2 stick = stick_;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                stick.x = StickFromAxis(event.caxis.value);
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                stick.y = -StickFromAxis(event.caxis.value);  // SDL's y grows downwards; the game's up
+            } else {
+                return false;
+            }
+            if (stick == stick_) return false;  // jitter inside the dead zone
+            stick_ = stick;
+            Input::FeedStick(stick);
             return true;
         }
         default: return false;
@@ -135,9 +185,12 @@ bool DesktopInput::Handle(const SDL_Event& event) {
 void DesktopInput::ReleaseAll() {
     using hl::Input;
     for (std::size_t k = 0; k < keysHeld_.size(); ++k) {
-        if (keysHeld_.test(k)) Input::FeedKey(static_cast<hl::Key>(k), false);
+        if (keysHeld_.test(k) || padHeld_.test(k)) Input::FeedKey(static_cast<hl::Key>(k), false);
     }
     keysHeld_.reset();
+    padHeld_.reset();
+    if (stick_ != hl::Vec2(0.0f)) Input::FeedStick(hl::Vec2(0.0f));
+    stick_ = hl::Vec2(0.0f);
     if (mouseHeld_) Input::FeedPointerUp(Input::kMouse);
     mouseHeld_ = false;
     for (int i = 0; i < kMaxFingers; ++i) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +24,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
+#include "platform/input/Key.h"
+#include "platform/services/PlayerPrefs.h"
 #include "platform/services/Url.h"
+#include "platform/services/UserPaths.h"
 #include "platform/services/Vibration.h"
 
 namespace app {
@@ -57,6 +62,42 @@ void ReportFrameTimes(std::vector<double>& times) {
     DesktopLog("frame time over " + std::to_string(counted.size()) + " frames (events, game, drawing and swap; not the " +
                "limiter's sleep): median " + std::to_string(median * 1000.0) + " ms, 95th percentile " +
                std::to_string(p95 * 1000.0) + " ms");
+}
+
+// The key that saves the session so far as a recording: the preference "ReplaySaveKey" (a key
+// name as scripts write them), F5 when it is missing or names no key the window can give.
+SDL_Keycode ReplaySaveKey() {
+    const std::string name = hl::PlayerPrefs::GetString("ReplaySaveKey", "f5");
+    for (SDL_Keycode code = SDLK_F1; code <= SDLK_F12; ++code) {
+        if (const std::optional<hl::Key> key = DesktopInput::KeyFromSdl(code); key && hl::KeyName(*key) == name) return code;
+    }
+    const std::optional<int> key = hl::KeyFromName(name);
+    if (key && *key >= static_cast<int>(hl::Key::A) && *key <= static_cast<int>(hl::Key::Z)) {
+        return SDLK_a + (*key - static_cast<int>(hl::Key::A));
+    }
+    if (name != "f5") DesktopLog("ReplaySaveKey \"" + name + "\" is not a letter or F1 to F12; F5 saves replays");
+    return SDLK_F5;
+}
+
+// Writes what the session recorded so far under the data folder's replays, and says where.
+void SaveReplay(const Session& session) {
+    const std::filesystem::path folder = hl::UserPaths::DataDir();
+    if (folder.empty()) {
+        DesktopLog("no home folder is known: the replay is not saved");
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "replay-%Y%m%d-%H%M%S.script", &local);
+    const std::filesystem::path file = folder / "replays" / name;
+    if (const std::string why = session.SaveRecording(file.string()); !why.empty()) {
+        DesktopLog("the replay could not be saved to " + file.string() + ": " + why);
+        return;
+    }
+    DesktopLog("replay saved: " + file.string() + " (replay it with: highline --headless --script " + file.string() +
+               " --trace -)");
 }
 
 }  // namespace
@@ -200,6 +241,7 @@ std::optional<int> DesktopRunner::RunWindow() {
     run.screenWidth = drawableWidth;
     run.screenHeight = drawableHeight;
     run.screenGiven = true;
+    run.inWindow = true;  // records as it goes, for the save key
     Session session;
     if (error = session.Begin(run); !error.empty()) {
         DesktopLog(error);
@@ -207,12 +249,14 @@ std::optional<int> DesktopRunner::RunWindow() {
     }
 
     std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
+    const SDL_Keycode saveKey = ReplaySaveKey();
 
     DesktopFramePacer pacer;
     int appliedInterval = -1;
     std::vector<double> frameTimes;
     if (options_.development) frameTimes.reserve(kFrameStatsCapacity);
     bool running = true;
+    bool focusLostFed = false;
     for (std::uint64_t frame = 0; running; ++frame) {
         const double dt = pacer.BeginFrame(hl::Application::TargetFrameRate(), refreshHz);
         if (pacer.Plan().swapInterval != appliedInterval) {
@@ -235,14 +279,24 @@ std::optional<int> DesktopRunner::RunWindow() {
                             window->DrawableSize(drawableWidth, drawableHeight);
                             window->WindowSize(windowWidth, windowHeight);
                             input.SetGeometry(windowWidth, windowHeight, drawableWidth, drawableHeight);
-                            hl::Screen::SetSize(drawableWidth, drawableHeight);
+                            session.SetScreenSize(drawableWidth, drawableHeight);
                             break;
                         case SDL_WINDOWEVENT_MOVED:
                         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                             refreshHz = window->RefreshRate();
                             hl::Screen::SetRefreshRate(refreshHz);
                             break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            // Held keys and fingers would never see their releases; the game pauses its run.
+                            input.ReleaseAll();
+                            if (!focusLostFed) hl::Input::FeedFocus(false);
+                            focusLostFed = true;
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            if (focusLostFed) hl::Input::FeedFocus(true);
+                            focusLostFed = false;
+                            break;
                         default: break;
                     }
                     break;
@@ -253,6 +307,10 @@ std::optional<int> DesktopRunner::RunWindow() {
                     }
                     if (overlay && event.key.keysym.sym == DevOverlay::kToggleKey) {
                         if (event.key.repeat == 0) overlay->Toggle();
+                        break;
+                    }
+                    if (event.key.keysym.sym == saveKey) {  // the window's own key, not the game's
+                        if (event.key.repeat == 0) SaveReplay(session);
                         break;
                     }
                     input.Handle(event);
@@ -271,7 +329,8 @@ std::optional<int> DesktopRunner::RunWindow() {
                     break;
                 default:
                     if (event.type == SDL_KEYUP &&
-                        (event.key.keysym.sym == SDLK_F11 || (overlay && event.key.keysym.sym == DevOverlay::kToggleKey))) {
+                        (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == saveKey ||
+                         (overlay && event.key.keysym.sym == DevOverlay::kToggleKey))) {
                         break;
                     }
                     input.Handle(event);

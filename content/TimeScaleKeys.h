@@ -7,15 +7,16 @@ class SlowMoController;
 
 namespace content {
 
-// The time-scale presets on function keys, for development builds: F5 pause, F6 slow motion,
-// F7 normal speed, F8 triple speed, F9 the last chosen speed again.
+// The time-scale presets on function keys, for development builds: F6 pause, F7 slow motion,
+// F8 normal speed, F9 triple speed, F10 the last chosen speed again. (F5 is the window's: it saves
+// a replay.)
 class TimeScaleKeys : public hl::Component {
 public:
-    static constexpr hl::Key kPause = hl::Key::F5;
-    static constexpr hl::Key kSlow = hl::Key::F6;
-    static constexpr hl::Key kNormal = hl::Key::F7;
-    static constexpr hl::Key kFast = hl::Key::F8;
-    static constexpr hl::Key kReapply = hl::Key::F9;
+    static constexpr hl::Key kPause = hl::Key::F6;
+    static constexpr hl::Key kSlow = hl::Key::F7;
+    static constexpr hl::Key kNormal = hl::Key::F8;
+    static constexpr hl::Key kFast = hl::Key::F9;
+    static constexpr hl::Key kReapply = hl::Key::F10;
 
     hl::Ref<SlowMoController> presets;
 

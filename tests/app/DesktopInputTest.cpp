@@ -49,6 +49,21 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event PadButton(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
 class DesktopInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,6 +210,59 @@ TEST_F(DesktopInputTest, LosingFocusReleasesEverythingHeld) {
     EXPECT_FALSE(input.Handle(MouseButton(SDL_MOUSEBUTTONUP, 10, 10)));
     EXPECT_FALSE(input.Handle(KeyEvent(SDL_KEYUP, SDLK_LEFT)));
     EXPECT_FALSE(input.Handle(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)));
+}
+
+TEST_F(DesktopInputTest, APadPlaysTheKeysAKeyboardPlayerWouldPress) {
+    const struct {
+        Uint8 button;
+        Key key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+                 {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+                 {SDL_CONTROLLER_BUTTON_A, Key::Return},         {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+                 {SDL_CONTROLLER_BUTTON_START, Key::Escape},     {SDL_CONTROLLER_BUTTON_X, Key::Space}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(hl::KeyName(c.key)));
+        EXPECT_TRUE(input.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button)));
+        Frame();
+        EXPECT_TRUE(Input::GetKeyDown(c.key));
+        EXPECT_TRUE(input.Handle(PadButton(SDL_CONTROLLERBUTTONUP, c.button)));
+        Frame();
+        EXPECT_TRUE(Input::GetKeyUp(c.key));
+    }
+    EXPECT_FALSE(input.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE)));
+}
+
+TEST_F(DesktopInputTest, AKeyHeldOnTheKeyboardAndThePadIsReleasedWhenTheLastLetsGo) {
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    input.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Left));
+    input.Handle(KeyEvent(SDL_KEYUP, SDLK_LEFT));
+    Frame();
+    EXPECT_TRUE(Input::GetKey(Key::Left)) << "the pad still holds it";
+    EXPECT_FALSE(Input::GetKeyUp(Key::Left));
+    input.Handle(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::Left));
+}
+
+TEST_F(DesktopInputTest, TheLeftStickIsRescaledPastItsDeadZoneWithUpPositive) {
+    const struct {
+        Sint16 value;
+        float deflection;
+    } cases[] = {{0, 0.0f}, {6000, 0.0f}, {-6000, 0.0f}, {32767, 1.0f}, {-32768, -1.0f}, {16384, 0.375f}};
+    for (const auto& c : cases) EXPECT_NEAR(DesktopInput::StickFromAxis(c.value), c.deflection, 1e-3f) << c.value;
+
+    EXPECT_TRUE(input.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767)));
+    EXPECT_TRUE(input.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768)));  // pushed away from the player
+    Frame();
+    EXPECT_EQ(Input::Stick(), hl::Vec2(1.0f, 1.0f));
+    EXPECT_FALSE(input.Handle(PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000))) << "the right stick is not read";
+    EXPECT_TRUE(input.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 100)));
+    EXPECT_FALSE(input.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -200))) << "jitter in the dead zone says nothing";
+    input.ReleaseAll();
+    Frame();
+    EXPECT_EQ(Input::Stick(), hl::Vec2(0.0f, 0.0f)) << "losing focus lets go of the stick";
 }
 
 }  // namespace
