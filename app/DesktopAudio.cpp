@@ -9,6 +9,7 @@
 
 #include "app/DesktopLog.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Time.h"
 
 namespace app {
 
@@ -197,6 +198,16 @@ int DesktopAudio::ActiveVoices() const noexcept {
 
 void DesktopAudio::Update() {
     if (!open_) return;
+    // The audio model stands still at a time scale of 0 (a pause): so does the device. Sounds
+    // started while it stands (a button's click) play; they are newer than the pause.
+    if (const bool still = hl::Time::TimeScale() == 0.0f; still != devicePaused_) {
+        devicePaused_ = still;
+        if (still) {
+            Mix_Pause(-1);
+        } else {
+            Mix_Resume(-1);
+        }
+    }
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         Channel& c = channels_[i];
         if (c.voice == 0 || Mix_Playing(static_cast<int>(i)) != 0) continue;

@@ -40,7 +40,8 @@ public:
     bool Open(std::string& why);
     [[nodiscard]] bool IsOpen() const noexcept { return open_; }
     // Main thread, once per frame: restarts voices that should go on looping, frees channels whose
-    // voice ran out and clips nothing holds any more.
+    // voice ran out and clips nothing holds any more; pauses every channel while the time scale is
+    // 0 and resumes them when it is not.
     void Update();
 
     // --- AudioBackend ---
@@ -87,6 +88,7 @@ private:
     std::vector<Channel> channels_;
     std::vector<std::unique_ptr<Converted>> clips_;
     std::uint64_t updates_ = 0;
+    bool devicePaused_ = false;  // the game's time stands still: every channel holds
     bool warnedFull_ = false;
     bool warnedConvert_ = false;
 };

@@ -3,6 +3,7 @@
 #include "content/CameraZones.h"
 #include "content/DeveloperTools.h"
 #include "content/PanelMotion.h"
+#include "content/PauseScreen.h"
 #include "content/RopeRig.h"
 #include "content/SlacklineCourse.h"
 #include "content/UiKit.h"
@@ -251,6 +252,9 @@ void BuildGamePlayScene() {
     miniGames->ZipLine_MiniGame =
         BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
     controller->levels = {slacklineLevel, ziplineLevel};
+
+    // Last of the run's screen, so that its button sits over the touch field.
+    BuildPause(gamePlay, root);
 
     BuildDeveloperTools();
 }

@@ -1,0 +1,100 @@
+// End to end: pausing a run through the headless runner, by focus loss, Escape and the pause button.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunHighline.h"
+
+namespace {
+
+using hl::test::ReadTrace;
+using hl::test::RunHighline;
+using hl::test::TempDir;
+using nlohmann::json;
+
+// Runs the gameplay scene straight away (terms accepted before) with `script`; returns the trace.
+std::vector<json> RunGameplay(TempDir& dir, double seconds, const std::string& script) {
+    dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1}})");
+    const auto result = RunHighline({"--headless", "--scene", "2", "--seconds", std::to_string(seconds), "--prefs",
+                                     dir.File("prefs.json"), "--script", dir.Write("run.script", script), "--trace",
+                                     dir.File("trace.jsonl")});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return ReadTrace(dir.File("trace.jsonl"));
+}
+
+std::vector<json> Events(const std::vector<json>& trace, const std::string& ev, const std::string& obj = "") {
+    std::vector<json> out;
+    for (const json& e : trace) {
+        if (e["ev"] == ev && (obj.empty() || e.value("obj", "") == obj)) out.push_back(e);
+    }
+    return out;
+}
+
+TEST(PauseFlow, FocusLossPausesTheRunHoldsGameTimeStillAndOnlyResumeEndsIt) {
+    TempDir dir;
+    const auto trace = RunGameplay(dir, 9.0,
+                                   "0.5 click PlayButton\n"
+                                   "2.0 focus lost\n"
+                                   "3.0 focus gained\n"  // back in front: still paused
+                                   "6.0 click ResumeButton\n"
+                                   "7.0 click PauseButton\n");
+    const auto pauses = Events(trace, "pause");
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0]["cause"], "focus");
+    EXPECT_EQ(pauses[1]["cause"], "button");
+    const auto resumes = Events(trace, "resume");
+    ASSERT_EQ(resumes.size(), 1u) << "getting the focus back resumed the run";
+    const auto resumeClick = Events(trace, "click", "ResumeButton");
+    ASSERT_EQ(resumeClick.size(), 1u);
+    // Four seconds of runner time passed while paused; game time did not move.
+    EXPECT_EQ(resumeClick[0]["t"], pauses[0]["t"]);
+    EXPECT_EQ(resumes[0]["t"], pauses[0]["t"]);
+    EXPECT_GT(resumeClick[0]["frame"].get<int>(), pauses[0]["frame"].get<int>() + 200);
+    // After the resume game time runs again: the second pause comes a second of game time later.
+    EXPECT_NEAR(pauses[1]["t"].get<double>() - resumes[0]["t"].get<double>(), 1.0, 0.05);
+    EXPECT_EQ(Events(trace, "show", "PausePanel").size(), 2u);
+    EXPECT_EQ(Events(trace, "hide", "PausePanel").size(), 1u);
+}
+
+TEST(PauseFlow, EscapePausesAndEscapeAgainResumes) {
+    TempDir dir;
+    const auto trace = RunGameplay(dir, 5.0,
+                                   "0.5 click PlayButton\n"
+                                   "1.5 key escape\n1.6 keyup escape\n"
+                                   "3.0 key escape\n3.1 keyup escape\n");
+    const auto pauses = Events(trace, "pause");
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0]["cause"], "escape");
+    const auto resumes = Events(trace, "resume");
+    ASSERT_EQ(resumes.size(), 1u);
+    EXPECT_EQ(resumes[0]["t"], pauses[0]["t"]);
+}
+
+TEST(PauseFlow, OnTheMenuNeitherFocusLossNorEscapePauses) {
+    TempDir dir;
+    const auto trace = RunGameplay(dir, 3.0, "0.5 focus lost\n1.0 focus gained\n1.5 key escape\n");
+    EXPECT_TRUE(Events(trace, "pause").empty());
+    EXPECT_TRUE(Events(trace, "show", "PausePanel").empty());
+}
+
+TEST(PauseFlow, RestartAndHomeFromThePauseLeaveWithTimeRunning) {
+    const struct {
+        const char* button;
+        int scene;  // the scene that loads
+    } cases[] = {{"PauseRestartButton", 2}, {"PauseHomeButton", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        TempDir dir;
+        const auto trace = RunGameplay(dir, 5.0, std::string("0.5 click PlayButton\n1.0 click PauseButton\n2.0 click ") +
+                                                     c.button + "\n");
+        const auto scenes = Events(trace, "scene");
+        ASSERT_EQ(scenes.size(), 2u);
+        EXPECT_EQ(scenes[1]["index"], c.scene);
+        // The new scene's clock runs: its events after loading are later in game time.
+        EXPECT_GT(trace.back()["t"].get<double>(), scenes[1]["t"].get<double>() + 1.0);
+    }
+}
+
+}  // namespace
