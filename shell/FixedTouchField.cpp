@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Time.h"
+#include "shell/KeyLean.h"
 
 hl::Vec2 FixedTouchField::CurrentPosition(bool& fromTouch) noexcept {
     fromTouch = PointerId >= 0 && PointerId < hl::Input::TouchCount();
@@ -11,6 +12,7 @@ hl::Vec2 FixedTouchField::CurrentPosition(bool& fromTouch) noexcept {
 
 void FixedTouchField::OnPointerDown(const hl::PointerEventData& event) {
     Pressed = true;
+    pointerHeld_ = true;
     PointerId = event.pointerId;
     PointerOld = event.position;
     pointerOldFromTouch_ = event.pointerId >= 0;
@@ -18,23 +20,34 @@ void FixedTouchField::OnPointerDown(const hl::PointerEventData& event) {
 }
 
 void FixedTouchField::OnPointerUp(const hl::PointerEventData& /*event*/) {
-    Pressed = false;
+    pointerHeld_ = false;
+    Pressed = keysHeld_;
     TouchDist = hl::Vec2(0.0f);
 }
 
 void FixedTouchField::OnDisable() {
+    pointerHeld_ = false;
+    keysHeld_ = false;
     Pressed = false;
     TouchDist = hl::Vec2(0.0f);
 }
 
 void FixedTouchField::Update() {
-    if (Pressed && measuredFrame_ != hl::Time::FrameCount()) {
+    const bool keys = KeyLean::Held();
+    if ((pointerHeld_ || keys || keysHeld_) && measuredFrame_ != hl::Time::FrameCount()) {
         measuredFrame_ = hl::Time::FrameCount();
-        bool fromTouch = false;
-        const hl::Vec2 current = CurrentPosition(fromTouch);
-        TouchDist = fromTouch == pointerOldFromTouch_ ? current - PointerOld : hl::Vec2(0.0f);
-        PointerOld = current;
-        pointerOldFromTouch_ = fromTouch;
+        if (pointerHeld_) {
+            bool fromTouch = false;
+            const hl::Vec2 current = CurrentPosition(fromTouch);
+            TouchDist = fromTouch == pointerOldFromTouch_ ? current - PointerOld : hl::Vec2(0.0f);
+            PointerOld = current;
+            pointerOldFromTouch_ = fromTouch;
+        } else {
+            TouchDist = hl::Vec2(0.0f);
+        }
+        if (keys) TouchDist.x += KeyLean::DragThisFrame();
+        keysHeld_ = keys;
+        Pressed = pointerHeld_ || keysHeld_;
     }
     if (hl::GameObject* hint = helpObj.Get()) hint->SetActive(!Pressed);
 }

@@ -13,6 +13,9 @@
 //
 // The drag state is class-wide: one for the whole program, surviving scene loads, read by anyone
 // without a reference.
+//
+// Keys and a controller's stick hold the field too (KeyLean): while one leans, the field counts
+// as pressed and its steady drag adds to a finger's movement.
 class FixedTouchField : public hl::Component, public hl::IPointerDownHandler, public hl::IPointerUpHandler {
 public:
     // Movement of the holding pointer since the previous frame, in screen pixels; (0, 0) while free.
@@ -46,4 +49,7 @@ private:
     // The frame whose drag has been measured: with several fields live, the second one in a frame
     // would otherwise measure against the position the first just stored and read no movement.
     static inline std::uint64_t measuredFrame_ = 0;
+    // Who holds the field: a pointer that pressed it, a lean key or the stick (Pressed is either).
+    static inline bool pointerHeld_ = false;
+    static inline bool keysHeld_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
@@ -7,7 +9,9 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/core/Time.h"
 #include "shell/FixedTouchField.h"
+#include "shell/KeyLean.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -144,6 +148,84 @@ TEST_F(FixedTouchFieldTest, APressOutsideTheFieldIsNotADrag) {
     Frame();
     EXPECT_FALSE(FixedTouchField::Pressed);
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+}
+
+// --- keys and the stick ---
+
+TEST_F(TouchFieldFixture, AHeldLeanKeyHoldsTheFieldWithASteadyDragAndLetsGoWithTheKey) {
+    const float perFrame = KeyLean::kPixelsPerSecond / 60.0f;
+    const struct {
+        hl::Key key;
+        float sign;
+    } cases[] = {{hl::Key::Left, -1.0f}, {hl::Key::A, -1.0f}, {hl::Key::Right, 1.0f}, {hl::Key::D, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(hl::KeyName(c.key)));
+        hl::Input::FeedKey(c.key, true);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+            EXPECT_TRUE(FixedTouchField::Pressed);
+            EXPECT_NEAR(FixedTouchField::TouchDist.x, c.sign * perFrame, 1e-3f) << "frame " << i;
+            EXPECT_EQ(FixedTouchField::TouchDist.y, 0.0f);
+            EXPECT_FALSE(hint->ActiveSelf()) << "held as by a finger: the hint hides";
+        }
+        hl::Input::FeedKey(c.key, false);
+        Frame();
+        EXPECT_FALSE(FixedTouchField::Pressed);
+        EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+        EXPECT_TRUE(hint->ActiveSelf());
+    }
+}
+
+TEST_F(TouchFieldFixture, AKeyAddsToAFingersDragAndTheFingerHoldsOnWhenTheKeyLetsGo) {
+    hl::Input::FeedPointerDown(0, Vec2(800, 900));
+    Frame();
+    hl::Input::FeedKey(hl::Key::Right, true);
+    hl::Input::FeedPointerMove(0, Vec2(830, 900));
+    Frame();
+    EXPECT_NEAR(FixedTouchField::TouchDist.x, 30.0f + KeyLean::kPixelsPerSecond / 60.0f, 1e-3f);
+    hl::Input::FeedKey(hl::Key::Right, false);
+    hl::Input::FeedPointerMove(0, Vec2(840, 900));
+    Frame();
+    EXPECT_TRUE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(10, 0));
+    // And the other way: the finger lifts, the key still holds.
+    hl::Input::FeedKey(hl::Key::Left, true);
+    Frame();
+    hl::Input::FeedPointerUp(0);
+    Frame();
+    EXPECT_TRUE(FixedTouchField::Pressed);
+    EXPECT_NEAR(FixedTouchField::TouchDist.x, -KeyLean::kPixelsPerSecond / 60.0f, 1e-3f);
+    hl::Input::FeedKey(hl::Key::Left, false);
+    Frame();
+    EXPECT_FALSE(FixedTouchField::Pressed);
+}
+
+TEST_F(TouchFieldFixture, TheStickDragsByItsDeflectionAndLeftAndRightTogetherCancel) {
+    const float full = KeyLean::kPixelsPerSecond / 60.0f;
+    hl::Input::FeedStick(Vec2(0.25f, 0.9f));  // only x leans
+    Frame();
+    EXPECT_NEAR(FixedTouchField::TouchDist.x, 0.25f * full, 1e-3f);
+    hl::Input::FeedKey(hl::Key::Right, true);
+    Frame();
+    EXPECT_NEAR(FixedTouchField::TouchDist.x, full, 1e-3f) << "a key and the stick stay within the one rate";
+    hl::Input::FeedStick(Vec2(0.0f));
+    hl::Input::FeedKey(hl::Key::Left, true);
+    Frame();
+    EXPECT_FALSE(FixedTouchField::Pressed);
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+}
+
+TEST_F(TouchFieldFixture, KeysDragNothingWhileTheGameStandsStillOrTheFieldIsOff) {
+    hl::Time::SetTimeScale(0.0f);
+    hl::Input::FeedKey(hl::Key::Right, true);
+    Frame();
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+    hl::Time::SetTimeScale(1.0f);
+    field->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(FixedTouchField::Pressed) << "an off field hears no keys";
+    EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
+    hl::Input::FeedKey(hl::Key::Right, false);
 }
 
 }  // namespace
