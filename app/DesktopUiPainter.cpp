@@ -23,6 +23,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 
 namespace app {
 
@@ -30,6 +31,9 @@ namespace {
 
 constexpr float kReferenceScreenHeight = 960.0f;  // the baked sizes are for this height
 constexpr float kRebakeRatio = 1.5f;              // screen height change that bakes the glyphs again
+constexpr float kFocusRingWidth = 0.004f;         // of the screen's height
+constexpr hl::Color kFocusRingColor{1.0f, 0.86f, 0.25f, 1.0f};
+constexpr hl::Color kFocusRingShade{0.04f, 0.06f, 0.12f, 0.85f};
 
 ImU32 ToImColor(const hl::Color& c) noexcept { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -245,6 +249,25 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
                 DrawText(list, text->text, size, text->bold, r, text->alignment, color);
             }
         }
+    }
+    DrawFocus(list, screenHeight);
+}
+
+void DesktopUiPainter::DrawFocus(ImDrawList& list, float screenHeight) {
+    const hl::GameObject* focused = hl::UiFocus::Instance().Shown();
+    if (focused == nullptr) return;
+    for (const hl::UiElement& element : elements_) {
+        if (element.object != focused) continue;
+        const hl::Rect& s = element.screenRect;
+        // A ring just outside the button: dark beneath, bright on top, so it shows on any colour.
+        const float width = std::max(3.0f, std::round(screenHeight * kFocusRingWidth));
+        const float gap = width;
+        const ImVec2 min(s.x - gap, screenHeight - s.YMax() - gap);
+        const ImVec2 max(s.XMax() + gap, screenHeight - s.y + gap);
+        const float rounding = std::min(s.width, s.height) * 0.5f + gap;
+        list.AddRect(min, max, ToImColor(kFocusRingShade), rounding, 0, width * 2.0f);
+        list.AddRect(min, max, ToImColor(kFocusRingColor), rounding, 0, width);
+        return;
     }
 }
 

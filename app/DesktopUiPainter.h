@@ -68,6 +68,8 @@ private:
     void BuildFonts(int screenHeight);
     [[nodiscard]] ImFont* FontFor(float sizePixels, bool bold) const noexcept;
     void DrawCanvases(ImDrawList& list, float screenHeight);
+    // The ring around the button that has the keyboard focus, when it is seen.
+    void DrawFocus(ImDrawList& list, float screenHeight);
     // `alpha` is the product of the canvas groups above the image; `pressed` sinks a raised sprite.
     void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect, float alpha, bool pressed);
 

@@ -24,6 +24,7 @@
 #include "platform/math/Random.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/core/Trace.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiSystem.h"
 
 #ifndef HIGHLINE_VERSION
@@ -155,6 +156,7 @@ std::string Session::Begin(const RunOptions& options) {
     hl::Physics::Install(*engine_);
     hl::AnimationSystem::Install(*engine_);
     hl::UiSystem::Install(*engine_);
+    hl::UiFocus::Install(*engine_);
     hl::ScreenFader::Install(*engine_);
     if (!tuning.empty()) {
         tuning_ = std::make_unique<TuningOverrides>(std::move(tuning));

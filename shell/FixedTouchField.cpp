@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiFocus.h"
 #include "shell/KeyLean.h"
 
 hl::Vec2 FixedTouchField::CurrentPosition(bool& fromTouch) noexcept {
@@ -33,6 +34,8 @@ void FixedTouchField::OnDisable() {
 }
 
 void FixedTouchField::Update() {
+    // The left and right arrows lean while the field is live; they do not move a menu's focus.
+    hl::UiFocus::Instance().LeaveHorizontalArrows();
     const bool keys = KeyLean::Held();
     if ((pointerHeld_ || keys || keysHeld_) && measuredFrame_ != hl::Time::FrameCount()) {
         measuredFrame_ = hl::Time::FrameCount();

@@ -126,6 +126,11 @@ UiSystem::Hit UiSystem::HitTest(Vec2 screenPoint) {
 
 GameObject* UiSystem::Raycast(Vec2 screenPoint) { return HitTest(screenPoint).object; }
 
+GameObject* UiSystem::PressTarget(Vec2 screenPoint) {
+    const Hit hit = HitTest(screenPoint);
+    return HandlerOf(hit.object, hit.canvas);
+}
+
 std::optional<Vec2> UiSystem::Locate(std::string_view name) {
     CollectElements(elements_);
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {

@@ -52,6 +52,9 @@ public:
     void CollectElements(std::vector<UiElement>& out);
     // The topmost element under a screen point that catches the pointer, or nullptr.
     [[nodiscard]] GameObject* Raycast(Vec2 screenPoint);
+    // The object a press at the point would go to (the hit or its nearest ancestor with a pointer
+    // handler), or nullptr.
+    [[nodiscard]] GameObject* PressTarget(Vec2 screenPoint);
     // The centre of the active UI object called `name`, the topmost one when several are; scripts'
     // `click NAME` goes through this (Input::LocateNamed).
     [[nodiscard]] std::optional<Vec2> Locate(std::string_view name);
