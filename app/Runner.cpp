@@ -71,6 +71,8 @@ options:
                         --frames a headless run ends 3 s after the run's end screen (at most 600 s)
   --autoplay=fail       the same hand, dragging the wrong way, so that the walker falls, or letting
                         the rider meet the first obstacle
+  --autoplay-keys       play the slackline with the keyboard alone: Tab and Return through the
+                        menus, the arrow keys held to keep the walker upright
   --tune TYPE.FIELD=V   with --development: set the tuning field FIELD (a number or a flag) of
                         every TYPE component (as the developer overlay names them) to V as each
                         scene loads; may be given more than once
@@ -144,6 +146,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--autoplay=fail") {
             o.autoplay = true;
             o.autoplayFail = true;
+        } else if (flag == "--autoplay-keys") {
+            o.autoplayKeys = true;
         } else if (flag.rfind("--autoplay=", 0) == 0) {
             return fail("--autoplay takes no value or \"fail\" (--autoplay=fail)");
         } else if (flag == "--help" || flag == "-h") {
@@ -209,7 +213,7 @@ int RunHeadless(const RunOptions& options) {
         return 2;
     }
     const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;
-    const long long frames = session.RunFrames(options, options.autoplay ? kLongestAutoplay : 10.0);
+    const long long frames = session.RunFrames(options, options.autoplay || options.autoplayKeys ? kLongestAutoplay : 10.0);
     for (long long i = 0; i < frames && !session.QuitRequested(); ++i) {
         session.Frame(options.dt);
         if (!lengthGiven && session.AutoplayDone()) break;

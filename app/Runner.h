@@ -39,6 +39,7 @@ struct RunOptions {
     std::string inspect;  // --inspect: the object the developer overlay shows at start (and opens it)
     bool autoplay = false;      // --autoplay: a hand plays the current mini-game
     bool autoplayFail = false;  // --autoplay=fail: that hand drags the wrong way
+    bool autoplayKeys = false;  // --autoplay-keys: the slackline with the keyboard alone
     bool help = false;
 };
 

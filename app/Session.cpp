@@ -136,6 +136,7 @@ std::string Session::Begin(const RunOptions& options) {
     }
 
     if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(options.autoplayFail ? Autoplay::Mode::Fail : Autoplay::Mode::Win);
+    if (options.autoplayKeys) keyPlay_ = std::make_unique<KeyPlay>();
     hl::Random::InitState(run.seed);
     hl::Application::SetDevelopmentBuild(run.development || hl::Application::IsDevelopmentBuild());
     // The command line's tuning, else the recording's.
@@ -264,6 +265,7 @@ void Session::Frame(float dt) {
     // the rounding of repeated float additions.
     while (nextAction_ < script_.size() && script_[nextAction_].time <= runTime_ + 1e-9) Deliver(script_[nextAction_++]);
     if (autoplay_) autoplay_->BeforeFrame(runTime_, step);
+    if (keyPlay_) keyPlay_->BeforeFrame(runTime_, step);
     if (recorder_) recorder_->StampInput(runTime_);
     engine_->Tick(step);
     ++frames_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/KeyPlay.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
 #include "app/Runner.h"
@@ -42,7 +43,7 @@ public:
 
     [[nodiscard]] bool QuitRequested() const noexcept;
     // With --autoplay: the run has ended and its end screen has been watched.
-    [[nodiscard]] bool AutoplayDone() const noexcept { return autoplay_ && autoplay_->Done(); }
+    [[nodiscard]] bool AutoplayDone() const noexcept { return (autoplay_ && autoplay_->Done()) || (keyPlay_ && keyPlay_->Done()); }
     // Frames to run for --frames or --seconds, or `defaultSeconds` when neither is given.
     [[nodiscard]] static long long FrameBudget(const RunOptions& options, double defaultSeconds) noexcept;
     // The same, except that a recording replayed without either runs as long as it was recorded.
@@ -69,6 +70,7 @@ private:
 
     std::unique_ptr<hl::Engine> engine_;
     std::unique_ptr<Autoplay> autoplay_;
+    std::unique_ptr<KeyPlay> keyPlay_;
     std::vector<hl::ScriptAction> script_;
     std::size_t nextAction_ = 0;
     double runTime_ = 0.0;  // unscaled time the runner has advanced

@@ -1,0 +1,107 @@
+#include "app/KeyPlay.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiFocus.h"
+#include "shell/GameData.h"
+#include "slackline/BalanceWalk_MiniGame.h"
+#include "slackline/WalkingPlayer.h"
+
+namespace app {
+
+namespace {
+
+// An object of the scene by name, shown now; nullptr when there is none.
+hl::GameObject* Showing(std::string_view name) noexcept {
+    for (const auto& object : hl::Engine::Current().Objects()) {
+        if (object->name == name && object->ActiveInHierarchy()) return object.get();
+    }
+    return nullptr;
+}
+
+const WalkingPlayer* VisibleWalker() noexcept {
+    const BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
+    const WalkingPlayer* walker = controller != nullptr ? controller->currentPlayer.Get() : nullptr;
+    return walker != nullptr && walker->GetGameObject().ActiveInHierarchy() ? walker : nullptr;
+}
+
+// Degrees the walker leans as the eye sees it from behind: positive when its head is left of its feet.
+float VisibleLean(const WalkingPlayer& walker) noexcept {
+    const hl::Vec3 up = walker.GetTransform().Rotation() * hl::Vec3(0.0f, 1.0f, 0.0f);
+    return std::atan2(-up.x, up.y) * hl::Mathf::kRad2Deg;
+}
+
+}  // namespace
+
+void KeyPlay::Tap(hl::Key key, double now) {
+    hl::Input::FeedKey(key, true);
+    tapped_ = key;
+    nextTap_ = now + kKeyPause;
+}
+
+void KeyPlay::Hold(hl::Key key) {
+    if (key == held_) return;
+    if (held_ != hl::Key::None) hl::Input::FeedKey(held_, false);
+    if (key != hl::Key::None) hl::Input::FeedKey(key, true);
+    held_ = key;
+}
+
+bool KeyPlay::UseMenus(double now) {
+    const char* mode = GameData::LevelId() == 1 ? "ZiplineButton" : "SlackLineButton";
+    for (const char* name : {"AcceptButton", mode, "PlayButton"}) {
+        const hl::GameObject* wanted = Showing(name);
+        if (wanted == nullptr) continue;
+        Hold(hl::Key::None);
+        if (now < nextTap_) return true;
+        // Tab until the ring is on the button, then Return.
+        Tap(hl::UiFocus::Instance().Shown() == wanted ? hl::Key::Return : hl::Key::Tab, now);
+        return true;
+    }
+    return false;
+}
+
+void KeyPlay::Balance(float dt) {
+    const WalkingPlayer& walker = *VisibleWalker();
+    const float roll = VisibleLean(walker);
+    if (!haveRoll_ || walker_ != walker.InstanceId()) {
+        walker_ = walker.InstanceId();
+        lastRoll_ = roll;
+        haveRoll_ = true;
+    }
+    const float speed = dt > 0.0f ? (roll - lastRoll_) / dt : 0.0f;
+    lastRoll_ = roll;
+    // A head to the left is a lean the game counts negative: the right arrow brings it back.
+    const float ahead = roll + speed * kLookAhead;
+    if (ahead > kDeadBand) {
+        Hold(hl::Key::Right);
+    } else if (ahead < -kDeadBand) {
+        Hold(hl::Key::Left);
+    } else {
+        Hold(hl::Key::None);
+    }
+}
+
+void KeyPlay::BeforeFrame(double now, float dt) {
+    if (tapped_ != hl::Key::None) {
+        hl::Input::FeedKey(tapped_, false);
+        tapped_ = hl::Key::None;
+    }
+    if (done_) return;
+    if (Showing("LevelCompleteScreen") != nullptr || Showing("LevelFailScreen") != nullptr) {
+        Hold(hl::Key::None);
+        if (endedAt_ < 0.0) endedAt_ = now;
+        done_ = now - endedAt_ >= kLingerAfterEnd;
+        return;
+    }
+    if (UseMenus(now)) return;
+    if (Showing("GamePlayScreen") != nullptr && VisibleWalker() != nullptr) {
+        Balance(dt);
+    } else {
+        Hold(hl::Key::None);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/input/Key.h"
+
+namespace hl {
+class GameObject;
+}
+
+namespace app {
+
+// Plays the slackline with the keyboard alone, as a player without a mouse or a touch screen
+// would: Tab moves the menus' focus to the button it wants (accept the terms, the stored mode,
+// play) and Return presses it; in the run it holds the right or the left arrow while the walker's
+// visible lean, judged a moment ahead, tips too far the other way, and lets go when it is upright.
+// Everything goes through the input layer as key events before each frame.
+class KeyPlay {
+public:
+    // --- the lean ---
+    static constexpr float kLookAhead = 0.35f;  // seconds ahead the lean is judged by its speed
+    static constexpr float kDeadBand = 2.0f;    // degrees of visible lean left alone
+    // --- the menus ---
+    static constexpr double kKeyPause = 0.3;  // seconds between two key taps on a menu
+    static constexpr double kLingerAfterEnd = 3.0;
+
+    void BeforeFrame(double now, float dt);
+    // The run ended and its end screen has been watched.
+    [[nodiscard]] bool Done() const noexcept { return done_; }
+
+private:
+    // Taps a key: down now, up before the next frame's events.
+    void Tap(hl::Key key, double now);
+    void Hold(hl::Key key);  // Left, Right or None
+    bool UseMenus(double now);
+    void Balance(float dt);
+
+    double nextTap_ = 0.0;
+    double endedAt_ = -1.0;
+    bool done_ = false;
+    hl::Key tapped_ = hl::Key::None;  // released at the next frame
+    hl::Key held_ = hl::Key::None;
+    bool haveRoll_ = false;
+    float lastRoll_ = 0.0f;
+    std::uint64_t walker_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// End to end: the game played with the keyboard alone, through the headless runner.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunHighline.h"
+
+namespace {
+
+using hl::test::ReadFile;
+using hl::test::ReadTrace;
+using hl::test::RunHighline;
+using hl::test::TempDir;
+using nlohmann::json;
+
+// The actions of a recording's input lines ("key", "press", ...), the comments left out.
+std::vector<std::string> RecordedActions(const std::string& recording) {
+    std::vector<std::string> actions;
+    std::size_t start = 0;
+    while (start < recording.size()) {
+        std::size_t end = recording.find('\n', start);
+        if (end == std::string::npos) end = recording.size();
+        const std::string line = recording.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t a = line.find(' ');
+        const std::size_t b = line.find(' ', a + 1);
+        actions.push_back(line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1));
+    }
+    return actions;
+}
+
+TEST(KeysOnly, TheKeyboardAloneWinsATutorialSlacklineRunFromTheFirstLaunch) {
+    TempDir dir;
+    // A first launch: an empty store, so the slackline runs its tutorial.
+    const auto result = RunHighline({"--headless", "--prefs", dir.File("prefs.json"), "--fresh", "--autoplay-keys", "--trace",
+                                     dir.File("t.jsonl"), "--record", dir.File("keys.rec")});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const auto trace = ReadTrace(dir.File("t.jsonl"));
+
+    // The menus were pressed through the focus, one button after another.
+    std::vector<std::string> clicks;
+    bool completed = false, failed = false;
+    for (const json& e : trace) {
+        if (e["ev"] == "click") clicks.push_back(e["obj"]);
+        if (e["ev"] == "show" && e["obj"] == "LevelCompleteScreen") completed = true;
+        if (e["ev"] == "show" && e["obj"] == "LevelFailScreen") failed = true;
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"AcceptButton", "SlackLineButton", "PlayButton"}));
+    EXPECT_TRUE(completed) << "the walker did not reach the end of the rope";
+    EXPECT_FALSE(failed);
+    const json prefs = json::parse(ReadFile(dir.File("prefs.json")));
+    EXPECT_EQ(prefs["ints"]["SL_Tutorial"], 1) << "the tutorial run counted as completed";
+
+    // Nothing but keys went in: no press, move or release of any pointer.
+    const std::vector<std::string> actions = RecordedActions(ReadFile(dir.File("keys.rec")));
+    ASSERT_FALSE(actions.empty());
+    for (const std::string& action : actions) {
+        EXPECT_TRUE(action == "key" || action == "keyup" || action == "dt") << action;
+    }
+}
+
+}  // namespace
