@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -23,7 +24,9 @@ void DynamicRope::Awake() {
 }
 
 void DynamicRope::Update() {
-    if (hl::Input::GetKeyDown(hl::Key::Digit0)) distanceCovered = 0.95f;
+    // A developer's shortcut to the end of the rope; on desktop it would be a cheat, so only
+    // development builds have it.
+    if (hl::Application::IsDevelopmentBuild() && hl::Input::GetKeyDown(hl::Key::Digit0)) distanceCovered = 0.95f;
 }
 
 // --- set-up ------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/spline/Spline.h"
@@ -326,7 +327,15 @@ TEST_F(DynamicRopeTest, TheRotationAtAFractionIsTheCurvesOwn) {
 }
 
 TEST_F(DynamicRopeTest, TheDeveloperKeyPutsTheTravellerNearTheEndWhileTheRopeIsEnabled) {
+    const bool development = hl::Application::IsDevelopmentBuild();
+    hl::Application::SetDevelopmentBuild(false);
     SetUpRope();
+    hl::Input::FeedKey(hl::Key::Digit0, true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(rope->distanceCovered, 0.0f) << "a player's build has no shortcut";
+    hl::Input::FeedKey(hl::Key::Digit0, false);
+    Frames(1);
+    hl::Application::SetDevelopmentBuild(true);
     hl::Input::FeedKey(hl::Key::Digit0, true);
     Frames(1);
     EXPECT_FLOAT_EQ(rope->distanceCovered, 0.95f);
@@ -337,6 +346,7 @@ TEST_F(DynamicRopeTest, TheDeveloperKeyPutsTheTravellerNearTheEndWhileTheRopeIsE
     hl::Input::FeedKey(hl::Key::Digit0, true);
     Frames(1);
     EXPECT_FLOAT_EQ(rope->distanceCovered, 0.1f);
+    hl::Application::SetDevelopmentBuild(development);
 }
 
 TEST_F(DynamicRopeTest, AWalkedRopeWithItsTubeAllocatesNothingInASteadyFrame) {
