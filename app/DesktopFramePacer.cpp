@@ -10,8 +10,15 @@ namespace {
 constexpr int kUnknownRefreshHz = 60;
 }  // namespace
 
-PacingPlan DesktopFramePacer::Choose(int targetFps, int refreshHz, bool vsyncBlocks) noexcept {
+int DesktopFramePacer::CappedTarget(int targetFps, int capFps) noexcept {
+    if (capFps <= 0) return targetFps;
+    if (targetFps <= 0) return capFps;
+    return std::min(targetFps, capFps);
+}
+
+PacingPlan DesktopFramePacer::Choose(int targetFps, int refreshHz, bool vsyncBlocks, bool capped) noexcept {
     const int refresh = refreshHz > 0 ? refreshHz : kUnknownRefreshHz;
+    if (capped && targetFps > 0 && targetFps < refresh) return {0, 1.0 / targetFps};
     int interval = 0;
     if (targetFps <= 0) {
         interval = 1;
@@ -29,7 +36,8 @@ PacingPlan DesktopFramePacer::Choose(int targetFps, int refreshHz, bool vsyncBlo
 }
 
 void DesktopFramePacer::Replan() noexcept {
-    const PacingPlan next = Choose(targetFps_, refreshHz_, vsyncBlocks_);
+    const int target = CappedTarget(targetFps_, capFps_);
+    const PacingPlan next = Choose(target, refreshHz_, vsyncBlocks_, target != targetFps_);
     if (planned_ && next == plan_) return;
     if (next.limiterPeriod != plan_.limiterPeriod) limiterArmed_ = false;
     if (next.swapInterval != plan_.swapInterval) probeCount_ = 0;
@@ -58,7 +66,7 @@ void DesktopFramePacer::ObserveVsyncFrame(double seconds) noexcept {
     }
 }
 
-double DesktopFramePacer::BeginFrame(int targetFps, int refreshHz) noexcept {
+double DesktopFramePacer::BeginFrame(int targetFps, int refreshHz, int capFps) noexcept {
     const Clock::time_point now = Clock::now();
     double dt = 0.0;
     if (started_) {
@@ -67,14 +75,16 @@ double DesktopFramePacer::BeginFrame(int targetFps, int refreshHz) noexcept {
         if (plan_.swapInterval > 0) ObserveVsyncFrame(dt);
     } else {
         const int refresh = refreshHz > 0 ? refreshHz : kUnknownRefreshHz;
-        dt = 1.0 / (targetFps > 0 ? targetFps : refresh);
+        const int target = CappedTarget(targetFps, capFps);
+        dt = 1.0 / (target > 0 ? target : refresh);
         started_ = true;
     }
     previousStart_ = now;
     frameStart_ = now;
-    if (!planned_ || targetFps != targetFps_ || refreshHz != refreshHz_) {
+    if (!planned_ || targetFps != targetFps_ || refreshHz != refreshHz_ || capFps != capFps_) {
         targetFps_ = targetFps;
         refreshHz_ = refreshHz;
+        capFps_ = capFps;
         Replan();
     }
     return std::clamp(dt, kMinFrameTime, kMaxFrameTime);

@@ -34,11 +34,17 @@ public:
     static constexpr double kVsyncIneffectiveRatio = 0.6;
 
     // The plan for a target frame rate on a display of `refreshHz` (<= 0: unknown, taken as 60).
-    [[nodiscard]] static PacingPlan Choose(int targetFps, int refreshHz, bool vsyncBlocks) noexcept;
+    // A `capped` rate (one the game lowered to save power) below the display's is kept by sleeping
+    // with vsync off, which costs less than waiting for every other refresh in the driver.
+    [[nodiscard]] static PacingPlan Choose(int targetFps, int refreshHz, bool vsyncBlocks, bool capped = false) noexcept;
+    // The frame rate to keep: the target, lowered to the cap when there is one (Application's
+    // FrameRateCap, 0: none). A target of -1 (the display's rate) under a cap is the cap.
+    [[nodiscard]] static int CappedTarget(int targetFps, int capFps) noexcept;
 
-    // Call once per frame before the game runs: re-plans when the target or refresh rate changed
-    // and returns the real time since the previous call, in seconds (kMinFrameTime..kMaxFrameTime).
-    [[nodiscard]] double BeginFrame(int targetFps, int refreshHz) noexcept;
+    // Call once per frame before the game runs: re-plans when the target, the cap or the refresh
+    // rate changed and returns the real time since the previous call, in seconds
+    // (kMinFrameTime..kMaxFrameTime).
+    [[nodiscard]] double BeginFrame(int targetFps, int refreshHz, int capFps = 0) noexcept;
     // Call once per frame after presenting: records how long the frame took (LastBusyTime) and
     // sleeps until the next frame is due when the limiter is on.
     void EndFrame() noexcept;
@@ -62,6 +68,7 @@ private:
     PacingPlan plan_{};
     int targetFps_ = 0;
     int refreshHz_ = 0;
+    int capFps_ = 0;
     bool planned_ = false;
     bool vsyncBlocks_ = true;
     bool started_ = false;

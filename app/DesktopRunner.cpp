@@ -258,7 +258,7 @@ std::optional<int> DesktopRunner::RunWindow() {
     bool running = true;
     bool focusLostFed = false;
     for (std::uint64_t frame = 0; running; ++frame) {
-        const double dt = pacer.BeginFrame(hl::Application::TargetFrameRate(), refreshHz);
+        const double dt = pacer.BeginFrame(hl::Application::TargetFrameRate(), refreshHz, hl::Application::FrameRateCap());
         if (pacer.Plan().swapInterval != appliedInterval) {
             appliedInterval = pacer.Plan().swapInterval;
             if (!window->SetSwapInterval(appliedInterval) && appliedInterval > 0) {

@@ -3,6 +3,7 @@
 #include "content/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "shell/FrameCap.h"
 #include "shell/RunPause.h"
 
 namespace content {
@@ -17,6 +18,10 @@ constexpr float kSideButtonsX = 180.0f;
 RunPause* BuildPause(hl::GameObject* gamePlayScreen, hl::Transform* canvasRoot) {
     auto* pause = hl::GameObject::Create("RunPause")->AddComponent<RunPause>();
     pause->GamePlayScreen = gamePlayScreen;
+    // Menus and the pause run at a capped frame rate, a run at the display's.
+    auto* cap = pause->GetGameObject().AddComponent<FrameCap>();
+    cap->GamePlayScreen = gamePlayScreen;
+    cap->Pause = pause;
 
     // The run's own pause button, top left, clear of the coins and the settings corner of the menu.
     hl::Button* button = ui::MakeIconButton("PauseButton", &gamePlayScreen->GetTransform(), {0.0f, 1.0f}, {110.0f, -110.0f},

@@ -10,7 +10,8 @@ class RunPause;
 namespace content {
 
 // The pause of the gameplay scene: a pause button in the corner of the run's screen, the pause
-// panel (Resume, Restart, Home) over everything, and the RunPause that drives them. Build it after
+// panel (Resume, Restart, Home) over everything, the RunPause that drives them, and the frame cap
+// of the scene's menus and pause. Build it after
 // the run's screen is complete, so that its button is drawn over the touch field.
 RunPause* BuildPause(hl::GameObject* gamePlayScreen, hl::Transform* canvasRoot);
 

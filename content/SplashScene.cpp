@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "shell/FrameCap.h"
 #include "shell/Initilization.h"
 #include "shell/SoundManager.h"
 #include "shell/Splash.h"
@@ -33,6 +34,7 @@ void BuildSplashScene() {
     BuildSoundManager();
 
     auto* splash = hl::GameObject::Create("Splash")->AddComponent<Splash>();
+    hl::GameObject::Create("FrameCap")->AddComponent<FrameCap>();  // a menu all along
 
     hl::GameObject* canvas = ui::MakeCanvas("SplashCanvas");
     hl::Transform* root = &canvas->GetTransform();

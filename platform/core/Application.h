@@ -11,6 +11,11 @@ public:
     [[nodiscard]] static int TargetFrameRate() noexcept { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) noexcept { targetFrameRate_ = fps; }
 
+    // A lower rate the game asks for while little moves (menus, a pause) to save power; 0: none.
+    // The front-end keeps the lower of this and the target; headless runs ignore both.
+    [[nodiscard]] static int FrameRateCap() noexcept { return frameRateCap_; }
+    static void SetFrameRateCap(int fps) noexcept { frameRateCap_ = fps > 0 ? fps : 0; }
+
     [[nodiscard]] static bool IsDevelopmentBuild() noexcept { return development_; }
     static void SetDevelopmentBuild(bool development) noexcept { development_ = development; }
 
@@ -24,6 +29,7 @@ public:
 
 private:
     static inline int targetFrameRate_ = -1;
+    static inline int frameRateCap_ = 0;
 #ifdef HIGHLINE_DEVELOPMENT
     static inline bool development_ = true;
 #else

@@ -35,6 +35,24 @@ TEST(DesktopFramePacerTest, VsyncServesTargetsTheRefreshRateDividesOtherwiseTheL
     }
 }
 
+TEST(DesktopFramePacerTest, ACapLowersTheTargetAndIsKeptBySleepingWithVsyncOff) {
+    const struct {
+        int target, cap, expected;
+    } targets[] = {{-1, 0, -1}, {60, 0, 60}, {-1, 30, 30}, {60, 30, 30}, {144, 30, 30}, {24, 30, 24}};
+    for (const auto& t : targets) {
+        EXPECT_EQ(DesktopFramePacer::CappedTarget(t.target, t.cap), t.expected) << t.target << " capped at " << t.cap;
+    }
+    // 30 on a 60 Hz display would be every other refresh; capped, the limiter keeps it instead.
+    EXPECT_EQ(DesktopFramePacer::Choose(30, 60, true, true), (PacingPlan{0, 1.0 / 30}));
+    EXPECT_EQ(DesktopFramePacer::Choose(30, 30, true, true), (PacingPlan{1, 0.0})) << "a cap at the display's rate is vsync";
+
+    DesktopFramePacer pacer;
+    (void)pacer.BeginFrame(-1, 60, 30);
+    EXPECT_EQ(pacer.Plan(), (PacingPlan{0, 1.0 / 30})) << "a menu";
+    (void)pacer.BeginFrame(-1, 60, 0);
+    EXPECT_EQ(pacer.Plan(), (PacingPlan{1, 0.0})) << "the cap lifted in a run: vsync at the display's rate";
+}
+
 TEST(DesktopFramePacerTest, VsyncThatDoesNotBlockIsReplacedByTheLimiter) {
     DesktopFramePacer pacer;
     (void)pacer.BeginFrame(60, 60);

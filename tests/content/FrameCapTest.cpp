@@ -1,0 +1,83 @@
+// The frame cap of the game's scenes: menus and pauses capped, runs free.
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/ScreenFader.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/FrameCap.h"
+#include "shell/GameController.h"
+#include "shell/RunPause.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+class FrameCapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::PlayerPrefs::OpenInMemory();
+        hl::PlayerPrefs::SetInt("PP", 1);
+        hl::Analytics::DisableLogFile();
+        hl::Audio::Install(engine);
+        hl::Physics::Install(engine);
+        hl::AnimationSystem::Install(engine);
+        hl::UiSystem::Install(engine);
+        hl::ScreenFader::Install(engine);
+        content::RegisterScenes(engine);
+        hl::Application::SetFrameRateCap(0);
+    }
+    void TearDown() override {
+        hl::Analytics::Shutdown();
+        hl::Application::SetFrameRateCap(0);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.Tick(1.0f / 60.0f);
+    }
+
+    hl::test::TestEngine engine;
+};
+
+TEST_F(FrameCapTest, TheGameplayMenuAndThePauseAreCappedAndARunIsNot) {
+    engine.LoadSceneNow(2);
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), FrameCap::kMenuFps) << "the main menu";
+    GameController* controller = GameController::instance;
+    ASSERT_NE(controller, nullptr);
+    controller->StartGame();
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), 0) << "a run plays at the display's rate";
+    RunPause* pause = hl::FindObjectOfType<RunPause>();
+    ASSERT_NE(pause, nullptr);
+    pause->Pause();
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), FrameCap::kMenuFps) << "paused";
+    pause->Resume();
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), 0);
+    controller->OnFail();
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), FrameCap::kMenuFps) << "the end screen is a menu";
+}
+
+TEST_F(FrameCapTest, TheSplashIsCappedAndADeveloperSceneAfterItIsNot) {
+    engine.LoadSceneNow(0);
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), FrameCap::kMenuFps);
+    engine.LoadSceneNow(3);  // the rope lab: no cap of its own
+    Frames(2);
+    EXPECT_EQ(hl::Application::FrameRateCap(), 0);
+}
+
+TEST(FrameCapChoice, OnlyARunThatPlaysIsFree) {
+    EXPECT_EQ(FrameCap::Choose(false, false), FrameCap::kMenuFps);
+    EXPECT_EQ(FrameCap::Choose(true, false), 0);
+    EXPECT_EQ(FrameCap::Choose(true, true), FrameCap::kMenuFps);
+}
+
+}  // namespace
