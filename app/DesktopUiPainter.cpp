@@ -225,7 +225,7 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
             if (const auto* image = dynamic_cast<const hl::Image*>(component.get())) {
                 DrawImage(list, *image, r, alpha, held != nullptr && &held->GetGameObject() == element.object);
             } else if (const auto* text = dynamic_cast<const hl::Text*>(component.get())) {
-                const float size = static_cast<float>(text->fontSize) * element.pixelsPerUnit.y;
+                const float size = TextSize(*text, element.pixelsPerUnit.y, r.width);
                 hl::Color color = text->DrawColor();
                 color.a *= alpha;
                 if (const auto* outline = element.object->GetComponent<hl::Outline>(); outline != nullptr && outline->IsEnabled()) {
@@ -251,6 +251,28 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
         }
     }
     DrawFocus(list, screenHeight);
+}
+
+float DesktopUiPainter::TextSize(const hl::Text& text, float pixelsPerUnit, float width) const noexcept {
+    const float built = static_cast<float>(text.fontSize) * pixelsPerUnit;
+    const float scale = hl::Text::SizeScale();
+    if (scale == 1.0f || text.text.empty() || !(built > 0.0f)) return built;
+    // Larger, as far as the widest line still fits the rectangle; never smaller than built.
+    const float larger = built * scale;
+    ImFont* font = FontFor(larger, text.bold);
+    float widest = 0.0f;
+    std::size_t start = 0;
+    const std::string_view all = text.text;
+    while (start <= all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        widest = std::max(widest, font->CalcTextSizeA(larger, FLT_MAX, 0.0f, all.data() + start, all.data() + end).x);
+        start = end + 1;
+    }
+    // A little room is left at the sides: labels sit beside icons.
+    const float room = width * 0.92f;
+    if (widest <= room || widest <= 0.0f) return larger;
+    return std::max(built, larger * room / widest);
 }
 
 void DesktopUiPainter::DrawFocus(ImDrawList& list, float screenHeight) {

@@ -19,6 +19,7 @@ struct ImFont;
 
 namespace hl {
 class Image;
+class Text;
 }
 
 namespace app {
@@ -68,6 +69,8 @@ private:
     void BuildFonts(int screenHeight);
     [[nodiscard]] ImFont* FontFor(float sizePixels, bool bold) const noexcept;
     void DrawCanvases(ImDrawList& list, float screenHeight);
+    // A text's size in pixels: as built, or larger by the text scale as far as `width` allows.
+    [[nodiscard]] float TextSize(const hl::Text& text, float pixelsPerUnit, float width) const noexcept;
     // The ring around the button that has the keyboard focus, when it is seen.
     void DrawFocus(ImDrawList& list, float screenHeight);
     // `alpha` is the product of the canvas groups above the image; `pressed` sinks a raised sprite.

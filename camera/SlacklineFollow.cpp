@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Time.h"
+#include "shell/Accessibility.h"
 
 void SlacklineFollow::Setup(hl::Transform& rig, hl::Transform* walker, hl::Transform* ropeMidPoint,
                             RopeProgress rope) noexcept {
@@ -46,7 +47,11 @@ void SlacklineFollow::Step(hl::Transform& rig) noexcept {
     if (cam == nullptr) return;
     const float dt = hl::Time::DeltaTime();
     const hl::Transform* midPoint = _midPoint.Get();
-    if (IsJumping) {
+    // Reduced motion: the camera looks along the rig, whose pitch follows the progress smoothly,
+    // and never swings to the wind, the rope's wobble or a jump.
+    if (Accessibility::ReducedMotion()) {
+        cam->SetLocalRotation(hl::Quaternion::Slerp(cam->LocalRotation(), hl::Quaternion::Identity(), dt));
+    } else if (IsJumping) {
         const hl::Quat look = hl::Quaternion::LookRotation(walkerPosition - desiredPos);
         cam->SetRotation(hl::Quaternion::Lerp(cam->Rotation(), look, 3.0f * dt));
     } else if (RotateCamera && midPoint != nullptr) {

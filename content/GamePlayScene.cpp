@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include "content/AccessibilityScreen.h"
 #include "content/CameraZones.h"
 #include "content/DeveloperTools.h"
 #include "content/PanelMotion.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "shell/ABDependent.h"
+#include "shell/AccessibilityScene.h"
 #include "shell/EnableLater.h"
 #include "shell/GameController.h"
 #include "shell/LevelProperties.h"
@@ -110,7 +112,7 @@ void BuildMainMenu(hl::GameObject* mainMenu, GameController* controller) {
     AddCoinRow(root, "CoinsHud", {0.0f, 1.0f}, {250.0f, -110.0f});
 }
 
-void BuildSettings(hl::GameObject* screen, GameController* controller) {
+hl::Transform* BuildSettings(hl::GameObject* screen, GameController* controller) {
     // The card sits in a holder that shrinks it away when the panel closes; the card's own entry
     // scales the card, so the two motions never write the same transform.
     hl::GameObject* holder = hl::GameObject::Create("SettingsPanel", &screen->GetTransform());
@@ -126,14 +128,14 @@ void BuildSettings(hl::GameObject* screen, GameController* controller) {
     closing->OnDelayClick.Bind(controller, "SettingsBtn", false);
 
     auto* panel = screen->AddComponent<SettingsPanel>();
-    hl::Button* sound = ui::MakePanel("SoundButton", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 170.0f}, kToggleSize,
+    hl::Button* sound = ui::MakePanel("SoundButton", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 210.0f}, kToggleSize,
                                       ui::kGoodButton, "Button/SoundOn")
                             ->AddComponent<hl::Button>();
-    ui::MakeLabel("SoundLabel", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 0.0f}, {320.0f, 80.0f}, "Sound", 52, true);
-    hl::Button* vibration = ui::MakePanel("VibrationButton", card, {0.5f, 0.5f}, {kToggleSpacing * 0.5f, 170.0f},
+    ui::MakeLabel("SoundLabel", card, {0.5f, 0.5f}, {-kToggleSpacing * 0.5f, 40.0f}, {320.0f, 80.0f}, "Sound", 52, true);
+    hl::Button* vibration = ui::MakePanel("VibrationButton", card, {0.5f, 0.5f}, {kToggleSpacing * 0.5f, 210.0f},
                                           kToggleSize, ui::kGoodButton, "Button/VibrationOn")
                                 ->AddComponent<hl::Button>();
-    ui::MakeLabel("VibrationLabel", card, {0.5f, 0.5f}, {kToggleSpacing * 0.5f, 0.0f}, {320.0f, 80.0f}, "Vibration", 52,
+    ui::MakeLabel("VibrationLabel", card, {0.5f, 0.5f}, {kToggleSpacing * 0.5f, 40.0f}, {320.0f, 80.0f}, "Vibration", 52,
                   true);
     for (hl::Button* toggle : {sound, vibration}) {
         auto* click = toggle->GetGameObject().AddComponent<SoundInstance>();
@@ -145,12 +147,13 @@ void BuildSettings(hl::GameObject* screen, GameController* controller) {
     panel->Music = BttonsOnOff{sound, "Button/SoundOn", "ButtonOff/SoundOff"};
     panel->Vibration = BttonsOnOff{vibration, "Button/VibrationOn", "ButtonOff/VibrationOff"};
 
-    hl::Button* rate = ui::MakeButton("RateButton", card, {0.5f, 0.5f}, {0.0f, -190.0f}, "Rate us", ui::kButton,
+    hl::Button* rate = ui::MakeButton("RateButton", card, {0.5f, 0.5f}, {0.0f, -110.0f}, "Rate us", ui::kButton,
                                       ui::kButtonSize, "Star");
     rate->onClick.Bind(panel, "RateUsLink");
-    hl::Button* terms = ui::MakeButton("SettingsTermsButton", card, {0.5f, 0.5f}, {0.0f, -390.0f}, "Terms of use",
+    hl::Button* terms = ui::MakeButton("SettingsTermsButton", card, {0.5f, 0.5f}, {0.0f, -290.0f}, "Terms of use",
                                        ui::kQuietButton, {560.0f, 140.0f}, "Page");
     terms->onClick.Bind(panel, "PrivacyPolicyLink");
+    return card;
 }
 
 void BuildComplete(hl::GameObject* screen, GameController* controller) {
@@ -220,7 +223,11 @@ void BuildGamePlayScene() {
     hl::GameObject* fail = ui::MakeScreen("LevelFailScreen", root, ui::kDim);
     hl::GameObject* scorePanel = BuildFail(fail, controller);
     hl::GameObject* settingsScreen = ui::MakeScreen("SettingsScreen", root, ui::kDim);
-    BuildSettings(settingsScreen, controller);
+    hl::Transform* settingsCard = BuildSettings(settingsScreen, controller);
+    // The accessibility settings open over the settings; they set the scene's speed.
+    auto* accessibility = hl::GameObject::Create("Accessibility")->AddComponent<AccessibilityScene>();
+    accessibility->gameSpeed = true;
+    BuildAccessibilityScreen(root, settingsScreen, settingsCard, accessibility);
 
     // Screens other than the main menu wait hidden, so their counters, held buttons and settings
     // refresh start when they are first shown, not at load.
@@ -253,7 +260,8 @@ void BuildGamePlayScene() {
         BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
     controller->levels = {slacklineLevel, ziplineLevel};
 
-    // Last of the run's screen, so that its button sits over the touch field.
+    // Over the run's screens: the captions, then the pause, whose button sits over the touch field.
+    BuildCaptions(root);
     BuildPause(gamePlay, root);
 
     BuildDeveloperTools();

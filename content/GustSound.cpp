@@ -1,5 +1,6 @@
 #include "content/GustSound.h"
 
+#include "shell/Captions.h"
 #include "shell/SoundManager.h"
 
 namespace content {
@@ -9,6 +10,7 @@ void GustSound::LateUpdate() {
     const bool blowing = system != nullptr && system->IsActiveAndEnabled() && system->emission.enabled;
     if (blowing == blowing_) return;
     blowing_ = blowing;
+    if (blowing) Captions::Say(Captions::Cue::Wind);  // heard or not
     SoundManager* sound = SoundManager::instance;
     if (sound == nullptr) return;
     if (blowing) {

@@ -2,6 +2,7 @@
 
 #include "content/UiKit.h"
 #include "platform/ui/Button.h"
+#include "shell/AccessibilityScene.h"
 #include "shell/FrameCap.h"
 #include "shell/ModeSelection.h"
 
@@ -15,6 +16,7 @@ constexpr int kZiplineMode = 2;
 void BuildModeSelectionScene() {
     auto* modes = hl::GameObject::Create("ModeSelection")->AddComponent<ModeSelection>();
     hl::GameObject::Create("FrameCap")->AddComponent<FrameCap>();  // a menu all along
+    hl::GameObject::Create("Accessibility")->AddComponent<AccessibilityScene>();
 
     hl::GameObject* canvas = ui::MakeCanvas("ModeCanvas");
     hl::Transform* root = &canvas->GetTransform();

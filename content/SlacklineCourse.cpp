@@ -23,6 +23,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shell/CaptionCue.h"
+#include "shell/HintStyle.h"
 #include "shell/FixedTouchField.h"
 #include "shell/SoundInstance.h"
 #include "slackline/Audiance.h"
@@ -211,6 +213,7 @@ Audiance* BuildCrowd(hl::Transform* parent) {
     camera->depth = 1.0f;
     auto* cheer = view->AddComponent<SoundInstance>();
     cheer->Sound = SoundType::Cheer;
+    view->AddComponent<CaptionCue>()->cue = Captions::Cue::Crowd;
     view->SetActive(false);
     crowd->FinishCam = view;
     return crowd;
@@ -304,6 +307,7 @@ hl::GameObject* BuildHint(const std::string& name, hl::Transform* screen, float 
                   true)
         ->color = kHintColor;
     ui::AddEntry(hint, 0.2f, 0.8f);
+    hint->AddComponent<HintStyle>();
     hint->SetActive(false);
     return hint;
 }
@@ -320,7 +324,8 @@ SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen) {
                                         Color{0.04f, 0.07f, 0.14f, 0.55f});
     ui::MakeIcon("DragHintHand", &help->GetTransform(), {0.0f, 0.5f}, {80.0f, 0.0f}, {96.0f, 96.0f}, "Hand");
     ui::MakeLabel("DragHintText", &help->GetTransform(), {0.5f, 0.5f}, {50.0f, 0.0f}, {640.0f, 90.0f},
-                  "Hold and drag to balance", 44, true);
+                  "Hold and drag to balance", 44, true, true);  // rimmed: the pill lets the sky through
+    help->AddComponent<HintStyle>();
     touch->helpObj = help;
 
     hl::GameObject* panel = ui::MakeScreen("GamePanel", gamePlayScreen);

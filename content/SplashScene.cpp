@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "shell/AccessibilityScene.h"
 #include "shell/FrameCap.h"
 #include "shell/Initilization.h"
 #include "shell/SoundManager.h"
@@ -35,6 +36,7 @@ void BuildSplashScene() {
 
     auto* splash = hl::GameObject::Create("Splash")->AddComponent<Splash>();
     hl::GameObject::Create("FrameCap")->AddComponent<FrameCap>();  // a menu all along
+    hl::GameObject::Create("Accessibility")->AddComponent<AccessibilityScene>();
 
     hl::GameObject* canvas = ui::MakeCanvas("SplashCanvas");
     hl::Transform* root = &canvas->GetTransform();

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "shell/Captions.h"
 #include "shell/VibrationOld.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
@@ -85,6 +86,7 @@ hl::Routine SittingBird::SittingRoutine() {
     if (hl::Transform* spot = targetSide) body.SetParent(spot);
     if (WalkingPlayer* walker = player) walker->SetWeightOnRod(true, sittingSide ? 1.0f : -1.0f, kWeight);
     VibrationOld::Vibrate(kBuzzMs);
+    Captions::Say(Captions::Cue::BirdLanding);
     StartCoroutine(FlyOffRoutine(hl::Random::Range(kMinSit, kMaxSit)));
 }
 

@@ -29,13 +29,15 @@ void ScreenTransition::OnEnable() {
 
 void ScreenTransition::Update() {
     if (progress_ >= 1.0f) return;
-    progress_ = Mathf::Clamp01(progress_ + Time::UnscaledDeltaTime() / duration);
+    const float length = reducedMotion_ ? duration * kCalmStretch : duration;
+    progress_ = Mathf::Clamp01(progress_ + Time::UnscaledDeltaTime() / length);
     Apply();
 }
 
 void ScreenTransition::Apply() noexcept {
-    const float e = EaseOut(progress_);
-    const float scale = Mathf::Lerp(startScale, 1.0f, e);
+    // Reduced motion: a plain linear fade, nothing grows.
+    const float e = reducedMotion_ ? progress_ : EaseOut(progress_);
+    const float scale = reducedMotion_ ? 1.0f : Mathf::Lerp(startScale, 1.0f, e);
     GetTransform().SetLocalScale(Vec3(scale, scale, 1.0f));
     if (CanvasGroup* group = group_) group->alpha = fade ? e : 1.0f;
 }

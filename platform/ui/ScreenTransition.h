@@ -23,11 +23,18 @@ public:
     // 0 at the showing .. 1 once settled.
     [[nodiscard]] float Progress() const noexcept { return progress_; }
 
+    // Reduced motion (an accessibility setting): every transition fades without growing, over a
+    // softer, longer ease (kCalmStretch times its duration).
+    static constexpr float kCalmStretch = 1.5f;
+    static void SetReducedMotion(bool reduced) noexcept { reducedMotion_ = reduced; }
+    [[nodiscard]] static bool ReducedMotion() noexcept { return reducedMotion_; }
+
 private:
     void Apply() noexcept;
 
     Ref<CanvasGroup> group_;
     float progress_ = 1.0f;
+    static inline bool reducedMotion_ = false;
 };
 
 }  // namespace hl

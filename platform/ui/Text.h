@@ -20,6 +20,14 @@ public:
     bool bold = false;
 
     Text() noexcept { raycastTarget = false; }
+
+    // Larger text (an accessibility setting): every text is drawn this many times its size, as
+    // far as its rectangle's width allows. 1 is the size as built.
+    static void SetSizeScale(float scale) noexcept { sizeScale_ = scale > 0.0f ? scale : 1.0f; }
+    [[nodiscard]] static float SizeScale() noexcept { return sizeScale_; }
+
+private:
+    static inline float sizeScale_ = 1.0f;
 };
 
 }  // namespace hl

@@ -3,7 +3,9 @@
 #include "camera/CameraControll.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/services/PlayerPrefs.h"
 #include "platform/spline/Spline.h"
+#include "shell/Accessibility.h"
 #include "slackline/DynamicRope.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MathAssertions.h"
@@ -311,6 +313,23 @@ TEST_F(CameraControllTest, WithNeitherAimTheCameraEasesBackToStraightAhead) {
                              Quaternion::Slerp(Quaternion::Euler(0, 40, 0), Quaternion::Identity(), kDt)));
     Frames(400);
     EXPECT_LT(Quaternion::Angle(cam->LocalRotation(), Quaternion::Identity()), 0.5f);
+}
+
+TEST_F(CameraControllTest, WithReducedMotionNeitherTheWindNorAJumpTurnsTheCamera) {
+    hl::PlayerPrefs::OpenInMemory();
+    Accessibility::Set(game_keys::ReducedMotion, true);
+    control->SetupSlacklineCam(&walker->GetTransform(), midPoint, Progress());
+    control->follow.midPointOffset = Vec3(1.5f, 0, 0);  // the wind's swing
+    for (bool jumping : {false, true}) {
+        cam->SetLocalRotation(Quaternion::Euler(0, 20, 0));
+        control->follow.RotateCamera = true;
+        control->follow.IsJumping = jumping;
+        Frames(1);
+        EXPECT_TRUE(RotationNear(cam->LocalRotation(), Quaternion::Slerp(Quaternion::Euler(0, 20, 0), Quaternion::Identity(), kDt)));
+        Frames(400);
+        EXPECT_LT(Quaternion::Angle(cam->LocalRotation(), Quaternion::Identity()), 0.5f) << "straight along the rig";
+    }
+    hl::PlayerPrefs::OpenInMemory();
 }
 
 TEST_F(CameraControllTest, ASteadySlacklineFollowAllocatesNothing) {

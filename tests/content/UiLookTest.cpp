@@ -22,6 +22,8 @@
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/AccessibilityPanel.h"
+#include "shell/RunPause.h"
 #include "shell/GameController.h"
 #include "shell/GameData.h"
 #include "tests/content/UiContrast.h"
@@ -121,6 +123,14 @@ TEST_F(UiLookTest, EveryScreenOfTheGameplaySceneOffersThumbSizedSeparateButtonsA
     const Case cases[] = {
         {"main menu", [](GameController&) {}},
         {"settings", [](GameController& c) { c.SettingsBtn(true); }},
+        {"accessibility", [](GameController& c) {
+             c.SettingsBtn(true);
+             hl::FindObjectOfType<AccessibilityPanel>(true)->Open();
+         }},
+        {"pause", [](GameController& c) {
+             c.StartGame();
+             hl::FindObjectOfType<RunPause>()->Pause();
+         }},
         {"level complete", [](GameController& c) { c.StartGame(), c.OnComplete(); }},
         {"level fail (zipline, with its score)", [](GameController& c) {
              GameData::LevelId(1);

@@ -1,0 +1,75 @@
+#include "content/AccessibilityScreen.h"
+
+#include "content/UiKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "shell/AccessibilityPanel.h"
+#include "shell/AccessibilityScene.h"
+#include "shell/Captions.h"
+
+namespace content {
+
+namespace {
+// --- layout, canvas units on the 1080 x 1920 reference ---
+constexpr hl::Vec2 kCardSize{940.0f, 1300.0f};
+constexpr hl::Vec2 kToggleSize{820.0f, 150.0f};
+constexpr float kFirstToggleY = -300.0f;  // from the card's top
+constexpr float kToggleSpacing = 190.0f;
+constexpr hl::Vec2 kCaptionSize{960.0f, 110.0f};
+constexpr float kCaptionHeight = 330.0f;  // above the bottom, clear of the drag hint
+
+AccessibilityPanel::Toggle MakeToggle(const char* name, hl::Transform* card, int row, const char* caption, const char* operation,
+                                      AccessibilityPanel* panel) {
+    hl::Button* button = ui::MakeButton(name, card, {0.5f, 1.0f}, {0.0f, kFirstToggleY - kToggleSpacing * static_cast<float>(row)},
+                                        std::string(caption) + ": Off", ui::kQuietButton, kToggleSize);
+    button->onClick.Bind(panel, operation);
+    AccessibilityPanel::Toggle toggle;
+    toggle.button = button;
+    toggle.label = button->GetGameObject().GetComponentInChildren<hl::Text>();
+    toggle.caption = caption;
+    return toggle;
+}
+}  // namespace
+
+void BuildAccessibilityScreen(hl::Transform* canvasRoot, hl::GameObject* settingsScreen, hl::Transform* settingsCard,
+                              AccessibilityScene* scene) {
+    hl::GameObject* screen = ui::MakeScreen("AccessibilityScreen", canvasRoot, ui::kDim);
+    auto* panel = screen->AddComponent<AccessibilityPanel>();
+    panel->scene = scene;
+    panel->Beneath = settingsScreen;
+    panel->OnColor = ui::kGoodButton;
+    panel->OffColor = ui::kQuietButton;
+    hl::GameObject* card = ui::MakePanel("AccessibilityCard", &screen->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+    ui::AddEntry(card, 0.3f, 0.85f);
+    hl::Transform* face = &card->GetTransform();
+    ui::MakeLabel("AccessibilityTitle", face, {0.5f, 1.0f}, {0.0f, -120.0f}, {720.0f, 130.0f}, "Accessibility", 84, true);
+    hl::Button* close = ui::MakeIconButton("AccessibilityBackButton", face, {1.0f, 1.0f}, {-45.0f, -45.0f}, "Close",
+                                           ui::kButton, ui::kCornerButtonSize);
+    close->onClick.Bind(panel, "Close");
+    panel->ReducedMotion = MakeToggle("ReducedMotionButton", face, 0, "Reduced motion", "ReducedMotionBtn", panel);
+    panel->SlowGame = MakeToggle("SlowGameButton", face, 1, "Slower game (0.75x)", "SlowGameBtn", panel);
+    panel->LargeText = MakeToggle("LargeTextButton", face, 2, "Larger text", "LargeTextBtn", panel);
+    panel->HighContrast = MakeToggle("HighContrastButton", face, 3, "High-contrast hints", "HighContrastBtn", panel);
+    panel->Captions = MakeToggle("CaptionsButton", face, 4, "Captions", "CaptionsBtn", panel);
+    screen->SetActive(false);
+
+    hl::Button* open = ui::MakeButton("AccessibilityButton", settingsCard, {0.5f, 0.5f}, {0.0f, -460.0f}, "Accessibility",
+                                      ui::kQuietButton, {560.0f, 140.0f});
+    open->onClick.Bind(panel, "Open");
+}
+
+void BuildCaptions(hl::Transform* canvasRoot) {
+    hl::GameObject* bar = ui::MakePanel("CaptionBar", canvasRoot, {0.5f, 0.0f}, {0.0f, kCaptionHeight}, kCaptionSize,
+                                        hl::Color{0.0f, 0.0f, 0.0f, 0.8f}, "Pill");
+    bar->GetComponent<hl::Image>()->raycastTarget = false;  // words over the play field catch no finger
+    hl::Text* text = ui::MakeLabel("CaptionText", &bar->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                   kCaptionSize - hl::Vec2(60.0f, 10.0f), "", 52, true);
+    bar->SetActive(false);
+    auto* captions = hl::GameObject::Create("Captions")->AddComponent<Captions>();
+    captions->CaptionBar = bar;
+    captions->CaptionText = text;
+}
+
+}  // namespace content

@@ -1,0 +1,87 @@
+// End to end: the accessibility settings chosen on their screen, and the slower game they give.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunHighline.h"
+
+namespace {
+
+using hl::test::ReadFile;
+using hl::test::ReadTrace;
+using hl::test::RunHighline;
+using hl::test::TempDir;
+using nlohmann::json;
+
+std::vector<json> RunScene2(TempDir& dir, double seconds, const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--scene",  "2", "--seconds", std::to_string(seconds), "--prefs",
+                                     dir.File("prefs.json"), "--script", dir.Write("run.script", script), "--trace",
+                                     dir.File("trace.jsonl")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto result = RunHighline(args);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return ReadTrace(dir.File("trace.jsonl"));
+}
+
+json First(const std::vector<json>& trace, const std::string& ev, const std::string& obj) {
+    for (const json& e : trace) {
+        if (e["ev"] == ev && e.value("obj", "") == obj) return e;
+    }
+    return nullptr;
+}
+
+TEST(AccessibilityFlow, EachToggleOnTheScreenStoresItsSettingAndTheSlowerGameRunsAtThreeQuarters) {
+    TempDir dir;
+    dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1}})");
+    const auto trace = RunScene2(dir, 6.0,
+                           "0.5 click SettingsButton\n"
+                           "1.0 click AccessibilityButton\n"
+                           "1.5 click ReducedMotionButton\n"
+                           "1.7 click LargeTextButton\n"
+                           "1.9 click HighContrastButton\n"
+                           "2.1 click CaptionsButton\n"
+                           "2.3 click SlowGameButton\n"
+                           "2.6 click AccessibilityBackButton\n"
+                           "3.0 click SettingsBackButton\n"
+                           "5.0 click PlayButton\n");
+    const json prefs = json::parse(ReadFile(dir.File("prefs.json")));
+    for (const char* key : {"ReducedMotion", "LargeText", "HighContrastHints", "Captions", "SlowGame"}) {
+        EXPECT_EQ(prefs["ints"][key], 1) << key;
+    }
+    // From the slower game's click on, a second of the runner is three quarters of game time.
+    const json slow = First(trace, "click", "SlowGameButton");
+    const json play = First(trace, "click", "PlayButton");
+    ASSERT_FALSE(slow.is_null());
+    ASSERT_FALSE(play.is_null());
+    const double frames = play["frame"].get<double>() - slow["frame"].get<double>();
+    const double gameTime = play["t"].get<double>() - slow["t"].get<double>();
+    EXPECT_NEAR(gameTime / (frames / 60.0), 0.75, 0.01);
+    EXPECT_FALSE(First(trace, "show", "AccessibilityScreen").is_null());
+    EXPECT_FALSE(First(trace, "hide", "AccessibilityScreen").is_null());
+}
+
+TEST(AccessibilityFlow, TheSlowerGameOutlastsAPauseAndARecordingCarriesItIntoItsReplay) {
+    TempDir dir;
+    dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1,"SlowGame":1}})");
+    const auto trace = RunScene2(dir, 6.0, "0.5 click PlayButton\n1.0 click PauseButton\n2.0 click ResumeButton\n5.0 click PauseButton\n",
+                           {"--record", dir.File("slow.rec")});
+    // Between the resume and the next pause, three seconds of the runner are 2.25 s of game time.
+    std::vector<json> pauses, resumes;
+    for (const json& e : trace) {
+        if (e["ev"] == "pause") pauses.push_back(e);
+        if (e["ev"] == "resume") resumes.push_back(e);
+    }
+    ASSERT_EQ(pauses.size(), 2u);
+    ASSERT_EQ(resumes.size(), 1u);
+    EXPECT_NEAR(pauses[1]["t"].get<double>() - resumes[0]["t"].get<double>(), 2.25, 0.02);
+
+    // The replay starts from the recorded store, slower game included, and plays the same.
+    const std::string original = ReadFile(dir.File("trace.jsonl"));
+    const auto replay = RunHighline({"--headless", "--script", dir.File("slow.rec"), "--trace", dir.File("replay.jsonl")});
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(ReadFile(dir.File("replay.jsonl")), original);
+}
+
+}  // namespace
