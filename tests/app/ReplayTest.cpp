@@ -8,6 +8,7 @@
 
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace app {
@@ -41,14 +42,14 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 // --- the file ---------------------------------------------------------------------------------
 
-TEST(RecordingHeader, APlainScriptIsNoRecordingWhateverItsComments) {
+TEST(ReplayFileTest, APlainScriptIsNoRecordingWhateverItsComments) {
     const RecordingHeaderResult plain = ParseRecordingHeader("# seed: 5\n0 key space\n# check 1 0 0000000000000000\n");
     EXPECT_TRUE(plain.error.empty());
     EXPECT_FALSE(plain.header.isRecording);
     EXPECT_FALSE(plain.header.seed.has_value()) << "only a recording's comments mean something";
 }
 
-TEST(RecordingHeader, ReadsEveryLineARecordingWrites) {
+TEST(ReplayFileTest, ReadsEveryLineARecordingWrites) {
     const RecordingHeaderResult r = ParseRecordingHeader(
         "# highline recording 1\n"
         "# recorded by: highline 0.1, window\n"
@@ -84,7 +85,7 @@ TEST(RecordingHeader, ReadsEveryLineARecordingWrites) {
     EXPECT_EQ(h.frames, 120);
 }
 
-TEST(RecordingHeader, ABadLineOrANewerFormatIsRefusedWithItsLine) {
+TEST(ReplayFileTest, ABadLineOrANewerFormatIsRefusedWithItsLine) {
     const struct {
         const char* text;
         const char* fragment;
@@ -107,7 +108,7 @@ TEST(RecordingHeader, ABadLineOrANewerFormatIsRefusedWithItsLine) {
     }
 }
 
-TEST(ReplayRecorder, WritesEachInputAtItsFramesTimeAndTheFrameTimeWhenItChanges) {
+TEST(ReplayRecorderTest, WritesEachInputAtItsFramesTimeAndTheFrameTimeWhenItChanges) {
     ReplayRecorder::Start start;
     start.recordedBy = "test";
     start.seed = 3;
@@ -162,7 +163,7 @@ TEST(ReplayRecorder, WritesEachInputAtItsFramesTimeAndTheFrameTimeWhenItChanges)
 
 // --- runs -------------------------------------------------------------------------------------
 
-class ReplayRun : public ::testing::Test {
+class ReplayRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A replay must never touch the player's own store: point it at the test's folder.
@@ -194,7 +195,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(ReplayRun, AScriptedRunRecordedAndReplayedGivesTheSameTraceByteForByte) {
+TEST_F(ReplayRunTest, AScriptedRunRecordedAndReplayedGivesTheSameTraceByteForByte) {
     dir.Write("prefs.json", R"({"version":1,"ints":{"Coins":12,"LevelId":0},"floats":{"Sound":0.0}})");
     const auto recorded = Run({"--prefs", dir.File("prefs.json"), "--seed", "7", "--screen", "540x960", "--seconds", "12",
                                "--script", demo, "--record", dir.File("run.rec"), "--trace", dir.File("a.jsonl")});
@@ -223,7 +224,7 @@ TEST_F(ReplayRun, AScriptedRunRecordedAndReplayedGivesTheSameTraceByteForByte) {
     EXPECT_EQ(ReadFile(dir.File("again.rec")), recording);
 }
 
-TEST_F(ReplayRun, AReplayAgainstAChangedTuningValueSaysWhenTheRunsParted) {
+TEST_F(ReplayRunTest, AReplayAgainstAChangedTuningValueSaysWhenTheRunsParted) {
     // The rope lab's traveller starts crossing at once; a rope that sways more shows in its probes.
     const auto recorded = Run({"--fresh", "--development", "--scene", "3", "--seconds", "6", "--record", dir.File("lab.rec")});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
@@ -249,7 +250,7 @@ TEST_F(ReplayRun, AReplayAgainstAChangedTuningValueSaysWhenTheRunsParted) {
     EXPECT_EQ(diverged, 1) << "said once, at the first check that differs";
 }
 
-TEST_F(ReplayRun, ARecordingFromABuildThatPlayedDifferentlyIsCaughtAtTheCheckAfterThePartingPoint) {
+TEST_F(ReplayRunTest, ARecordingFromABuildThatPlayedDifferentlyIsCaughtAtTheCheckAfterThePartingPoint) {
     const auto recorded = Run({"--fresh", "--seconds", "12", "--script", demo, "--record", dir.File("run.rec")});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     std::string recording = ReadFile(dir.File("run.rec"));
@@ -265,7 +266,7 @@ TEST_F(ReplayRun, ARecordingFromABuildThatPlayedDifferentlyIsCaughtAtTheCheckAft
         << replayed.output;
 }
 
-TEST_F(ReplayRun, TheCommandLineOverridesWhatTheRecordingSays) {
+TEST_F(ReplayRunTest, TheCommandLineOverridesWhatTheRecordingSays) {
     const auto recorded = Run({"--fresh", "--seconds", "2", "--seed", "5", "--record", dir.File("run.rec")});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     // Another length and screen: the replay runs as told (and its checks may well differ).
@@ -276,7 +277,7 @@ TEST_F(ReplayRun, TheCommandLineOverridesWhatTheRecordingSays) {
     EXPECT_LE(trace.back()["frame"].get<int>(), 30);
 }
 
-TEST_F(ReplayRun, ARecordingThatCannotBeWrittenIsAnErrorBeforeTheRun) {
+TEST_F(ReplayRunTest, ARecordingThatCannotBeWrittenIsAnErrorBeforeTheRun) {
     const auto result = Run({"--fresh", "--frames", "3", "--record", dir.File("no/such/folder/run.rec")});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("cannot write the recording"), std::string::npos) << result.output;

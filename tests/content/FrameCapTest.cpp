@@ -74,7 +74,7 @@ TEST_F(FrameCapTest, TheSplashIsCappedAndADeveloperSceneAfterItIsNot) {
     EXPECT_EQ(hl::Application::FrameRateCap(), 0);
 }
 
-TEST(FrameCapChoice, OnlyARunThatPlaysIsFree) {
+TEST_F(FrameCapTest, OnlyARunThatPlaysIsFree) {
     EXPECT_EQ(FrameCap::Choose(false, false), FrameCap::kMenuFps);
     EXPECT_EQ(FrameCap::Choose(true, false), 0);
     EXPECT_EQ(FrameCap::Choose(true, true), FrameCap::kMenuFps);

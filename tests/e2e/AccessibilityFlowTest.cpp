@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {
@@ -32,7 +33,7 @@ json First(const std::vector<json>& trace, const std::string& ev, const std::str
     return nullptr;
 }
 
-TEST(AccessibilityFlow, EachToggleOnTheScreenStoresItsSettingAndTheSlowerGameRunsAtThreeQuarters) {
+TEST(AccessibilityFlowTest, EachToggleOnTheScreenStoresItsSettingAndTheSlowerGameRunsAtThreeQuarters) {
     TempDir dir;
     dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1}})");
     const auto trace = RunScene2(dir, 6.0,
@@ -62,7 +63,7 @@ TEST(AccessibilityFlow, EachToggleOnTheScreenStoresItsSettingAndTheSlowerGameRun
     EXPECT_FALSE(First(trace, "hide", "AccessibilityScreen").is_null());
 }
 
-TEST(AccessibilityFlow, TheSlowerGameOutlastsAPauseAndARecordingCarriesItIntoItsReplay) {
+TEST(AccessibilityFlowTest, TheSlowerGameOutlastsAPauseAndARecordingCarriesItIntoItsReplay) {
     TempDir dir;
     dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1,"SlowGame":1}})");
     const auto trace = RunScene2(dir, 6.0, "0.5 click PlayButton\n1.0 click PauseButton\n2.0 click ResumeButton\n5.0 click PauseButton\n",

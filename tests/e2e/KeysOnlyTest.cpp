@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::vector<std::string> RecordedActions(const std::string& recording) {
     return actions;
 }
 
-TEST(KeysOnly, TheKeyboardAloneWinsATutorialSlacklineRunFromTheFirstLaunch) {
+TEST(KeysOnlyTest, TheKeyboardAloneWinsATutorialSlacklineRunFromTheFirstLaunch) {
     TempDir dir;
     // A first launch: an empty store, so the slackline runs its tutorial.
     const auto result = RunHighline({"--headless", "--prefs", dir.File("prefs.json"), "--fresh", "--autoplay-keys", "--trace",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::vector<json> Events(const std::vector<json>& trace, const std::string& ev, 
     return out;
 }
 
-TEST(PauseFlow, FocusLossPausesTheRunHoldsGameTimeStillAndOnlyResumeEndsIt) {
+TEST(PauseFlowTest, FocusLossPausesTheRunHoldsGameTimeStillAndOnlyResumeEndsIt) {
     TempDir dir;
     const auto trace = RunGameplay(dir, 9.0,
                                    "0.5 click PlayButton\n"
@@ -58,7 +59,7 @@ TEST(PauseFlow, FocusLossPausesTheRunHoldsGameTimeStillAndOnlyResumeEndsIt) {
     EXPECT_EQ(Events(trace, "hide", "PausePanel").size(), 1u);
 }
 
-TEST(PauseFlow, EscapePausesAndEscapeAgainResumes) {
+TEST(PauseFlowTest, EscapePausesAndEscapeAgainResumes) {
     TempDir dir;
     const auto trace = RunGameplay(dir, 5.0,
                                    "0.5 click PlayButton\n"
@@ -72,14 +73,14 @@ TEST(PauseFlow, EscapePausesAndEscapeAgainResumes) {
     EXPECT_EQ(resumes[0]["t"], pauses[0]["t"]);
 }
 
-TEST(PauseFlow, OnTheMenuNeitherFocusLossNorEscapePauses) {
+TEST(PauseFlowTest, OnTheMenuNeitherFocusLossNorEscapePauses) {
     TempDir dir;
     const auto trace = RunGameplay(dir, 3.0, "0.5 focus lost\n1.0 focus gained\n1.5 key escape\n");
     EXPECT_TRUE(Events(trace, "pause").empty());
     EXPECT_TRUE(Events(trace, "show", "PausePanel").empty());
 }
 
-TEST(PauseFlow, RestartAndHomeFromThePauseLeaveWithTimeRunning) {
+TEST(PauseFlowTest, RestartAndHomeFromThePauseLeaveWithTimeRunning) {
     const struct {
         const char* button;
         int scene;  // the scene that loads

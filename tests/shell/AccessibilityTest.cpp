@@ -18,7 +18,7 @@
 #include "shell/AccessibilityScene.h"
 #include "shell/Captions.h"
 #include "shell/HintStyle.h"
-#include "tests/shell/TraceCapture.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -142,7 +142,7 @@ TEST_F(AccessibilityTest, CaptionsShowOnlyWhenOnAndGoAfterTheirTimeALaterCueRepl
         captions->CaptionBar = bar;
         captions->CaptionText = text;
     }
-    shelltest::TraceCapture trace;
+    hl::test::TraceCapture trace;
     Captions::Say(Captions::Cue::Wind);
     EXPECT_FALSE(bar->ActiveSelf()) << "captions are off by default";
 

@@ -152,7 +152,7 @@ TEST_F(FixedTouchFieldTest, APressOutsideTheFieldIsNotADrag) {
 
 // --- keys and the stick ---
 
-TEST_F(TouchFieldFixture, AHeldLeanKeyHoldsTheFieldWithASteadyDragAndLetsGoWithTheKey) {
+TEST_F(FixedTouchFieldTest, AHeldLeanKeyHoldsTheFieldWithASteadyDragAndLetsGoWithTheKey) {
     const float perFrame = KeyLean::kPixelsPerSecond / 60.0f;
     const struct {
         hl::Key key;
@@ -176,7 +176,7 @@ TEST_F(TouchFieldFixture, AHeldLeanKeyHoldsTheFieldWithASteadyDragAndLetsGoWithT
     }
 }
 
-TEST_F(TouchFieldFixture, AKeyAddsToAFingersDragAndTheFingerHoldsOnWhenTheKeyLetsGo) {
+TEST_F(FixedTouchFieldTest, AKeyAddsToAFingersDragAndTheFingerHoldsOnWhenTheKeyLetsGo) {
     hl::Input::FeedPointerDown(0, Vec2(800, 900));
     Frame();
     hl::Input::FeedKey(hl::Key::Right, true);
@@ -200,7 +200,7 @@ TEST_F(TouchFieldFixture, AKeyAddsToAFingersDragAndTheFingerHoldsOnWhenTheKeyLet
     EXPECT_FALSE(FixedTouchField::Pressed);
 }
 
-TEST_F(TouchFieldFixture, TheStickDragsByItsDeflectionAndLeftAndRightTogetherCancel) {
+TEST_F(FixedTouchFieldTest, TheStickDragsByItsDeflectionAndLeftAndRightTogetherCancel) {
     const float full = KeyLean::kPixelsPerSecond / 60.0f;
     hl::Input::FeedStick(Vec2(0.25f, 0.9f));  // only x leans
     Frame();
@@ -215,7 +215,7 @@ TEST_F(TouchFieldFixture, TheStickDragsByItsDeflectionAndLeftAndRightTogetherCan
     EXPECT_EQ(FixedTouchField::TouchDist, Vec2(0.0f));
 }
 
-TEST_F(TouchFieldFixture, KeysDragNothingWhileTheGameStandsStillOrTheFieldIsOff) {
+TEST_F(FixedTouchFieldTest, KeysDragNothingWhileTheGameStandsStillOrTheFieldIsOff) {
     hl::Time::SetTimeScale(0.0f);
     hl::Input::FeedKey(hl::Key::Right, true);
     Frame();
