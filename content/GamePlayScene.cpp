@@ -20,6 +20,7 @@
 #include "shell/EnableLater.h"
 #include "shell/GameController.h"
 #include "shell/LevelProperties.h"
+#include "shell/RecordLabel.h"
 #include "shell/MiniGames.h"
 #include "shell/SettingsPanel.h"
 #include "shell/SlackLine_Adapter.h"
@@ -47,6 +48,7 @@ hl::Curve ScorePopCurve() {
 
 // --- layout, canvas units on the 1080 x 1920 reference ---
 constexpr hl::Vec2 kCardSize{900.0f, 1100.0f};
+constexpr hl::Vec2 kEndCardSize{900.0f, 1150.0f};  // room for the record lines
 constexpr hl::Vec2 kToggleSize{230.0f, 230.0f};
 constexpr float kToggleSpacing = 360.0f;  // centre to centre
 
@@ -56,6 +58,14 @@ UIUpdate* AddCounter(hl::Text* text, UIUpdate::textEnum type, float delay) {
     counter->Text = text;
     counter->Delay = delay;
     return counter;
+}
+
+// A line that states the records each time it appears (RecordLabel), empty while there are none.
+hl::Text* AddRecordLabel(const std::string& name, hl::Transform* parent, hl::Vec2 anchor, hl::Vec2 position, hl::Vec2 size,
+                         int fontSize, RecordLabel::Says says, bool outline = false) {
+    hl::Text* text = ui::MakeLabel(name, parent, anchor, position, size, "", fontSize, true, outline);
+    text->GetGameObject().AddComponent<RecordLabel>()->says = says;
+    return text;
 }
 
 // A coin icon beside a counting number, on a pill.
@@ -103,6 +113,7 @@ void BuildMainMenu(hl::GameObject* mainMenu, GameController* controller) {
     ui::AddEntry(mainMenu, 0.25f, 1.0f);
     ui::MakeLabel("Title", root, {0.5f, 0.8f}, {0.0f, 0.0f}, {1000.0f, 200.0f}, "HIGHLINE", 150, true, true);
     ui::MakeLabel("Tagline", root, {0.5f, 0.8f}, {0.0f, -130.0f}, {1000.0f, 90.0f}, "Keep your balance", 58, true, true);
+    AddRecordLabel("BestLabel", root, {0.5f, 0.8f}, {0.0f, -225.0f}, {1000.0f, 80.0f}, 46, RecordLabel::Says::MenuBest, true);
     hl::Button* play = ui::MakeButton("PlayButton", root, {0.5f, 0.25f}, {0.0f, 0.0f}, "Play", ui::kButton,
                                       {600.0f, 180.0f}, "Play");
     play->onClick.Bind(controller, "StartGame");
@@ -157,7 +168,7 @@ hl::Transform* BuildSettings(hl::GameObject* screen, GameController* controller)
 }
 
 void BuildComplete(hl::GameObject* screen, GameController* controller) {
-    hl::Transform* card = MakeCardScreen(screen, "CompleteCard", {900.0f, 1000.0f});
+    hl::Transform* card = MakeCardScreen(screen, "CompleteCard", kEndCardSize);
     ui::MakeLabel("CompleteText", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {860.0f, 150.0f}, "Level complete!", 88, true);
     // Three stars, the middle one raised and larger.
     const struct {
@@ -168,11 +179,14 @@ void BuildComplete(hl::GameObject* screen, GameController* controller) {
         ui::MakeIcon("Star" + std::to_string(i++), card, {0.5f, 1.0f}, {s.x, s.y}, {s.side, s.side}, "Star", ui::kGold);
     }
     AddCoinRow(card, "CoinsPanel", {0.5f, 0.5f}, {0.0f, -10.0f});
+    AddRecordLabel("ResultLabel", card, {0.5f, 0.5f}, {0.0f, 95.0f}, {860.0f, 60.0f}, 40, RecordLabel::Says::Result);
+    AddRecordLabel("NewsLabel", card, {0.5f, 0.5f}, {0.0f, -150.0f}, {860.0f, 70.0f}, 52, RecordLabel::Says::News)->color =
+        ui::kGold;
     AddEndButtons(screen, card, controller);
 }
 
 hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
-    hl::Transform* card = MakeCardScreen(screen, "FailCard", {900.0f, 1000.0f});
+    hl::Transform* card = MakeCardScreen(screen, "FailCard", kEndCardSize);
     ui::MakeLabel("FailText", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {860.0f, 150.0f}, "Level failed", 88, true);
     ui::MakeLabel("FailHint", card, {0.5f, 1.0f}, {0.0f, -240.0f}, {860.0f, 80.0f}, "So close. Try again!", 52, false);
     // The zipline's score, counted up from 0 each time the panel shows.
@@ -185,6 +199,8 @@ hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
                                     {600.0f, 150.0f}, "0", 110, true);
     AddCounter(score, UIUpdate::textEnum::Score, kScoreCountDelay);
     AddCoinRow(card, "FailCoinsPanel", {0.5f, 0.5f}, {0.0f, -90.0f});
+    AddRecordLabel("FailRecordLabel", card, {0.5f, 0.5f}, {0.0f, -190.0f}, {860.0f, 60.0f}, 40,
+                   RecordLabel::Says::NewsOrResult)->color = ui::kGold;
     AddEndButtons(screen, card, controller);
     return scorePanel;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "shell/GameData.h"
 #include "shell/LevelProperties.h"
+#include "shell/Records.h"
 #include "shell/SoundManager.h"
 #include "shell/VibrationOld.h"
 
@@ -106,6 +107,7 @@ const char* GameController::ProgressionName() {
 }
 
 void GameController::StartGame() {
+    Records::RunStarted();
     hl::Ui::SetActive(MainMenuScreen, false);
     hl::Ui::SetActive(GamePlayScreen, true);
     if (LevelProperties* level = CurrentLevel()) level->StartTask();
@@ -114,6 +116,7 @@ void GameController::StartGame() {
 }
 
 void GameController::OnComplete() {
+    Records::RunEnded(true);  // before the screen that shows them
     if (SoundManager* sound = SoundManager::instance) sound->ChangeBGGamePlayVol(kFullMusicVolume);
     hl::Ui::SetActive(GamePlayScreen, false);
     hl::Ui::SetActive(LevelCompleteScreen, true);
@@ -122,6 +125,7 @@ void GameController::OnComplete() {
 }
 
 void GameController::OnFail() {
+    Records::RunEnded(false);
     hl::Ui::SetActive(ScorePanle, GameData::LevelId() == 1);
     if (SoundManager* sound = SoundManager::instance) sound->ChangeBGGamePlayVol(kFullMusicVolume);
     hl::Ui::SetActive(GamePlayScreen, false);

@@ -14,6 +14,7 @@
 #include "shell/GameController.h"
 #include "shell/GameData.h"
 #include "shell/LevelProperties.h"
+#include "shell/Records.h"
 #include "shell/SoundManager.h"
 #include "shell/VibrationOld.h"
 #include "slackline/DynamicRope.h"
@@ -99,6 +100,7 @@ void BalanceWalk_MiniGame::OnSetup() {
 
 void BalanceWalk_MiniGame::OnStartedMoving() {
     if (BalanceWalk_MiniGame* controller = Instance) controller->GameCanWork = true;
+    Records::CrossingStarted();
     StartCoroutine(AutoWind());
 }
 
@@ -199,6 +201,7 @@ void BalanceWalk_MiniGame::OnFail() {
 
 void BalanceWalk_MiniGame::PlayerReachedDest() {
     GameCanWork = false;
+    Records::CrossingEnded();
     if (WalkingPlayer* walker = currentPlayer) {
         if (AnimationHandler* handler = walker->animHandler) handler->Celebrate();
     }

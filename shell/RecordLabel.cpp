@@ -1,0 +1,26 @@
+#include "shell/RecordLabel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "shell/GameData.h"
+#include "shell/Records.h"
+
+void RecordLabel::Awake() {
+    if (!label) label = GetComponent<hl::Text>();
+}
+
+void RecordLabel::OnEnable() {
+    hl::Text* text = label;
+    if (text == nullptr) return;
+    const int level = GameData::LevelId();
+    switch (says) {
+        case Says::MenuBest: text->text = Records::MenuLine(level); break;
+        case Says::Result: text->text = Records::ResultLine(level); break;
+        case Says::News: text->text = Records::NewsLine(level); break;
+        case Says::NewsOrResult: {
+            std::string news = Records::NewsLine(level);
+            text->text = news.empty() ? Records::ResultLine(level) : std::move(news);
+            break;
+        }
+    }
+}
