@@ -145,6 +145,9 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text) {
             h.remoteConfig = std::string(value);
         } else if (key == "preferences") {
             h.preferences = std::string(value);
+        } else if (key == "attract") {
+            if (value != "0" && value != "1") return problem("is neither 0 nor 1");
+            h.attract = value == "1";
         } else if (key == "tune") {
             h.tunes.emplace_back(value);
         } else if (key == "end") {

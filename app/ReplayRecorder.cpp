@@ -27,6 +27,7 @@ ReplayRecorder::ReplayRecorder(const Start& start) : nextCheck_(kCheckInterval) 
     header_ += "# remote config: " + start.remoteConfig + "\n";
     header_ += "# preferences: " + start.preferences + "\n";
     for (const std::string& tune : start.tunes) header_ += "# tune: " + tune + "\n";
+    header_ += std::string("# attract: ") + (start.attract ? "1" : "0") + "\n";
     header_ += "# replay: highline --headless --script THIS_FILE --trace -\n";
     pending_.reserve(64);
 }

@@ -28,6 +28,7 @@ public:
         std::string remoteConfig;  // JSON object of strings, one line
         std::string preferences;   // the preference file's JSON, one line
         std::vector<std::string> tunes;  // "Type.field=value"
+        bool attract = false;            // the attract mode was on
     };
 
     explicit ReplayRecorder(const Start& start);

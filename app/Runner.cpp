@@ -73,6 +73,8 @@ options:
                         the rider meet the first obstacle
   --autoplay-keys       play the slackline with the keyboard alone: Tab and Return through the
                         menus, the arrow keys held to keep the walker upright
+  --attract             the attract mode of a window in a headless run: after 30 s untouched on
+                        the gameplay menu a run plays as a demonstration until any input
   --tune TYPE.FIELD=V   with --development: set the tuning field FIELD (a number or a flag) of
                         every TYPE component (as the developer overlay names them) to V as each
                         scene loads; may be given more than once
@@ -148,6 +150,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.autoplayFail = true;
         } else if (flag == "--autoplay-keys") {
             o.autoplayKeys = true;
+        } else if (flag == "--attract") {
+            o.attract = true;
         } else if (flag.rfind("--autoplay=", 0) == 0) {
             return fail("--autoplay takes no value or \"fail\" (--autoplay=fail)");
         } else if (flag == "--help" || flag == "-h") {

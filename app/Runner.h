@@ -40,6 +40,7 @@ struct RunOptions {
     bool autoplay = false;      // --autoplay: a hand plays the current mini-game
     bool autoplayFail = false;  // --autoplay=fail: that hand drags the wrong way
     bool autoplayKeys = false;  // --autoplay-keys: the slackline with the keyboard alone
+    bool attract = false;       // --attract: the gameplay menu's demonstration (always on in a window)
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include "app/BaseSystems.h"
 #include "content/Scenes.h"
+#include "shell/AttractMode.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Application.h"
@@ -137,6 +138,7 @@ std::string Session::Begin(const RunOptions& options) {
 
     if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(options.autoplayFail ? Autoplay::Mode::Fail : Autoplay::Mode::Win);
     if (options.autoplayKeys) keyPlay_ = std::make_unique<KeyPlay>();
+    AttractMode::Enabled = run.inWindow || run.attract || replay_.attract;
     hl::Random::InitState(run.seed);
     hl::Application::SetDevelopmentBuild(run.development || hl::Application::IsDevelopmentBuild());
     // The command line's tuning, else the recording's.
@@ -200,6 +202,7 @@ void Session::StartRecorder(const RunOptions& run) {
     start.remoteConfig = RemoteConfigLine();
     start.preferences = PreferencesLine();
     start.tunes = tunes_;
+    start.attract = AttractMode::Enabled;
     recorder_ = std::make_unique<ReplayRecorder>(start);
     ReplayRecorder* recorder = recorder_.get();
     // A demo's hand is left out: the replay's game starts that hand again by itself.
@@ -266,11 +269,24 @@ void Session::Frame(float dt) {
     while (nextAction_ < script_.size() && script_[nextAction_].time <= runTime_ + 1e-9) Deliver(script_[nextAction_++]);
     if (autoplay_) autoplay_->BeforeFrame(runTime_, step);
     if (keyPlay_) keyPlay_->BeforeFrame(runTime_, step);
+    PlayDemo(step);
     if (recorder_) recorder_->StampInput(runTime_);
     engine_->Tick(step);
     ++frames_;
     if (recorder_) recorder_->FrameEnded(frames_, runTime_, hl::Time::TimeAsDouble(), hl::Trace::Digest());
     CompareCheck();
+}
+
+void Session::PlayDemo(float step) {
+    // The demonstration's hand is a playing hand's: its input never ends the demonstration.
+    const hl::Input::SyntheticScope hand;
+    if (AttractMode::DemoPlaying()) {
+        if (!demoHand_) demoHand_ = std::make_unique<Autoplay>(Autoplay::Mode::Win);
+        demoHand_->BeforeFrame(runTime_, step);
+    } else if (demoHand_) {
+        hl::Input::FeedPointerUp(Autoplay::kFinger);  // the finger it may hold comes off the glass
+        demoHand_.reset();
+    }
 }
 
 void Session::CompareCheck() {
@@ -324,6 +340,8 @@ bool Session::End() {
     }
     engine_.reset();
     tuning_.reset();
+    demoHand_.reset();
+    AttractMode::Enabled = false;
     hl::Analytics::Shutdown();
     hl::PlayerPrefs::Close();
     hl::Trace::SetDigest(false);

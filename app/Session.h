@@ -67,10 +67,12 @@ private:
     std::string ApplyRecording(const RecordingHeader& header, RunOptions& run, bool& prefsFromRecording);
     void StartRecorder(const RunOptions& run);
     void CompareCheck();
+    void PlayDemo(float step);
 
     std::unique_ptr<hl::Engine> engine_;
     std::unique_ptr<Autoplay> autoplay_;
     std::unique_ptr<KeyPlay> keyPlay_;
+    std::unique_ptr<Autoplay> demoHand_;  // plays the attract mode's demonstrations
     std::vector<hl::ScriptAction> script_;
     std::size_t nextAction_ = 0;
     double runTime_ = 0.0;  // unscaled time the runner has advanced

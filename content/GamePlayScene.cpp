@@ -17,6 +17,7 @@
 #include "platform/ui/UiRect.h"
 #include "shell/ABDependent.h"
 #include "shell/AccessibilityScene.h"
+#include "shell/AttractMode.h"
 #include "shell/EnableLater.h"
 #include "shell/GameController.h"
 #include "shell/LevelProperties.h"
@@ -279,6 +280,17 @@ void BuildGamePlayScene() {
     // Over the run's screens: the captions, then the pause, whose button sits over the touch field.
     BuildCaptions(root);
     BuildPause(gamePlay, root);
+
+    // After half a minute untouched on the menu a run plays by itself, marked as a demonstration.
+    auto* attract = hl::GameObject::Create("AttractMode")->AddComponent<AttractMode>();
+    attract->MainMenuScreen = mainMenu;
+    attract->LevelCompleteScreen = complete;
+    attract->LevelFailScreen = fail;
+    hl::Text* demo = ui::MakeLabel("DemoLabel", root, {0.5f, 1.0f}, {0.0f, -260.0f}, {900.0f, 110.0f},
+                                   "Demo - press any key", 64, true, true);
+    demo->color = ui::kGold;
+    demo->GetGameObject().SetActive(false);
+    attract->DemoLabel = &demo->GetGameObject();
 
     BuildDeveloperTools();
 }

@@ -23,6 +23,7 @@ struct AnalyticsState {
     std::vector<AnalyticsEvent> waiting;
     bool reportedOverflow = false;
     std::map<std::string, std::string, std::less<>> config;
+    bool suppressed = false;  // a demonstration plays: its events are nobody's
 };
 
 AnalyticsState& State() {
@@ -53,6 +54,7 @@ void Deliver(AnalyticsState& state, const AnalyticsEvent& e) {
 
 void Submit(AnalyticsEvent e) {
     AnalyticsState& state = State();
+    if (state.suppressed) return;
     e.time = Time::TimeAsDouble();
     if (state.initialized) {
         Deliver(state, e);
@@ -95,6 +97,7 @@ void Analytics::Shutdown() {
     state.initialized = false;
     state.waiting.clear();
     state.reportedOverflow = false;
+    state.suppressed = false;
     state.config.clear();
     state.backend = &state.local;
     state.local.UseDefaultFile();
@@ -136,6 +139,10 @@ std::string Analytics::RemoteConfig(std::string_view key, std::string_view def) 
     if (auto it = config.find(key); it != config.end()) return it->second;
     return std::string(def);
 }
+
+void Analytics::SetSuppressed(bool suppressed) noexcept { State().suppressed = suppressed; }
+
+bool Analytics::Suppressed() noexcept { return State().suppressed; }
 
 Analytics::RemoteValues Analytics::RemoteConfigValues() { return State().config; }
 

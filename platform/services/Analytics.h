@@ -44,6 +44,10 @@ public:
     static void ProgressionEvent(ProgressionStatus status, std::string_view name1,
                                  std::string_view name2 = {}, std::optional<int> score = std::nullopt);
     static void DesignEvent(std::string_view id, std::optional<float> value = std::nullopt);
+    // While suppressed, events are dropped unseen (not sent, not traced): a demonstration's run
+    // reports nothing. Shutdown lifts it.
+    static void SetSuppressed(bool suppressed) noexcept;
+    [[nodiscard]] static bool Suppressed() noexcept;
     // Events sent before Initialize and not yet handed on.
     [[nodiscard]] static std::size_t WaitingCount() noexcept;
 
