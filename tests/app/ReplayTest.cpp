@@ -277,6 +277,30 @@ TEST_F(ReplayRunTest, TheCommandLineOverridesWhatTheRecordingSays) {
     EXPECT_LE(trace.back()["frame"].get<int>(), 30);
 }
 
+TEST_F(ReplayRunTest, AWindowRunWithItsUnevenFramesReplaysHeadlessByteForByte) {
+    const char* display = std::getenv("DISPLAY");
+    if ((display == nullptr || display[0] == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display (scripts/test.sh runs this under Xvfb)";
+    }
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // A window: real frame times, the pacer's, each one recorded as it came.
+    const auto window = RunHighline({"--fresh", "--seconds", "9", "--script", demo, "--record", dir.File("window.rec"),
+                                     "--trace", dir.File("window.jsonl")});
+    unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    if (window.output.find("running headless instead") != std::string::npos) GTEST_SKIP() << "no window: " << window.output;
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    const std::string recording = ReadFile(dir.File("window.rec"));
+    EXPECT_NE(recording.find("# recorded by: highline"), std::string::npos);
+    EXPECT_NE(recording.find(", window"), std::string::npos);
+    std::size_t frameTimes = 0;
+    for (std::size_t at = recording.find(" dt "); at != std::string::npos; at = recording.find(" dt ", at + 1)) ++frameTimes;
+    EXPECT_GT(frameTimes, 1u) << "a window's frames are not all alike, and each change is written down";
+
+    const auto replay = Run({"--script", dir.File("window.rec"), "--trace", dir.File("replay.jsonl")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(ReadFile(dir.File("replay.jsonl")), ReadFile(dir.File("window.jsonl")));
+}
+
 TEST_F(ReplayRunTest, ARecordingThatCannotBeWrittenIsAnErrorBeforeTheRun) {
     const auto result = Run({"--fresh", "--frames", "3", "--record", dir.File("no/such/folder/run.rec")});
     EXPECT_EQ(result.exitCode, 2);

@@ -73,6 +73,21 @@ TEST(PauseFlowTest, EscapePausesAndEscapeAgainResumes) {
     EXPECT_EQ(resumes[0]["t"], pauses[0]["t"]);
 }
 
+TEST(PauseFlowTest, ASecondFingerPressesThePauseButtonWhileTheFirstHoldsThePlayField) {
+    TempDir dir;
+    // The pause button stands 110 px in from the top left corner: its centre is 180 px in.
+    const auto trace = RunGameplay(dir, 4.0,
+                                   "0.5 click PlayButton\n"
+                                   "1.0 press 540 800 0\n1.1 move 600 800 0\n1.2 move 660 800 0\n"
+                                   "1.3 press 180 1740 1\n1.4 release 1\n"
+                                   "1.5 move 700 800 0\n2.0 release 0\n");
+    const auto clicks = Events(trace, "click", "PauseButton");
+    ASSERT_EQ(clicks.size(), 1u) << "the second finger's tap reached the button";
+    const auto pauses = Events(trace, "pause");
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0]["cause"], "button");
+}
+
 TEST(PauseFlowTest, OnTheMenuNeitherFocusLossNorEscapePauses) {
     TempDir dir;
     const auto trace = RunGameplay(dir, 3.0, "0.5 focus lost\n1.0 focus gained\n1.5 key escape\n");
