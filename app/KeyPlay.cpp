@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiFocus.h"
 #include "shell/GameData.h"
+#include "shell/KeyLean.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
 
@@ -84,6 +85,19 @@ void KeyPlay::Balance(float dt) {
     }
 }
 
+void KeyPlay::Steer(double now, float dt) {
+    // The drag a finger would make this frame, against what one frame of a held key gives.
+    const float drag = zipline_.Drag(now, dt, false);
+    const float halfKey = 0.5f * KeyLean::kPixelsPerSecond * dt;
+    if (drag > halfKey) {
+        Hold(hl::Key::Right);
+    } else if (drag < -halfKey) {
+        Hold(hl::Key::Left);
+    } else {
+        Hold(hl::Key::None);
+    }
+}
+
 void KeyPlay::BeforeFrame(double now, float dt) {
     if (tapped_ != hl::Key::None) {
         hl::Input::FeedKey(tapped_, false);
@@ -99,6 +113,8 @@ void KeyPlay::BeforeFrame(double now, float dt) {
     if (UseMenus(now)) return;
     if (Showing("GamePlayScreen") != nullptr && VisibleWalker() != nullptr) {
         Balance(dt);
+    } else if (Showing("GamePlayScreen") != nullptr && zipline_.Sees()) {
+        Steer(now, dt);
     } else {
         Hold(hl::Key::None);
     }

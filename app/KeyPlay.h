@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/ZiplinePilot.h"
 #include "platform/core/Object.h"
 #include "platform/input/Key.h"
 
@@ -12,11 +13,13 @@ class GameObject;
 
 namespace app {
 
-// Plays the slackline with the keyboard alone, as a player without a mouse or a touch screen
+// Plays either mini-game with the keyboard alone, as a player without a mouse or a touch screen
 // would: Tab moves the menus' focus to the button it wants (accept the terms, the stored mode,
-// play) and Return presses it; in the run it holds the right or the left arrow while the walker's
-// visible lean, judged a moment ahead, tips too far the other way, and lets go when it is upright.
-// Everything goes through the input layer as key events before each frame.
+// play) and Return presses it. On the slackline it holds the right or the left arrow while the
+// walker's visible lean, judged a moment ahead, tips too far the other way, and lets go when it is
+// upright; on the zipline it holds the arrow toward the side the autoplay's eye (ZiplinePilot)
+// would drag a finger to, for as long as that drag is more than half a key's. Everything goes
+// through the input layer as key events before each frame.
 class KeyPlay {
 public:
     // --- the lean ---
@@ -36,6 +39,7 @@ private:
     void Hold(hl::Key key);  // Left, Right or None
     bool UseMenus(double now);
     void Balance(float dt);
+    void Steer(double now, float dt);
 
     double nextTap_ = 0.0;
     double endedAt_ = -1.0;
@@ -45,6 +49,7 @@ private:
     bool haveRoll_ = false;
     float lastRoll_ = 0.0f;
     std::uint64_t walker_ = 0;
+    ZiplinePilot zipline_;
 };
 
 }  // namespace app

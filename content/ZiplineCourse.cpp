@@ -31,6 +31,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "shell/FixedTouchField.h"
+#include "shell/HintStyle.h"
 #include "shell/LevelProperties.h"
 #include "shell/UIUpdate.h"
 #include "shell/ZipLine_Adapter.h"
@@ -409,6 +410,7 @@ hl::GameObject* BuildHint(const std::string& name, hl::Transform* parent, float 
     hl::GameObject* hint = Decoration(ui::MakePanel(name, parent, {x, 0.56f}, {0.0f, 0.0f}, {330.0f, 330.0f}, ui::kDim, "Circle"));
     Decoration(ui::MakeIcon(name + "Arrow", &hint->GetTransform(), {0.5f, 0.58f}, {0.0f, 0.0f}, {190.0f, 190.0f}, arrow));
     ui::MakeLabel(name + "Text", &hint->GetTransform(), {0.5f, 0.0f}, {0.0f, -40.0f}, {420.0f, 90.0f}, text, 56, true, true);
+    hint->AddComponent<HintStyle>();
     return hint;
 }
 
@@ -424,6 +426,7 @@ void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* 
     Decoration(ui::MakeIcon("DragHintHand", &dragHint->GetTransform(), {0.5f, 0.16f}, {0.0f, 0.0f}, {150.0f, 150.0f}, "Hand"));
     ui::MakeLabel("DragHintText", &dragHint->GetTransform(), {0.5f, 0.16f}, {0.0f, -130.0f}, {800.0f, 80.0f},
                   "Drag left and right to lean", 46, true, true);
+    dragHint->AddComponent<HintStyle>();
     touch->helpObj = dragHint;
 
     hl::GameObject* score = Decoration(ui::MakePanel("ScoreHud", p, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 130.0f}, ui::kPanel, "Pill"));

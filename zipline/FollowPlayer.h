@@ -8,10 +8,13 @@ class ZipLine_miniGame;
 
 // Keeps the camera rig at a fixed world offset from the rider, so the camera travels down the chain
 // of lines with the rider without turning with it; optionally spins the rig slowly about its
-// vertical axis. The offset is what the scene gives on the rig's first frame.
+// vertical axis. The offset is what the scene gives on the rig's first frame. With reduced motion
+// (an accessibility setting) the rig follows the line's sideways sway only slowly, so the view
+// does not rock with it.
 class FollowPlayer : public hl::Component {
 public:
     static constexpr float kSpinDegreesPerSecond = 2.0f;
+    static constexpr float kCalmSeconds = 0.8f;  // reduced motion: how slowly the sideways sway is followed
 
     hl::Ref<ZipLine_miniGame> controller;  // taken from the registry on the first frame
     hl::Vec3 offset{0.0f};                 // the rig's world position minus the rider's, on the first frame
@@ -23,4 +26,8 @@ public:
 
 private:
     [[nodiscard]] const hl::Transform* Rider() const noexcept;
+
+    bool calm_ = false;  // the calm follow has its starting point
+    float calmX_ = 0.0f;
+    float calmVelocity_ = 0.0f;
 };

@@ -16,10 +16,13 @@ using hl::test::RunHighline;
 using hl::test::TempDir;
 using nlohmann::json;
 
-constexpr const char* kStore = R"({"version":1,"ints":{"PP":1,"Coins":7},"floats":{"Sound":1.0}})";
+// The gameplay scene itself sets the zipline's Score to 0 as it starts; a store that holds it already
+// is not written at all unless the demo leaves something behind.
+constexpr const char* kStore = R"({"version":1,"ints":{"PP":1,"Coins":7,"Score":0},"floats":{"Sound":1.0}})";
 
-std::vector<json> RunMenu(TempDir& dir, double seconds, const std::string& script = "", std::vector<std::string> extra = {}) {
-    dir.Write("prefs.json", kStore);
+std::vector<json> RunMenu(TempDir& dir, double seconds, const std::string& script = "", std::vector<std::string> extra = {},
+                          const std::string& store = kStore) {
+    dir.Write("prefs.json", store);
     std::vector<std::string> args = {"--headless", "--attract", "--scene", "2", "--seconds", std::to_string(seconds),
                                      "--prefs", dir.File("prefs.json"), "--trace", dir.File("trace.jsonl")};
     if (!script.empty()) {
@@ -62,6 +65,15 @@ TEST(AttractModeTest, HalfAMinuteUntouchedPlaysADemoThatEndsOnItsOwnAndLeavesThe
     EXPECT_TRUE(reloaded) << "the menu comes back";
     // The run completed, and yet nothing of it stayed: no level, no tutorial count, no records.
     EXPECT_EQ(ReadFile(dir.File("prefs.json")), kStore);
+}
+
+TEST(AttractModeTest, AZiplineDemoLeavesTheScoreTheTutorialAndTheRecordsAsTheyWere) {
+    TempDir dir;
+    const std::string store = R"({"version":1,"ints":{"PP":1,"LevelId":1,"Score":0,"Tutorial":1}})";
+    const auto demos = Demos(RunMenu(dir, 80.0, "", {}, store));
+    ASSERT_GE(demos.size(), 1u);
+    EXPECT_EQ(demos[0]["phase"], "start");
+    EXPECT_EQ(ReadFile(dir.File("prefs.json")), store);
 }
 
 TEST(AttractModeTest, AnyInputEndsTheDemoAtOnceAndKeepsTheMenuFromStartingOne) {

@@ -33,33 +33,48 @@ std::vector<std::string> RecordedActions(const std::string& recording) {
     return actions;
 }
 
-TEST(KeysOnlyTest, TheKeyboardAloneWinsATutorialSlacklineRunFromTheFirstLaunch) {
-    TempDir dir;
-    // A first launch: an empty store, so the slackline runs its tutorial.
-    const auto result = RunHighline({"--headless", "--prefs", dir.File("prefs.json"), "--fresh", "--autoplay-keys", "--trace",
-                                     dir.File("t.jsonl"), "--record", dir.File("keys.rec")});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    const auto trace = ReadTrace(dir.File("t.jsonl"));
+TEST(KeysOnlyTest, TheKeyboardAloneWinsBothMiniGamesFromTheirTutorialsAtTheFirstLaunch) {
+    const struct {
+        const char* game;
+        const char* store;  // a first launch: the terms not yet accepted, the tutorials to come
+        const char* modeButton;
+    } cases[] = {{"slackline", R"({"version":1})", "SlackLineButton"},
+                 {"zipline", R"({"version":1,"ints":{"LevelId":1}})", "ZiplineButton"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        TempDir dir;
+        dir.Write("prefs.json", c.store);
+        const auto result = RunHighline({"--headless", "--prefs", dir.File("prefs.json"), "--autoplay-keys", "--trace",
+                                         dir.File("t.jsonl"), "--record", dir.File("keys.rec")});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto trace = ReadTrace(dir.File("t.jsonl"));
 
-    // The menus were pressed through the focus, one button after another.
-    std::vector<std::string> clicks;
-    bool completed = false, failed = false;
-    for (const json& e : trace) {
-        if (e["ev"] == "click") clicks.push_back(e["obj"]);
-        if (e["ev"] == "show" && e["obj"] == "LevelCompleteScreen") completed = true;
-        if (e["ev"] == "show" && e["obj"] == "LevelFailScreen") failed = true;
-    }
-    EXPECT_EQ(clicks, (std::vector<std::string>{"AcceptButton", "SlackLineButton", "PlayButton"}));
-    EXPECT_TRUE(completed) << "the walker did not reach the end of the rope";
-    EXPECT_FALSE(failed);
-    const json prefs = json::parse(ReadFile(dir.File("prefs.json")));
-    EXPECT_EQ(prefs["ints"]["SL_Tutorial"], 1) << "the tutorial run counted as completed";
+        // The menus were pressed through the focus, one button after another.
+        std::vector<std::string> clicks;
+        bool completed = false, failed = false;
+        for (const json& e : trace) {
+            if (e["ev"] == "click") clicks.push_back(e["obj"]);
+            if (e["ev"] == "show" && e["obj"] == "LevelCompleteScreen") completed = true;
+            if (e["ev"] == "show" && e["obj"] == "LevelFailScreen") failed = true;
+        }
+        EXPECT_EQ(clicks, (std::vector<std::string>{"AcceptButton", c.modeButton, "PlayButton"}));
+        EXPECT_TRUE(completed) << "the run did not reach its end";
+        EXPECT_FALSE(failed);
+        const json prefs = json::parse(ReadFile(dir.File("prefs.json")));
+        if (std::string(c.game) == "slackline") {
+            EXPECT_EQ(prefs["ints"]["SL_Tutorial"], 1) << "the tutorial run counted as completed";
+        } else {
+            EXPECT_GT(prefs["ints"]["Tutorial"].get<int>(), 1) << "the tutorial line was passed";
+            EXPECT_GT(prefs["ints"]["Score"].get<int>(), 0);
+            EXPECT_EQ(prefs["ints"]["BestZiplineScore"], prefs["ints"]["Score"]) << "the first score is the best";
+        }
 
-    // Nothing but keys went in: no press, move or release of any pointer.
-    const std::vector<std::string> actions = RecordedActions(ReadFile(dir.File("keys.rec")));
-    ASSERT_FALSE(actions.empty());
-    for (const std::string& action : actions) {
-        EXPECT_TRUE(action == "key" || action == "keyup" || action == "dt") << action;
+        // Nothing but keys went in: no press, move or release of any pointer.
+        const std::vector<std::string> actions = RecordedActions(ReadFile(dir.File("keys.rec")));
+        ASSERT_FALSE(actions.empty());
+        for (const std::string& action : actions) {
+            EXPECT_TRUE(action == "key" || action == "keyup" || action == "dt") << action;
+        }
     }
 }
 
