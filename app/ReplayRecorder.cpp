@@ -1,5 +1,8 @@
 #include "app/ReplayRecorder.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "app/ReplayFile.h"
 #include "platform/input/Key.h"
 
@@ -7,7 +10,7 @@ namespace app {
 
 namespace {
 
-std::string Point(hl::Vec2 p) { return NumberText(p.x) + " " + NumberText(p.y); }
+constexpr std::size_t kInitialBytes = std::size_t{1} << 20;  // some minutes of a window's frames
 
 bool IsMousePlacing(const hl::FedInput& input) noexcept {
     return input.id == hl::Input::kMouse &&
@@ -29,6 +32,8 @@ ReplayRecorder::ReplayRecorder(const Start& start) : nextCheck_(kCheckInterval) 
     for (const std::string& tune : start.tunes) header_ += "# tune: " + tune + "\n";
     header_ += std::string("# attract: ") + (start.attract ? "1" : "0") + "\n";
     header_ += "# replay: highline --headless --script THIS_FILE --trace -\n";
+    // Frames append in place: nothing is allocated frame by frame but the rare doubling.
+    body_.reserve(kInitialBytes);
     pending_.reserve(64);
 }
 
@@ -40,17 +45,30 @@ void ReplayRecorder::ScreenChanged(int width, int height) {
     if (!full_) pending_.push_back({{hl::FedInput::Kind::Hover, 0, hl::Vec2(static_cast<float>(width), static_cast<float>(height))}, true});
 }
 
-void ReplayRecorder::Line(double time, const std::string& rest) {
-    body_ += NumberText(time);
+void ReplayRecorder::Number(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    body_.append(text, static_cast<std::size_t>(end - text));
+}
+
+void ReplayRecorder::Point(hl::Vec2 p) {
+    Number(p.x);
     body_ += ' ';
-    body_ += rest;
-    body_ += '\n';
+    Number(p.y);
+}
+
+void ReplayRecorder::Begin(double time, std::string_view action) {
+    Number(time);
+    body_ += ' ';
+    body_.append(action);
 }
 
 void ReplayRecorder::FrameStarts(double runTime, float step) {
     if (full_ || step == lastStep_) return;
     lastStep_ = step;
-    Line(runTime, "dt " + NumberText(step));
+    Begin(runTime, "dt ");
+    Number(step);
+    body_ += '\n';
 }
 
 void ReplayRecorder::StampInput(double runTime) {
@@ -63,27 +81,48 @@ void ReplayRecorder::StampInput(double runTime) {
         const Pending& p = pending_[i];
         const hl::FedInput& in = p.input;
         if (p.screen) {
-            Line(runTime, "screen " + std::to_string(static_cast<int>(in.position.x)) + " " +
-                              std::to_string(static_cast<int>(in.position.y)));
+            Begin(runTime, "screen ");
+            Number(static_cast<int>(in.position.x));
+            body_ += ' ';
+            Number(static_cast<int>(in.position.y));
+            body_ += '\n';
             continue;
         }
-        const std::string id = in.id >= 0 ? " " + std::to_string(in.id) : std::string();
         switch (in.kind) {
             case Kind::Hover: {
                 // A press or move of the mouse puts it there itself: the hover just before says nothing.
                 const Pending* next = i + 1 < pending_.size() ? &pending_[i + 1] : nullptr;
-                if (next != nullptr && !next->screen && IsMousePlacing(next->input) && next->input.position == in.position) break;
-                Line(runTime, "hover " + Point(in.position));
+                if (next != nullptr && !next->screen && IsMousePlacing(next->input) && next->input.position == in.position) continue;
+                Begin(runTime, "hover ");
+                Point(in.position);
                 break;
             }
-            case Kind::Down: Line(runTime, "press " + Point(in.position) + id); break;
-            case Kind::Move: Line(runTime, "move " + Point(in.position) + id); break;
-            case Kind::Up: Line(runTime, "release" + id); break;
-            case Kind::KeyDown: Line(runTime, "key " + std::string(hl::KeyName(in.id))); break;
-            case Kind::KeyUp: Line(runTime, "keyup " + std::string(hl::KeyName(in.id))); break;
-            case Kind::Focus: Line(runTime, in.id != 0 ? "focus gained" : "focus lost"); break;
-            case Kind::Stick: Line(runTime, "stick " + Point(in.position)); break;
+            case Kind::Down:
+            case Kind::Move:
+                Begin(runTime, in.kind == Kind::Down ? "press " : "move ");
+                Point(in.position);
+                break;
+            case Kind::Up: Begin(runTime, "release"); break;
+            case Kind::KeyDown:
+                Begin(runTime, "key ");
+                body_.append(hl::KeyName(in.id));
+                break;
+            case Kind::KeyUp:
+                Begin(runTime, "keyup ");
+                body_.append(hl::KeyName(in.id));
+                break;
+            case Kind::Focus: Begin(runTime, in.id != 0 ? "focus gained" : "focus lost"); break;
+            case Kind::Stick:
+                Begin(runTime, "stick ");
+                Point(in.position);
+                break;
         }
+        // Fingers carry their id; the mouse none.
+        if ((in.kind == Kind::Down || in.kind == Kind::Move || in.kind == Kind::Up) && in.id >= 0) {
+            body_ += ' ';
+            Number(in.id);
+        }
+        body_ += '\n';
     }
     pending_.clear();
 }
@@ -92,7 +131,15 @@ void ReplayRecorder::FrameEnded(long long frames, double runTime, double gameTim
     if (full_) return;
     frames_ = frames;
     if (runTime + 1e-9 >= nextCheck_) {
-        body_ += "# check " + std::to_string(frames) + " " + NumberText(gameTime) + " " + DigestText(digest) + "\n";
+        body_.append("# check ");
+        Number(static_cast<double>(frames));
+        body_ += ' ';
+        Number(gameTime);
+        body_ += ' ';
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+        body_.append(hex, 16);
+        body_ += '\n';
         while (nextCheck_ <= runTime + 1e-9) nextCheck_ += kCheckInterval;
     }
     if (header_.size() + body_.size() > kMaxBytes) full_ = true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -56,7 +57,10 @@ private:
         hl::FedInput input;
         bool screen = false;  // a screen size (input.position) rather than input
     };
-    void Line(double time, const std::string& rest);
+    // Append to the body in place.
+    void Number(double value);
+    void Point(hl::Vec2 p);
+    void Begin(double time, std::string_view action);
 
     std::string header_;
     std::string body_;

@@ -8,6 +8,7 @@
 
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
@@ -159,6 +160,33 @@ TEST(ReplayRecorderTest, WritesEachInputAtItsFramesTimeAndTheFrameTimeWhenItChan
     EXPECT_EQ(back.header.frames, 3);
     ASSERT_EQ(back.header.checks.size(), 1u);
     EXPECT_EQ(back.header.checks[0].digest, 0xabcu);
+}
+
+TEST(ReplayRecorderTest, AWindowsFramesWithTheirInputAreRecordedWithoutAllocating) {
+    ReplayRecorder::Start start;
+    start.recordedBy = "test";
+    ReplayRecorder recorder(start);
+    using Kind = hl::FedInput::Kind;
+    double now = 0.0;
+    long long frame = 0;
+    // Every frame a new frame time, the mouse dragged, a key, and a check each second.
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const float step = 0.016f + 0.0001f * static_cast<float>(i % 7);
+            recorder.FrameStarts(now, step);
+            now += step;
+            recorder.Observe({Kind::Hover, hl::Input::kMouse, {10.5f + static_cast<float>(i), 20}});
+            recorder.Observe({Kind::Move, 3, {10.25f, static_cast<float>(i)}});
+            recorder.Observe({Kind::KeyDown, static_cast<int>(hl::Key::Right), {}});
+            recorder.StampInput(now);
+            recorder.FrameEnded(++frame, now, now, 0x1234u + static_cast<std::uint64_t>(i));
+        }
+    };
+    frames(10);
+    hl::test::AllocationCounter counter;
+    frames(600);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_FALSE(recorder.Full());
 }
 
 // --- runs -------------------------------------------------------------------------------------
