@@ -75,8 +75,11 @@ std::string Session::ApplyRecording(const RecordingHeader& header, RunOptions& r
     prefsFromRecording = run.prefsFile.empty() && !run.fresh && header.preferences.has_value();
     if (prefsFromRecording) {
         hl::PrefMap values;
-        if (std::string why = hl::PrefsCodec::Decode(*header.preferences, values); !why.empty()) {
-            return "the recording's preferences do not read: " + why;
+        const hl::PrefsCodec::DecodeResult decoded = hl::PrefsCodec::Decode(*header.preferences, values);
+        // The run began from exactly this store: a value left out would be another start.
+        if (!decoded.Whole()) {
+            return "the recording's preferences do not read: " +
+                   (decoded.error.empty() ? decoded.dropped.front() : decoded.error);
         }
         hl::PlayerPrefs::OpenInMemory();
         hl::PlayerPrefs::ReplaceAll(std::move(values));
