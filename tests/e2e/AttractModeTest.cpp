@@ -57,7 +57,9 @@ TEST(AttractModeTest, HalfAMinuteUntouchedPlaysADemoThatEndsOnItsOwnAndLeavesThe
     for (const json& e : trace) {
         const int frame = e["frame"];
         const bool during = frame >= demos[0]["frame"].get<int>() && frame <= demos[1]["frame"].get<int>();
-        if (during) EXPECT_NE(e["ev"], "analytics") << "a demonstration reports nothing: " << e.dump();
+        if (during) {
+            EXPECT_NE(e["ev"], "analytics") << "a demonstration reports nothing: " << e.dump();
+        }
         if (e["ev"] == "show" && e["obj"] == "LevelCompleteScreen") completed = true;
         if (e["ev"] == "scene" && frame == demos[1]["frame"].get<int>()) reloaded = true;
     }
