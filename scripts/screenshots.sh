@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
 # docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png,
-# docs/zipline-boost.png;
+# docs/zipline-boost.png, docs/pause.png, docs/accessibility.png;
 # 540 x 960; docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a
 # store past the tutorial), a fixed seed and frame time, drawn by Mesa's software renderer under
 # Xvfb (when xvfb-run is there) so that every machine makes the same pictures.
@@ -38,6 +38,8 @@ shoot docs/splash.png --seconds 1
 shoot docs/mainmenu.png --scene 2 --seconds 2
 shoot docs/settings.png --scene 2 --seconds 2 --script scripts/settings.script
 shoot docs/fail.png --scene 2 --development --seconds 2.5 --script scripts/fail.script
+shoot docs/pause.png --scene 2 --seconds 2.2 --script scripts/pause.script
+shoot docs/accessibility.png --scene 2 --seconds 1.8 --script scripts/accessibility.script
 # Play pressed, then no hand: the tutorial's hint as the walker tips, and the fall after it.
 shoot docs/slackline-tutorial.png --scene 2 --seconds 9.1 --script scripts/slackline-play.script
 STORE="$scratch/past-tutorial.json" shoot docs/slackline-fall.png --scene 2 --seconds 9.85 --script scripts/slackline-play.script
