@@ -3,33 +3,14 @@
 #include <cmath>
 #include <optional>
 
+#include "app/WalkerLean.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "shell/GameData.h"
-#include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/WalkingPlayer.h"
 
 namespace app {
-
-namespace {
-
-// The walker on screen, if there is one.
-const WalkingPlayer* VisibleWalker() noexcept {
-    const BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
-    const WalkingPlayer* walker = controller != nullptr ? controller->currentPlayer.Get() : nullptr;
-    return walker != nullptr && walker->GetGameObject().ActiveInHierarchy() ? walker : nullptr;
-}
-
-// How far the walker leans, in degrees, as the eye sees it from behind: positive when its head is
-// to the left of its feet.
-float VisibleLean(const WalkingPlayer& walker) noexcept {
-    const hl::Vec3 up = walker.GetTransform().Rotation() * hl::Vec3(0.0f, 1.0f, 0.0f);
-    return std::atan2(-up.x, up.y) * hl::Mathf::kRad2Deg;
-}
-
-}  // namespace
 
 bool Autoplay::Screen::Showing() {
     if (!object) {
@@ -91,18 +72,9 @@ bool Autoplay::ClickFirst(double now) {
 }
 
 void Autoplay::Balance(float dt) {
-    const WalkingPlayer& walker = *VisibleWalker();
-    const float roll = VisibleLean(walker);
-    if (!haveRoll_ || walker_ != walker.InstanceId()) {
-        walker_ = walker.InstanceId();
-        lastRoll_ = roll;
-        haveRoll_ = true;
-    }
-    const float speed = dt > 0.0f ? (roll - lastRoll_) / dt : 0.0f;
-    lastRoll_ = roll;
-
+    const WalkerLean::Reading lean = lean_.Read(*VisibleWalker(), dt);
     // A head to the left means a lean the game counts negative: drag right to bring it back.
-    float drag = kGain * (roll + speed * kLookAhead);
+    float drag = kGain * (lean.lean + lean.rate * kLookAhead);
     if (mode_ == Mode::Fail) drag = -drag - 1.0f;  // the wrong way, and never quite still
     Steer(drag, dt);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/WalkerLean.h"
 #include "app/ZiplinePilot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -67,9 +68,7 @@ private:
     bool done_ = false;
     bool holding_ = false;
     hl::Vec2 finger_{0.0f};
-    bool haveRoll_ = false;
-    float lastRoll_ = 0.0f;
-    std::uint64_t walker_ = 0;  // the walker whose lean was last seen, by instance id
+    WalkerLean lean_;
     ZiplinePilot zipline_;
 };
 

@@ -1,15 +1,12 @@
 #include "app/KeyPlay.h"
 
-#include <cmath>
-
+#include "app/WalkerLean.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiFocus.h"
 #include "shell/GameData.h"
 #include "shell/KeyLean.h"
-#include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/WalkingPlayer.h"
 
 namespace app {
 
@@ -21,18 +18,6 @@ hl::GameObject* Showing(std::string_view name) noexcept {
         if (object->name == name && object->ActiveInHierarchy()) return object.get();
     }
     return nullptr;
-}
-
-const WalkingPlayer* VisibleWalker() noexcept {
-    const BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
-    const WalkingPlayer* walker = controller != nullptr ? controller->currentPlayer.Get() : nullptr;
-    return walker != nullptr && walker->GetGameObject().ActiveInHierarchy() ? walker : nullptr;
-}
-
-// Degrees the walker leans as the eye sees it from behind: positive when its head is left of its feet.
-float VisibleLean(const WalkingPlayer& walker) noexcept {
-    const hl::Vec3 up = walker.GetTransform().Rotation() * hl::Vec3(0.0f, 1.0f, 0.0f);
-    return std::atan2(-up.x, up.y) * hl::Mathf::kRad2Deg;
 }
 
 }  // namespace
@@ -65,17 +50,9 @@ bool KeyPlay::UseMenus(double now) {
 }
 
 void KeyPlay::Balance(float dt) {
-    const WalkingPlayer& walker = *VisibleWalker();
-    const float roll = VisibleLean(walker);
-    if (!haveRoll_ || walker_ != walker.InstanceId()) {
-        walker_ = walker.InstanceId();
-        lastRoll_ = roll;
-        haveRoll_ = true;
-    }
-    const float speed = dt > 0.0f ? (roll - lastRoll_) / dt : 0.0f;
-    lastRoll_ = roll;
+    const WalkerLean::Reading lean = lean_.Read(*VisibleWalker(), dt);
     // A head to the left is a lean the game counts negative: the right arrow brings it back.
-    const float ahead = roll + speed * kLookAhead;
+    const float ahead = lean.lean + lean.rate * kLookAhead;
     if (ahead > kDeadBand) {
         Hold(hl::Key::Right);
     } else if (ahead < -kDeadBand) {

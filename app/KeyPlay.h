@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
+#include "app/WalkerLean.h"
 #include "app/ZiplinePilot.h"
 #include "platform/core/Object.h"
 #include "platform/input/Key.h"
@@ -46,9 +46,7 @@ private:
     bool done_ = false;
     hl::Key tapped_ = hl::Key::None;  // released at the next frame
     hl::Key held_ = hl::Key::None;
-    bool haveRoll_ = false;
-    float lastRoll_ = 0.0f;
-    std::uint64_t walker_ = 0;
+    WalkerLean lean_;
     ZiplinePilot zipline_;
 };
 
