@@ -13,4 +13,9 @@ namespace app {
 // benchmarks get the same through this one call.
 void InstallBaseSystems(hl::Engine& engine);
 
+// The engine systems the game's scenes run on, in their frame order: audio, physics, animation, the
+// UI with its keyboard focus, and the screen fader. Call it after InstallBaseSystems and before the
+// scenes are registered; the session does, and tests that build the real scenes do the same.
+void InstallGameSystems(hl::Engine& engine);
+
 }  // namespace app

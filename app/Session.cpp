@@ -10,10 +10,8 @@
 #include "app/BaseSystems.h"
 #include "content/Scenes.h"
 #include "shell/AttractMode.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Application.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -21,12 +19,8 @@
 #include "platform/services/FileSystem.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PrefsCodec.h"
-#include "platform/physics/Physics.h"
 #include "platform/math/Random.h"
-#include "platform/ui/ScreenFader.h"
 #include "platform/core/Trace.h"
-#include "platform/ui/UiFocus.h"
-#include "platform/ui/UiSystem.h"
 
 #ifndef HIGHLINE_VERSION
 #define HIGHLINE_VERSION "0"
@@ -158,12 +152,7 @@ std::string Session::Begin(const RunOptions& options) {
 
     engine_ = std::make_unique<hl::Engine>();
     InstallBaseSystems(*engine_);
-    hl::Audio::Install(*engine_);
-    hl::Physics::Install(*engine_);
-    hl::AnimationSystem::Install(*engine_);
-    hl::UiSystem::Install(*engine_);
-    hl::UiFocus::Install(*engine_);
-    hl::ScreenFader::Install(*engine_);
+    InstallGameSystems(*engine_);
     if (!tuning.empty()) {
         tuning_ = std::make_unique<TuningOverrides>(std::move(tuning));
         engine_->AddSystem(tuning_.get());

@@ -3,22 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BaseSystems.h"
 #include "camera/CameraControll.h"
 #include "content/CameraZones.h"
 #include "content/Scenes.h"
 #include "content/World.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -39,11 +35,7 @@ protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
-        hl::Physics::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
     }
     void Load(int levelId = 0) {

@@ -1,16 +1,12 @@
 // The frame cap of the game's scenes: menus and pauses capped, runs free.
 #include <gtest/gtest.h>
 
+#include "app/BaseSystems.h"
 #include "content/Scenes.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 #include "shell/FrameCap.h"
 #include "shell/GameController.h"
 #include "shell/RunPause.h"
@@ -24,11 +20,7 @@ protected:
         hl::PlayerPrefs::OpenInMemory();
         hl::PlayerPrefs::SetInt("PP", 1);
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         hl::Application::SetFrameRateCap(0);
     }

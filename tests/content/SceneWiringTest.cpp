@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseSystems.h"
 #include "content/Scenes.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
@@ -24,9 +23,7 @@ protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
     }
     void TearDown() override {

@@ -3,17 +3,14 @@
 #include <ostream>
 #include <string>
 
+#include "app/BaseSystems.h"
 #include "content/CharacterLabDriver.h"
 #include "content/Scenes.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/services/Analytics.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestEngine.h"
 
@@ -33,11 +30,7 @@ protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
     }
     void TearDown() override { hl::Analytics::Shutdown(); }

@@ -7,18 +7,15 @@
 #include <memory>
 #include <optional>
 
+#include "app/BaseSystems.h"
 #include "app/Autoplay.h"
 #include "content/Scenes.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 #include "shell/GameData.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
@@ -34,11 +31,7 @@ protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         engine.LoadSceneNow(0);
     }

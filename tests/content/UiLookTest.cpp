@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseSystems.h"
 #include "content/Scenes.h"
 #include "content/UiKit.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
@@ -19,7 +19,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
-#include "platform/ui/ScreenFader.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/AccessibilityPanel.h"
@@ -42,9 +41,7 @@ protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         hl::Screen::SetSize(540, 960);
     }

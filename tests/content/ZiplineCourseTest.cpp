@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseSystems.h"
 #include "character/RagdollSetup.h"
 #include "content/Scenes.h"
 #include "content/ZiplineCourse.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiSystem.h"
 #include "shell/AnimationControll.h"
 #include "shell/GameData.h"
 #include "shell/MiniGames.h"
@@ -38,10 +35,7 @@ protected:
     void SetUp() override {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         GameData::LevelId(1);
         engine.LoadSceneNow(2);
