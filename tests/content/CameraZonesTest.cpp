@@ -3,19 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseSystems.h"
 #include "camera/CameraControll.h"
 #include "content/CameraZones.h"
-#include "content/Scenes.h"
 #include "content/World.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScenes.h"
 
 namespace {
 
@@ -30,20 +27,13 @@ public:
     void Update() override { GetTransform().Translate(Vec3(0.0f, 0.0f, kWalkSpeed * hl::Time::DeltaTime()), hl::Space::World); }
 };
 
-class CameraZonesTest : public ::testing::Test {
+class CameraZonesTest : public hl::test::GameScenesTest {
 protected:
-    void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
-    }
     void Load(int levelId = 0) {
         hl::PlayerPrefs::SetInt("LevelId", levelId);
         engine.LoadSceneNow(2);
         Frames(2);
     }
-    void TearDown() override { hl::Analytics::Shutdown(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kDt);
     }
@@ -57,7 +47,6 @@ protected:
         walker->AddComponent<Walk>();
         return walker;
     }
-    hl::test::TestEngine engine;
 };
 
 TEST_F(CameraZonesTest, SteppingOntoTheRopeCutsToTheZonesViewAndWalkingOnGivesTheCameraBack) {

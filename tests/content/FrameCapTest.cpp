@@ -1,38 +1,31 @@
 // The frame cap of the game's scenes: menus and pauses capped, runs free.
 #include <gtest/gtest.h>
 
-#include "app/BaseSystems.h"
-#include "content/Scenes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "shell/FrameCap.h"
 #include "shell/GameController.h"
 #include "shell/RunPause.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScenes.h"
 
 namespace {
 
-class FrameCapTest : public ::testing::Test {
+class FrameCapTest : public hl::test::GameScenesTest {
 protected:
     void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
+        GameScenesTest::SetUp();
         hl::PlayerPrefs::SetInt("PP", 1);
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
         hl::Application::SetFrameRateCap(0);
     }
     void TearDown() override {
-        hl::Analytics::Shutdown();
+        GameScenesTest::TearDown();
         hl::Application::SetFrameRateCap(0);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.Tick(1.0f / 60.0f);
     }
 
-    hl::test::TestEngine engine;
 };
 
 TEST_F(FrameCapTest, TheGameplayMenuAndThePauseAreCappedAndARunIsNot) {

@@ -4,34 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseSystems.h"
-#include "content/Scenes.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScenes.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
 
 // Every scene, built the way a run builds it, wires its buttons to operations their targets have:
 // a wrong name would be logged (and stop a debug build) when the scene is built.
-class SceneWiringTest : public ::testing::Test {
+class SceneWiringTest : public hl::test::GameScenesTest {
 protected:
-    void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
-    }
     void TearDown() override {
         hl::UiSystem::Uninstall(engine);
-        hl::Analytics::Shutdown();
+        GameScenesTest::TearDown();
     }
-
-    hl::test::TestEngine engine;
 };
 
 TEST_F(SceneWiringTest, EveryButtonOfEverySceneFindsItsOperationAndNoBuildLogsAnError) {

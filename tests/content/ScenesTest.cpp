@@ -3,16 +3,12 @@
 #include <ostream>
 #include <string>
 
-#include "app/BaseSystems.h"
 #include "content/CharacterLabDriver.h"
-#include "content/Scenes.h"
-#include "platform/services/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/services/PlayerPrefs.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScenes.h"
 
 namespace {
 
@@ -25,16 +21,8 @@ struct SceneCase {
 void PrintTo(const SceneCase& scene, std::ostream* os) { *os << scene.name << " (scene " << scene.index << ")"; }
 
 // The real scenes, set up the way a run sets them up, with a finger dragging over the screen.
-class ScenesTest : public ::testing::Test {
+class ScenesTest : public hl::test::GameScenesTest {
 protected:
-    void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
-    }
-    void TearDown() override { hl::Analytics::Shutdown(); }
-
     void Frames(int count, bool drag) {
         for (int i = 0; i < count; ++i) {
             if (drag) hl::Input::FeedPointerMove(0, hl::Vec2(400.0f + static_cast<float>(i % 40) * 5.0f, 700.0f));
@@ -49,7 +37,6 @@ protected:
         engine.Tick(1.0f / 60.0f);
     }
 
-    hl::test::TestEngine engine;
 };
 
 class ScenesSteadyFrameTest : public ScenesTest, public ::testing::WithParamInterface<SceneCase> {};

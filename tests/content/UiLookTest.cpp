@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseSystems.h"
-#include "content/Scenes.h"
 #include "content/UiKit.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -26,7 +23,7 @@
 #include "shell/GameController.h"
 #include "shell/GameData.h"
 #include "tests/content/UiContrast.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScenes.h"
 
 namespace {
 
@@ -36,17 +33,14 @@ constexpr float kMinGap = 12.0f;     // pixels between neighbouring buttons
 using uicontrast::Contrast;
 using uicontrast::kMinContrast;
 
-class UiLookTest : public ::testing::Test {
+class UiLookTest : public hl::test::GameScenesTest {
 protected:
     void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
+        GameScenesTest::SetUp();
         hl::Screen::SetSize(540, 960);
     }
     void TearDown() override {
-        hl::Analytics::Shutdown();
+        GameScenesTest::TearDown();
         hl::PlayerPrefs::Close();
         hl::Screen::SetSize(1080, 1920);
     }
@@ -100,7 +94,6 @@ protected:
         EXPECT_GE(Contrast(ink, outline->effectColor), kMinContrast) << where << ": \"" << text.text << "\"";
     }
 
-    hl::test::TestEngine engine;
 };
 
 TEST_F(UiLookTest, TheSplashAndTheModeMenuOfferThumbSizedSeparateButtons) {

@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseSystems.h"
 #include "character/RagdollSetup.h"
-#include "content/Scenes.h"
 #include "content/ZiplineCourse.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "shell/AnimationControll.h"
 #include "shell/GameData.h"
 #include "shell/MiniGames.h"
 #include "slackline/DynamicRope.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameScenes.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/SpawnHurrdles.h"
 #include "zipline/Tutorial_Adapter.h"
@@ -30,13 +27,10 @@ namespace {
 
 using hl::Vec3;
 
-class ZiplineCourseTest : public ::testing::Test {
+class ZiplineCourseTest : public hl::test::GameScenesTest {
 protected:
     void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
+        GameScenesTest::SetUp();
         GameData::LevelId(1);
         engine.LoadSceneNow(2);
         engine.Tick(1.0f / 60.0f);
@@ -45,11 +39,10 @@ protected:
     }
     void TearDown() override {
         engine.Shutdown();
-        hl::Analytics::Shutdown();
+        GameScenesTest::TearDown();
         hl::PlayerPrefs::Close();
     }
 
-    hl::test::TestEngine engine;
     ZipLine_miniGame* zip = nullptr;
 };
 

@@ -5,57 +5,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "app/BaseSystems.h"
 #include "app/Autoplay.h"
-#include "content/Scenes.h"
-#include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/PlayerPrefs.h"
 #include "shell/GameData.h"
 #include "shell/MiniGames.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/AutoplayRun.h"
 #include "zipline/ZipLine_miniGame.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class ZiplineRunTest : public ::testing::Test {
+class ZiplineRunTest : public hl::test::AutoplayRun {
 protected:
     void SetUp() override {
-        hl::PlayerPrefs::OpenInMemory();
-        hl::Analytics::DisableLogFile();
-        app::InstallGameSystems(engine);
-        content::RegisterScenes(engine);
+        AutoplayRun::SetUp();
         // A later run of the zipline: terms accepted, the tutorial behind.
         GameData::PP(1);
         GameData::LevelId(1);
         GameData::Tutorial(5);
         engine.LoadSceneNow(0);
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        hl::Analytics::Shutdown();
-        hl::PlayerPrefs::Close();
-    }
-
-    void Frame() {
-        now_ += kDt;
-        if (hand) hand->BeforeFrame(now_, kDt);
-        engine.Tick(kDt);
-    }
-    template <class F>
-    bool Until(F done, double seconds) {
-        for (double t = 0.0; t < seconds; t += kDt) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
     }
     static const ZipLine_miniGame* Game() {
         const MiniGames* registry = MiniGames::instance;
@@ -65,23 +34,6 @@ protected:
         const ZipLine_miniGame* game = Game();
         return game != nullptr && game->GameCanWork;
     }
-    static bool Showing(const char* screen) {
-        const hl::GameObject* object = hl::GameObject::Find(screen);
-        return object != nullptr && object->ActiveInHierarchy();
-    }
-    void Click(const char* name) {
-        const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
-        ASSERT_TRUE(at.has_value()) << name;
-        hl::Input::FeedMousePosition(*at);
-        hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
-        hl::Input::FeedPointerUp(hl::Input::kMouse);
-    }
-
-    hl::test::TestEngine engine;
-    std::unique_ptr<app::Autoplay> hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win);
-
-private:
-    double now_ = 0.0;
 };
 
 TEST_F(ZiplineRunTest, AWholeRunWithABoostAllocatesNothingFromTheFirstLineToTheFinish) {
