@@ -1,7 +1,6 @@
 // Recordings: what --record writes, and replays of it through --script.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace app {
 namespace {
@@ -193,24 +193,6 @@ TEST(ReplayRecorderTest, AWindowsFramesWithTheirInputAreRecordedWithoutAllocatin
 
 class ReplayRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A replay must never touch the player's own store: point it at the test's folder.
-        for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME"}) {
-            const char* old = std::getenv(name);
-            saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-            setenv(name, dir.Path().c_str(), 1);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-
     hl::test::RunResult Run(std::vector<std::string> args) {
         args.insert(args.begin(), "--headless");
         return RunHighline(args);
@@ -220,7 +202,9 @@ protected:
     const std::string demo = std::string(HIGHLINE_SOURCE_DIR) + "/scripts/demo.script";
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    // A replay must never touch the player's own store: point it at the test's folder.
+    hl::test::ScopedEnv data_{"XDG_DATA_HOME", dir.Path()};
+    hl::test::ScopedEnv state_{"XDG_STATE_HOME", dir.Path()};
 };
 
 TEST_F(ReplayRunTest, AScriptedRunRecordedAndReplayedGivesTheSameTraceByteForByte) {

@@ -7,35 +7,27 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/TraceQuery.h"
 
 namespace {
 
+using hl::test::AcceptedStore;
+using hl::test::All;
+using hl::test::First;
 using hl::test::ReadFile;
-using hl::test::ReadTrace;
 using hl::test::RunHighline;
+using hl::test::RunTraced;
 using hl::test::TempDir;
 using nlohmann::json;
 
 std::vector<json> RunScene2(TempDir& dir, double seconds, const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless", "--scene",  "2", "--seconds", std::to_string(seconds), "--prefs",
-                                     dir.File("prefs.json"), "--script", dir.Write("run.script", script), "--trace",
-                                     dir.File("trace.jsonl")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const auto result = RunHighline(args);
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    return ReadTrace(dir.File("trace.jsonl"));
-}
-
-json First(const std::vector<json>& trace, const std::string& ev, const std::string& obj) {
-    for (const json& e : trace) {
-        if (e["ev"] == ev && e.value("obj", "") == obj) return e;
-    }
-    return nullptr;
+    extra.insert(extra.begin(), {"--scene", "2", "--seconds", std::to_string(seconds)});
+    return RunTraced(dir, extra, script);
 }
 
 TEST(AccessibilityFlowTest, EachToggleOnTheScreenStoresItsSettingAndTheSlowerGameRunsAtThreeQuarters) {
     TempDir dir;
-    dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1}})");
+    dir.Write("prefs.json", AcceptedStore());
     const auto trace = RunScene2(dir, 6.0,
                            "0.5 click SettingsButton\n"
                            "1.0 click AccessibilityButton\n"
@@ -52,28 +44,25 @@ TEST(AccessibilityFlowTest, EachToggleOnTheScreenStoresItsSettingAndTheSlowerGam
         EXPECT_EQ(prefs["ints"][key], 1) << key;
     }
     // From the slower game's click on, a second of the runner is three quarters of game time.
-    const json slow = First(trace, "click", "SlowGameButton");
-    const json play = First(trace, "click", "PlayButton");
+    const json slow = First(trace, "click", "obj", "SlowGameButton");
+    const json play = First(trace, "click", "obj", "PlayButton");
     ASSERT_FALSE(slow.is_null());
     ASSERT_FALSE(play.is_null());
     const double frames = play["frame"].get<double>() - slow["frame"].get<double>();
     const double gameTime = play["t"].get<double>() - slow["t"].get<double>();
     EXPECT_NEAR(gameTime / (frames / 60.0), 0.75, 0.01);
-    EXPECT_FALSE(First(trace, "show", "AccessibilityScreen").is_null());
-    EXPECT_FALSE(First(trace, "hide", "AccessibilityScreen").is_null());
+    EXPECT_FALSE(First(trace, "show", "obj", "AccessibilityScreen").is_null());
+    EXPECT_FALSE(First(trace, "hide", "obj", "AccessibilityScreen").is_null());
 }
 
 TEST(AccessibilityFlowTest, TheSlowerGameOutlastsAPauseAndARecordingCarriesItIntoItsReplay) {
     TempDir dir;
-    dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1,"SlowGame":1}})");
+    dir.Write("prefs.json", AcceptedStore(R"("SlowGame":1)"));
     const auto trace = RunScene2(dir, 6.0, "0.5 click PlayButton\n1.0 click PauseButton\n2.0 click ResumeButton\n5.0 click PauseButton\n",
                            {"--record", dir.File("slow.rec")});
     // Between the resume and the next pause, three seconds of the runner are 2.25 s of game time.
-    std::vector<json> pauses, resumes;
-    for (const json& e : trace) {
-        if (e["ev"] == "pause") pauses.push_back(e);
-        if (e["ev"] == "resume") resumes.push_back(e);
-    }
+    const std::vector<json> pauses = All(trace, "pause");
+    const std::vector<json> resumes = All(trace, "resume");
     ASSERT_EQ(pauses.size(), 2u);
     ASSERT_EQ(resumes.size(), 1u);
     EXPECT_NEAR(pauses[1]["t"].get<double>() - resumes[0]["t"].get<double>(), 2.25, 0.02);

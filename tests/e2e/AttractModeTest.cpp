@@ -7,12 +7,14 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/TraceQuery.h"
 
 namespace {
 
+using hl::test::All;
 using hl::test::ReadFile;
-using hl::test::ReadTrace;
 using hl::test::RunHighline;
+using hl::test::RunTraced;
 using hl::test::TempDir;
 using nlohmann::json;
 
@@ -23,25 +25,11 @@ constexpr const char* kStore = R"({"version":1,"ints":{"PP":1,"Coins":7,"Score":
 std::vector<json> RunMenu(TempDir& dir, double seconds, const std::string& script = "", std::vector<std::string> extra = {},
                           const std::string& store = kStore) {
     dir.Write("prefs.json", store);
-    std::vector<std::string> args = {"--headless", "--attract", "--scene", "2", "--seconds", std::to_string(seconds),
-                                     "--prefs", dir.File("prefs.json"), "--trace", dir.File("trace.jsonl")};
-    if (!script.empty()) {
-        args.push_back("--script");
-        args.push_back(dir.Write("run.script", script));
-    }
-    args.insert(args.end(), extra.begin(), extra.end());
-    const auto result = RunHighline(args);
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    return ReadTrace(dir.File("trace.jsonl"));
+    extra.insert(extra.begin(), {"--attract", "--scene", "2", "--seconds", std::to_string(seconds)});
+    return RunTraced(dir, extra, script);
 }
 
-std::vector<json> Demos(const std::vector<json>& trace) {
-    std::vector<json> out;
-    for (const json& e : trace) {
-        if (e["ev"] == "demo") out.push_back(e);
-    }
-    return out;
-}
+std::vector<json> Demos(const std::vector<json>& trace) { return All(trace, "demo"); }
 
 TEST(AttractModeTest, HalfAMinuteUntouchedPlaysADemoThatEndsOnItsOwnAndLeavesTheStoreAsItWas) {
     TempDir dir;

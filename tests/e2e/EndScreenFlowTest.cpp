@@ -25,14 +25,12 @@ TEST(EndScreenFlowTest, HomeAndRestartSquashThenLeaveOnceAfterThePress) {
         SCOPED_TRACE(c.button);
         hl::test::TempDir dir;
         // F3 fails the run at once in development runs; the end buttons come 0.6 s after the screen.
-        const std::string script = dir.Write(
-            "run.script", std::string("0.5 click PlayButton\n1.0 key f3\n1.1 keyup f3\n2.0 click ") + c.button + "\n");
-        const auto result = hl::test::RunHighline({"--headless", "--scene", "2", "--fresh", "--development", "--seconds",
-                                                   "3", "--script", script, "--trace", dir.File("trace.jsonl")});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const std::vector<json> trace =
+            hl::test::RunTraced(dir, {"--scene", "2", "--fresh", "--development", "--seconds", "3"},
+                                std::string("0.5 click PlayButton\n1.0 key f3\n1.1 keyup f3\n2.0 click ") + c.button + "\n");
         double clicked = -1.0, pressed = -1.0;
         std::vector<json> scenes;
-        for (const json& e : hl::test::ReadTrace(dir.File("trace.jsonl"))) {
+        for (const json& e : trace) {
             if (e["ev"] == "click" && e["obj"] == c.button) clicked = e["t"].get<double>();
             if (e["ev"] == "anim" && e["obj"] == c.button && e["state"] == "Pressed") pressed = e["t"].get<double>();
             if (e["ev"] == "scene" && clicked >= 0.0) scenes.push_back(e);

@@ -11,8 +11,7 @@
 namespace {
 
 using hl::test::ReadFile;
-using hl::test::ReadTrace;
-using hl::test::RunHighline;
+using hl::test::RunTraced;
 using hl::test::TempDir;
 using nlohmann::json;
 
@@ -44,10 +43,7 @@ TEST(KeysOnlyTest, TheKeyboardAloneWinsBothMiniGamesFromTheirTutorialsAtTheFirst
         SCOPED_TRACE(c.game);
         TempDir dir;
         dir.Write("prefs.json", c.store);
-        const auto result = RunHighline({"--headless", "--prefs", dir.File("prefs.json"), "--autoplay-keys", "--trace",
-                                         dir.File("t.jsonl"), "--record", dir.File("keys.rec")});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        const auto trace = ReadTrace(dir.File("t.jsonl"));
+        const auto trace = RunTraced(dir, {"--autoplay-keys", "--record", dir.File("keys.rec")});
 
         // The menus were pressed through the focus, one button after another.
         std::vector<std::string> clicks;

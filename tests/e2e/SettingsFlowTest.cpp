@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,31 +11,25 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/TraceQuery.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::vector<json> RunScene(const hl::test::TempDir& dir, const std::vector<std::string>& extra, const std::string& script,
-                           double seconds) {
-    std::vector<std::string> args = {"--headless", "--seconds", std::to_string(seconds), "--script",
-                                     dir.Write("run.script", script), "--trace", dir.File("trace.jsonl")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const auto result = hl::test::RunHighline(args);
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    return hl::test::ReadTrace(dir.File("trace.jsonl"));
-}
+using hl::test::Count;
 
-int Count(const std::vector<json>& trace, const std::string& ev, const std::string& key = {}, const json& value = {}) {
-    return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const json& e) {
-        return e["ev"] == ev && (key.empty() || (e.contains(key) && e[key] == value));
-    }));
+// A run of `seconds` with the folder's preference file and trace.
+std::vector<json> RunScene(const hl::test::TempDir& dir, std::vector<std::string> extra, const std::string& script,
+                           double seconds) {
+    extra.insert(extra.begin(), {"--seconds", std::to_string(seconds)});
+    return hl::test::RunTraced(dir, extra, script);
 }
 
 TEST(SettingsFlowTest, TheTogglesPersistAcrossLaunchesAndSilenceSoundAndVibration) {
     hl::test::TempDir dir;
     const std::string prefs = dir.File("prefs.json");
-    const auto first = RunScene(dir, {"--scene", "2", "--prefs", prefs, "--fresh"},
+    const auto first = RunScene(dir, {"--scene", "2", "--fresh"},
                                 "0.5 click SettingsButton\n1.0 click SoundButton\n1.5 click VibrationButton\n"
                                 "2.0 click SettingsBackButton\n",
                                 2.5);
@@ -55,7 +48,7 @@ TEST(SettingsFlowTest, TheTogglesPersistAcrossLaunchesAndSilenceSoundAndVibratio
     stored["ints"]["PP"] = 1;
     std::ofstream(prefs) << stored.dump();
     const std::string config = dir.Write("remote.json", R"({"Senario":"SlackLine"})");
-    const auto second = RunScene(dir, {"--prefs", prefs, "--remote-config", config}, "7.0 click SettingsButton\n", 8.0);
+    const auto second = RunScene(dir, {"--remote-config", config}, "7.0 click SettingsButton\n", 8.0);
     EXPECT_EQ(Count(second, "scene", "index", 2), 1);
     EXPECT_EQ(Count(second, "click", "obj", "SettingsButton"), 1);
     EXPECT_EQ(Count(second, "music", "action", "play"), 0);

@@ -1,20 +1,24 @@
 // End to end through the headless runner: the splash, the mode menu and the gameplay scene's menus.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TraceQuery.h"
 
 namespace {
 
+using hl::test::AcceptedStore;
+using hl::test::Count;
+using hl::test::First;
 using hl::test::ReadFile;
 using hl::test::ReadTrace;
 using hl::test::RunHighline;
+using hl::test::RunTraced;
 using hl::test::TempDir;
 using nlohmann::json;
 
@@ -23,38 +27,12 @@ constexpr double kFrame = 1.0 / 60.0;
 // One run with its own preference file and analytics folder; Run returns the trace.
 class ShellFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_STATE_HOME");
-        if (old != nullptr) oldState_ = old;
-        // The local analytics log goes to the test's folder, not the player's.
-        setenv("XDG_STATE_HOME", dir.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (oldState_) {
-            setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-        } else {
-            unsetenv("XDG_STATE_HOME");
-        }
-    }
-
     // Later launches: the terms were accepted before.
-    void AcceptedBefore(const std::string& extraInts = "") {
-        dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1)" + extraInts + "}}");
-    }
+    void AcceptedBefore(const std::string& ints = "") { dir.Write("prefs.json", AcceptedStore(ints)); }
 
-    std::vector<json> Run(double seconds, const std::string& script = "",
-                          std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {
-            "--headless",           "--seconds", std::to_string(seconds), "--prefs",
-            dir.File("prefs.json"), "--trace",   dir.File("trace.jsonl")};
-        if (!script.empty()) {
-            args.push_back("--script");
-            args.push_back(dir.Write("run.script", script));
-        }
-        args.insert(args.end(), extra.begin(), extra.end());
-        const auto result = RunHighline(args);
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return ReadTrace(dir.File("trace.jsonl"));
+    std::vector<json> Run(double seconds, const std::string& script = "", std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"--seconds", std::to_string(seconds)});
+        return RunTraced(dir, extra, script);
     }
 
     [[nodiscard]] json Prefs() const { return json::parse(ReadFile(dir.File("prefs.json"))); }
@@ -62,17 +40,9 @@ protected:
     TempDir dir;
 
 private:
-    std::optional<std::string> oldState_;
+    // The local analytics log goes to the test's folder, not the player's.
+    hl::test::ScopedEnv state_{"XDG_STATE_HOME", dir.Path()};
 };
-
-// The first line of an event (with the given field value, when asked), or null.
-json First(const std::vector<json>& trace, const std::string& ev, const std::string& key = "",
-           const json& value = {}) {
-    for (const json& e : trace) {
-        if (e["ev"] == ev && (key.empty() || (e.contains(key) && e[key] == value))) return e;
-    }
-    return nullptr;
-}
 
 std::vector<int> Scenes(const std::vector<json>& trace) {
     std::vector<int> scenes;
@@ -140,7 +110,7 @@ TEST_F(ShellFlowTest, ARemoteScenarioSkipsTheModeMenuAndOpensItsLevel) {
         int level;
     } cases[] = {{"SlackLine", 1, 0}, {"Zipline", 0, 1}};
     for (const auto& c : cases) {
-        AcceptedBefore(R"(,"LevelId":)" + std::to_string(c.storedBefore));
+        AcceptedBefore(R"("LevelId":)" + std::to_string(c.storedBefore));
         const std::string config =
             dir.Write("remote.json", std::string(R"({"Senario":")") + c.scenario + "\"}");
         const auto trace = Run(6.0, "", {"--remote-config", config});
@@ -168,7 +138,7 @@ TEST_F(ShellFlowTest, AModeButtonStoresItsLevelSendsItsEventAndLoadsTheGameplayO
         int level;
     } cases[] = {{"SlackLineButton", "SlackLine_Btn_click", 0}, {"ZiplineButton", "Zipline_Btn_click", 1}};
     for (const auto& c : cases) {
-        AcceptedBefore(R"(,"LevelId":)" + std::to_string(1 - c.level));
+        AcceptedBefore(R"("LevelId":)" + std::to_string(1 - c.level));
         const auto trace = Run(8.0, std::string("6.0 click ") + c.button + "\n");
         const json click = First(trace, "click", "obj", c.button);
         ASSERT_FALSE(click.is_null()) << c.button;
@@ -201,9 +171,7 @@ TEST_F(ShellFlowTest, TheSettingsButtonSwapsTheSettingsScreenForTheMainMenuAndBa
                                                "click SettingsBackButton", "hide SettingsScreen",
                                                "show MainMenuScreen",      "analytics Setting_btn_click"};
     EXPECT_EQ(steps, expected);
-    EXPECT_GE(
-        std::count_if(trace.begin(), trace.end(), [](const json& e) { return e["ev"] == "vibrate_cancel"; }),
-        2);
+    EXPECT_GE(Count(trace, "vibrate_cancel"), 2);
 }
 
 TEST_F(ShellFlowTest, TheTermsLinkOpensTheTermsPage) {

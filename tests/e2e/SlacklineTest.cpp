@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +12,18 @@
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TraceQuery.h"
 
 namespace {
 
+using hl::test::AcceptedStore;
+using hl::test::All;
+using hl::test::First;
+using hl::test::Matches;
 using hl::test::ReadFile;
-using hl::test::ReadTrace;
-using hl::test::RunHighline;
+using hl::test::RunTraced;
+using hl::test::T;
 using hl::test::TempDir;
 using nlohmann::json;
 using Trace = std::vector<json>;
@@ -30,66 +34,20 @@ constexpr const char* kPlayScript = "6.0 click SlackLineButton\n8.0 click PlayBu
 
 class SlacklineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_STATE_HOME");
-        if (old != nullptr) oldState_ = old;
-        setenv("XDG_STATE_HOME", dir.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (oldState_) {
-            setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-        } else {
-            unsetenv("XDG_STATE_HOME");
-        }
-    }
-
     // A store with the terms accepted and these integers besides, e.g. R"("SL_Tutorial":2)".
-    void Store(const std::string& ints = "") {
-        dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1)" + (ints.empty() ? "" : "," + ints) + "}}");
-    }
+    void Store(const std::string& ints = "") { dir.Write("prefs.json", AcceptedStore(ints)); }
 
-    Trace Run(const std::vector<std::string>& flags, const std::string& script = "") {
-        std::vector<std::string> args = {"--headless", "--prefs", dir.File("prefs.json"), "--trace", dir.File("trace.jsonl")};
-        if (!script.empty()) {
-            args.push_back("--script");
-            args.push_back(dir.Write("run.script", script));
-        }
-        args.insert(args.end(), flags.begin(), flags.end());
-        const auto result = RunHighline(args);
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return ReadTrace(dir.File("trace.jsonl"));
-    }
+    Trace Run(const std::vector<std::string>& flags, const std::string& script = "") { return RunTraced(dir, flags, script); }
 
     [[nodiscard]] json Ints() const { return json::parse(ReadFile(dir.File("prefs.json")))["ints"]; }
 
     TempDir dir;
 
 private:
-    std::optional<std::string> oldState_;
+    hl::test::ScopedEnv state_{"XDG_STATE_HOME", dir.Path()};  // the analytics log stays in the folder
 };
 
 // --- reading traces ------------------------------------------------------------------------------
-
-bool Matches(const json& e, const std::string& ev, const std::string& key, const json& value) {
-    return e["ev"] == ev && (key.empty() || (e.contains(key) && e[key] == value));
-}
-
-std::vector<json> All(const Trace& trace, const std::string& ev, const std::string& key = "", const json& value = {}) {
-    std::vector<json> out;
-    for (const json& e : trace) {
-        if (Matches(e, ev, key, value)) out.push_back(e);
-    }
-    return out;
-}
-
-json First(const Trace& trace, const std::string& ev, const std::string& key = "", const json& value = {}) {
-    for (const json& e : trace) {
-        if (Matches(e, ev, key, value)) return e;
-    }
-    return nullptr;
-}
-
-double T(const json& e) { return e["t"].get<double>(); }
 
 // The animation states an object entered, in order.
 std::vector<std::string> States(const Trace& trace, const std::string& obj) {

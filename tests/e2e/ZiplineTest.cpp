@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,12 +13,18 @@
 #include "content/ZiplineCourse.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TraceQuery.h"
 
 namespace {
 
+using hl::test::AcceptedStore;
+using hl::test::All;
+using hl::test::First;
+using hl::test::Matches;
 using hl::test::ReadFile;
-using hl::test::ReadTrace;
-using hl::test::RunHighline;
+using hl::test::RunTraced;
+using hl::test::T;
 using hl::test::TempDir;
 using nlohmann::json;
 using Trace = std::vector<json>;
@@ -33,38 +38,16 @@ const json kGlassPattern = json::array({0, 50, 30, 30});
 
 class ZiplineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_STATE_HOME");
-        if (old != nullptr) oldState_ = old;
-        setenv("XDG_STATE_HOME", dir.Path().c_str(), 1);
-        Store();
-    }
-    void TearDown() override {
-        if (oldState_) {
-            setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-        } else {
-            unsetenv("XDG_STATE_HOME");
-        }
-    }
+    void SetUp() override { Store(); }
 
     // A store with the terms accepted and these integers besides, e.g. R"("Tutorial":5)".
-    void Store(const std::string& ints = "") {
-        dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1)" + (ints.empty() ? "" : "," + ints) + "}}");
-    }
+    void Store(const std::string& ints = "") { dir.Write("prefs.json", AcceptedStore(ints)); }
     // Not the first run: the tutorial is behind.
     void Veteran() { Store(R"("Tutorial":5)"); }
 
     Trace Run(std::vector<std::string> flags, const std::string& script = "") {
-        std::vector<std::string> args = {"--headless", "--prefs", dir.File("prefs.json"), "--trace", dir.File("trace.jsonl"),
-                                         "--remote-config", dir.Write("remote.json", R"({"Senario": "Zipline"})")};
-        if (!script.empty()) {
-            args.push_back("--script");
-            args.push_back(dir.Write("run.script", script));
-        }
-        args.insert(args.end(), flags.begin(), flags.end());
-        const auto result = RunHighline(args);
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return ReadTrace(dir.File("trace.jsonl"));
+        flags.insert(flags.begin(), {"--remote-config", dir.Write("remote.json", R"({"Senario": "Zipline"})")});
+        return RunTraced(dir, flags, script);
     }
 
     [[nodiscard]] json Ints() const { return json::parse(ReadFile(dir.File("prefs.json")))["ints"]; }
@@ -72,31 +55,10 @@ protected:
     TempDir dir;
 
 private:
-    std::optional<std::string> oldState_;
+    hl::test::ScopedEnv state_{"XDG_STATE_HOME", dir.Path()};  // the analytics log stays in the folder
 };
 
 // --- reading traces ------------------------------------------------------------------------------
-
-bool Matches(const json& e, const std::string& ev, const std::string& key, const json& value) {
-    return e["ev"] == ev && (key.empty() || (e.contains(key) && e[key] == value));
-}
-
-std::vector<json> All(const Trace& trace, const std::string& ev, const std::string& key = "", const json& value = {}) {
-    std::vector<json> out;
-    for (const json& e : trace) {
-        if (Matches(e, ev, key, value)) out.push_back(e);
-    }
-    return out;
-}
-
-json First(const Trace& trace, const std::string& ev, const std::string& key = "", const json& value = {}, double after = -1.0) {
-    for (const json& e : trace) {
-        if (e["t"].get<double>() > after && Matches(e, ev, key, value)) return e;
-    }
-    return nullptr;
-}
-
-double T(const json& e) { return e["t"].get<double>(); }
 
 std::vector<json> Probes(const Trace& trace, double from = -1.0, double to = 1e9) {
     std::vector<json> out;

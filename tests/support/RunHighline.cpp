@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/Files.h"
+
 extern char** environ;
 
 namespace hl::test {
@@ -44,6 +48,22 @@ RunResult RunHighline(const std::vector<std::string>& args) {
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+std::vector<nlohmann::json> RunTraced(const TempDir& dir, const std::vector<std::string>& args, const std::string& script) {
+    std::vector<std::string> all = {"--headless", "--prefs", dir.File("prefs.json"), "--trace", dir.File("trace.jsonl")};
+    if (!script.empty()) {
+        all.push_back("--script");
+        all.push_back(dir.Write("run.script", script));
+    }
+    all.insert(all.end(), args.begin(), args.end());
+    const RunResult result = RunHighline(all);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return ReadTrace(dir.File("trace.jsonl"));
+}
+
+std::string AcceptedStore(const std::string& ints) {
+    return R"({"version":1,"ints":{"PP":1)" + (ints.empty() ? "" : "," + ints) + "}}";
 }
 
 }  // namespace hl::test

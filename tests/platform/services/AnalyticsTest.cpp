@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 
@@ -134,9 +135,7 @@ TEST_F(AnalyticsTest, NothingIsWrittenWhenTheLogFileIsDisabled) {
 }
 
 TEST_F(AnalyticsTest, TheDefaultFileFollowsXdgStateHome) {
-    const char* old = std::getenv("XDG_STATE_HOME");
-    const std::string saved = old != nullptr ? old : "";
-    ::setenv("XDG_STATE_HOME", (dir / "xdg").c_str(), 1);
+    hl::test::ScopedEnv state("XDG_STATE_HOME", (dir / "xdg").string());
     EXPECT_EQ(AnalyticsLog::DefaultPath(), dir / "xdg" / "highline" / "analytics.jsonl");
     Analytics::LocalLog().UseDefaultFile();
     Analytics::Initialize();
@@ -146,11 +145,6 @@ TEST_F(AnalyticsTest, TheDefaultFileFollowsXdgStateHome) {
     ::setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored
     EXPECT_EQ(AnalyticsLog::DefaultPath().filename(), "analytics.jsonl");
     EXPECT_NE(AnalyticsLog::DefaultPath().string().find("/.local/state/highline/"), std::string::npos);
-    if (old != nullptr) {
-        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_STATE_HOME");
-    }
 }
 
 TEST_F(AnalyticsTest, TextThatIsNotUtf8StillGivesReadableLines) {
