@@ -1,6 +1,7 @@
 #include "app/DesktopRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/DesktopRenderer.h"
 #include "app/DesktopVibration.h"
 #include "app/DesktopWindow.h"
+#include "app/FrameTimeLog.h"
 #include "app/GlFramebuffer.h"
 #include "app/Session.h"
 #include "platform/core/Application.h"
@@ -35,8 +37,6 @@ namespace app {
 namespace {
 
 constexpr Uint32 kMinimizedWaitMs = 100;  // a minimised window ticks at about 10 Hz and draws nothing
-constexpr std::size_t kFrameStatsCapacity = 1u << 15;
-constexpr std::size_t kFrameStatsWarmUp = 30;  // first frames load and compile; they are not counted
 
 // Undoes what the window run installed into the engine's facades, whichever way the run ends. It
 // must outlive the session and die before the back ends it unsets.
@@ -51,18 +51,6 @@ struct FacadeReset {
         hl::Debug::SetEcho(false);
     }
 };
-
-// Median and 95th percentile of the busy part of each frame, for --development runs.
-void ReportFrameTimes(std::vector<double>& times) {
-    if (times.size() <= kFrameStatsWarmUp) return;
-    std::vector<double> counted(times.begin() + static_cast<std::ptrdiff_t>(kFrameStatsWarmUp), times.end());
-    std::sort(counted.begin(), counted.end());
-    const double median = counted[counted.size() / 2];
-    const double p95 = counted[std::min(counted.size() - 1, counted.size() * 95 / 100)];
-    DesktopLog("frame time over " + std::to_string(counted.size()) + " frames (events, game, drawing and swap; not the " +
-               "limiter's sleep): median " + std::to_string(median * 1000.0) + " ms, 95th percentile " +
-               std::to_string(p95 * 1000.0) + " ms");
-}
 
 // The key that saves the session so far as a recording: the preference "ReplaySaveKey" (a key
 // name as scripts write them), F5 when it is missing or names no key the window can give.
@@ -253,10 +241,16 @@ std::optional<int> DesktopRunner::RunWindow() {
 
     DesktopFramePacer pacer;
     int appliedInterval = -1;
-    std::vector<double> frameTimes;
-    if (options_.development) frameTimes.reserve(kFrameStatsCapacity);
+    FrameTimeLog frameTimes;
+    if (options_.development || !options_.frameTimesFile.empty()) {
+        if (error = frameTimes.Start(options_.frameTimesFile); !error.empty()) {
+            DesktopLog(error);
+            return 2;
+        }
+    }
     bool running = true;
     bool focusLostFed = false;
+    double cpuBefore = FrameTimeLog::ProcessCpuSeconds();
     for (std::uint64_t frame = 0; running; ++frame) {
         const double dt = pacer.BeginFrame(hl::Application::TargetFrameRate(), refreshHz, hl::Application::FrameRateCap());
         if (pacer.Plan().swapInterval != appliedInterval) {
@@ -339,8 +333,10 @@ std::optional<int> DesktopRunner::RunWindow() {
         }
         if (!running) break;
 
+        const auto gameStart = DesktopFramePacer::Clock::now();
         session.Frame(static_cast<float>(dt));
         audio.Update();
+        const auto drawStart = DesktopFramePacer::Clock::now();
         if (session.QuitRequested()) running = false;
         if (options_.frames >= 0 && static_cast<long long>(frame) + 1 >= options_.frames) running = false;
         if (options_.seconds >= 0 && session.RunTime() >= options_.seconds) running = false;
@@ -351,11 +347,16 @@ std::optional<int> DesktopRunner::RunWindow() {
             renderer.Render(drawableWidth, drawableHeight, frame);
             window->Swap();
         }
+        const auto drawEnd = DesktopFramePacer::Clock::now();
         pacer.EndFrame();
-        if (options_.development && frameTimes.size() < frameTimes.capacity()) frameTimes.push_back(pacer.LastBusyTime());
+        using Seconds = std::chrono::duration<double>;
+        const double cpuNow = frameTimes.Started() ? FrameTimeLog::ProcessCpuSeconds() : 0.0;
+        frameTimes.Record({pacer.LastBusyTime(), Seconds(drawStart - gameStart).count(), Seconds(drawEnd - drawStart).count(),
+                           cpuNow - cpuBefore});
+        cpuBefore = cpuNow;
     }
     const bool traceOk = session.End();
-    if (options_.development) ReportFrameTimes(frameTimes);
+    if (const std::string report = frameTimes.Report(); !report.empty()) DesktopLog(report);
     if (!traceOk) {
         DesktopLog("the trace could not be written completely");
         return 1;

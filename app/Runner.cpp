@@ -82,6 +82,9 @@ options:
                         headless): an input script that --script replays to the same trace, with
                         the seed, screen size, preferences and remote configuration the run began
                         with, and a check of the trace every second (see "recordings" below)
+  --frame-times FILE    in a window run, write each frame's times to FILE ("-": standard error):
+                        the whole frame, the game's part and the drawing with the swap, in ms;
+                        their median and 95th percentile are printed at the end
   --help                this text
 
 input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
@@ -179,6 +182,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (flag == "--trace") {
             if (!value(o.traceFile) || o.traceFile.empty()) return fail("--trace needs a file or -");
+        } else if (flag == "--frame-times") {
+            if (!value(o.frameTimesFile) || o.frameTimesFile.empty()) return fail("--frame-times needs a file or -");
         } else if (flag == "--screenshot") {
             if (!value(o.screenshotFile) || o.screenshotFile.empty()) return fail("--screenshot needs a file");
         } else if (flag == "--scene") {

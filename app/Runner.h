@@ -41,6 +41,7 @@ struct RunOptions {
     bool autoplayFail = false;  // --autoplay=fail: that hand drags the wrong way
     bool autoplayKeys = false;  // --autoplay-keys: the slackline with the keyboard alone
     bool attract = false;       // --attract: the gameplay menu's demonstration (always on in a window)
+    std::string frameTimesFile;  // --frame-times: a window run's per-frame times ("-": standard error)
     bool help = false;
 };
 
