@@ -130,9 +130,10 @@ bool GlDepthOfField::Begin(int width, int height) {
     return true;
 }
 
-void GlDepthOfField::Finish(const hl::Camera& camera, const hl::DepthOfField& effect) {
+void GlDepthOfField::Finish(const hl::Camera& camera, const hl::DepthOfField& effect, float pixelScale) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous_));
-    const hl::Camera::ViewportRect r = camera.PixelRect();
+    hl::Camera::ViewportRect r = camera.PixelRect();
+    r.x *= pixelScale, r.y *= pixelScale, r.width *= pixelScale, r.height *= pixelScale;
     const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
     const int w = std::max(1, static_cast<int>(std::lround(r.width))), h = std::max(1, static_cast<int>(std::lround(r.height)));
     // The textures cover the whole screen; the viewport and scissor keep the camera's rect, so

@@ -29,8 +29,9 @@ public:
     // Redirects drawing into the pass's targets (sized to the screen); remembers the framebuffer
     // that was bound. Returns false when the targets cannot be made (the camera then draws plainly).
     bool Begin(int width, int height);
-    // Blurs into the remembered framebuffer over the camera's pixel rect.
-    void Finish(const hl::Camera& camera, const hl::DepthOfField& effect);
+    // Blurs into the remembered framebuffer over the camera's pixel rect, scaled by `pixelScale`
+    // (the targets' size over the screen's).
+    void Finish(const hl::Camera& camera, const hl::DepthOfField& effect, float pixelScale = 1.0f);
 
 private:
     void Release() noexcept;

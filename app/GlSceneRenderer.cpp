@@ -31,6 +31,10 @@ int FogModeNumber(hl::FogMode mode) noexcept {
     return 0;  // a mode outside the three draws no fog
 }
 
+constexpr float kLog2E = 1.44269504f;
+constexpr float kFogWallSlope = 1e6f;    // a linear fog that ends before it starts is a wall at its end
+constexpr float kFogSlopeLimit = 1e18f;  // keeps an infinite density finite through interpolation
+
 void Uniform(int location, const hl::Color& c) noexcept {
     const float rgb[3] = {c.r, c.g, c.b};
     gl::Uniform3fv(location, 1, rgb);
@@ -49,32 +53,39 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 std::string GlSceneRenderer::Init() {
-    const GlSceneShaders::Sources mesh = GlSceneShaders::Mesh();
-    if (std::string e = meshProgram_.Build("mesh", mesh.vertex.c_str(), mesh.fragment.c_str(),
-                                           {{kAttribPosition, "aPosition"}, {kAttribNormal, "aNormal"}, {kAttribColor, "aColor"}});
-        !e.empty()) {
-        return e;
+    for (int fog = 0; fog < GlSceneShaders::kFogModes; ++fog) {
+        for (int sides = 0; sides < 2; ++sides) {
+            const GlSceneShaders::Sources mesh = GlSceneShaders::Mesh(fog, sides == 1);
+            MeshProgram& target = meshPrograms_[fog][sides];
+            if (std::string e = target.program.Build("mesh", mesh.vertex.c_str(), mesh.fragment.c_str(),
+                                                     {{kAttribPosition, "aPosition"}, {kAttribNormal, "aNormal"}, {kAttribColor, "aColor"}});
+                !e.empty()) {
+                return e;
+            }
+            const GlProgram& m = target.program;
+            target.u = {m.Uniform("uModel"),        m.Uniform("uView"),       m.Uniform("uProjection"),
+                        m.Uniform("uNormalMatrix"), m.Uniform("uColor"),      m.Uniform("uEmission"),
+                        m.Uniform("uLit"),          m.Uniform("uAlpha"),      m.Uniform("uAmbient"),
+                        m.Uniform("uLightCount"),   m.Uniform("uLightDir"),   m.Uniform("uLightRadiance"),
+                        m.Uniform("uFogColor"),     m.Uniform("uFogLine")};
+        }
+        const GlSceneShaders::Sources particle = GlSceneShaders::Particle(fog);
+        ParticleProgram& target = particlePrograms_[fog];
+        if (std::string e = target.program.Build("particle", particle.vertex.c_str(), particle.fragment.c_str(),
+                                                 {{kAttribPosition, "aPosition"}, {kAttribColor, "aColor"}});
+            !e.empty()) {
+            return e;
+        }
+        const GlProgram& p = target.program;
+        target.view = p.Uniform("uView");
+        target.projection = p.Uniform("uProjection");
+        target.fogColor = p.Uniform("uFogColor");
+        target.fogLine = p.Uniform("uFogLine");
     }
     const GlSceneShaders::Sources sky = GlSceneShaders::Sky();
     if (std::string e = skyProgram_.Build("sky", sky.vertex.c_str(), sky.fragment.c_str(), {}); !e.empty()) return e;
-    const GlSceneShaders::Sources particle = GlSceneShaders::Particle();
-    if (std::string e = particleProgram_.Build("particle", particle.vertex.c_str(), particle.fragment.c_str(),
-                                               {{kAttribPosition, "aPosition"}, {kAttribColor, "aColor"}});
-        !e.empty()) {
-        return e;
-    }
-    const GlProgram& m = meshProgram_;
-    mesh_ = {m.Uniform("uModel"),        m.Uniform("uView"),          m.Uniform("uProjection"),
-             m.Uniform("uNormalMatrix"), m.Uniform("uColor"),         m.Uniform("uEmission"),
-             m.Uniform("uLit"),          m.Uniform("uAlpha"),         m.Uniform("uAmbient"),
-             m.Uniform("uLightCount"),   m.Uniform("uLightDir"),      m.Uniform("uLightRadiance"),
-             m.Uniform("uFogMode"),      m.Uniform("uFogColor"),      m.Uniform("uFogParams"),
-             m.Uniform("uFlipNormals")};
     sky_ = {skyProgram_.Uniform("uInverseViewProjection"), skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"),
             skyProgram_.Uniform("uGradient")};
-    const GlProgram& p = particleProgram_;
-    particle_ = {p.Uniform("uView"), p.Uniform("uProjection"), p.Uniform("uFogMode"), p.Uniform("uFogColor"),
-                 p.Uniform("uFogParams")};
 
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenVertexArrays(1, &particleVao_);
@@ -98,17 +109,39 @@ std::string GlSceneRenderer::Init() {
     return {};
 }
 
-void GlSceneRenderer::SetFogUniforms(int modeLocation, int colorLocation, int paramsLocation, bool receiveFog) const {
+GlSceneRenderer::FogSetup GlSceneRenderer::CurrentFog() noexcept {
     using hl::RenderSettings;
-    gl::Uniform1i(modeLocation, receiveFog && RenderSettings::Fog() ? FogModeNumber(RenderSettings::GetFogMode()) : 0);
-    Uniform(colorLocation, RenderSettings::FogColor());
-    const float params[3] = {RenderSettings::FogDensity(), RenderSettings::FogStartDistance(),
-                             RenderSettings::FogEndDistance()};
-    gl::Uniform3fv(paramsLocation, 1, params);
+    if (!RenderSettings::Fog()) return {};
+    FogSetup fog;
+    fog.mode = FogModeNumber(RenderSettings::GetFogMode());
+    const float density = RenderSettings::FogDensity();
+    switch (fog.mode) {
+        case 1: {
+            const float start = RenderSettings::FogStartDistance(), end = RenderSettings::FogEndDistance();
+            const float scale = end > start ? 1.0f / (end - start) : kFogWallSlope;
+            fog.offset = end * scale;
+            fog.slope = -scale;
+            break;
+        }
+        case 2: fog.slope = density * kLog2E; break;                 // exp(-density d) = exp2(-slope d)
+        case 3: fog.slope = density * std::sqrt(kLog2E); break;      // exp(-(density d)^2) = exp2(-(slope d)^2)
+        default: return {};
+    }
+    // NOTE: a NaN setting would blacken the scene; like RenderSettings::FogFactor, it means no fog.
+    if (std::isnan(fog.offset) || std::isnan(fog.slope)) return {};
+    fog.offset = std::clamp(fog.offset, -kFogSlopeLimit, kFogSlopeLimit);
+    fog.slope = std::clamp(fog.slope, -kFogSlopeLimit, kFogSlopeLimit);
+    return fog;
 }
 
-void GlSceneRenderer::Render(int width, int height, std::uint64_t frame) {
+void GlSceneRenderer::SetFogUniforms(int colorLocation, int lineLocation) const {
+    if (colorLocation >= 0) Uniform(colorLocation, hl::RenderSettings::FogColor());
+    if (lineLocation >= 0) gl::Uniform2f(lineLocation, fog_.offset, fog_.slope);
+}
+
+void GlSceneRenderer::Render(int width, int height, std::uint64_t frame, float pixelScale) {
     drawCalls_ = 0;
+    fog_ = CurrentFog();
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -124,10 +157,10 @@ void GlSceneRenderer::Render(int width, int height, std::uint64_t frame) {
     for (const hl::Camera* camera : cameras_) {
         const auto* effect = camera->GetComponent<hl::DepthOfField>();
         if (effect != nullptr && effect->IsActiveAndEnabled() && depthOfField_.Begin(width, height)) {
-            RenderCamera(*camera, width, height, frame);
-            depthOfField_.Finish(*camera, *effect);
+            RenderCamera(*camera, width, height, frame, pixelScale);
+            depthOfField_.Finish(*camera, *effect, pixelScale);
         } else {
-            RenderCamera(*camera, width, height, frame);
+            RenderCamera(*camera, width, height, frame, pixelScale);
         }
     }
 
@@ -142,8 +175,9 @@ void GlSceneRenderer::Render(int width, int height, std::uint64_t frame) {
     }
 }
 
-void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame) {
-    const hl::Camera::ViewportRect r = camera.PixelRect();
+void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame, float pixelScale) {
+    hl::Camera::ViewportRect r = camera.PixelRect();
+    r.x *= pixelScale, r.y *= pixelScale, r.width *= pixelScale, r.height *= pixelScale;
     const int x = static_cast<int>(std::lround(r.x));
     const int y = static_cast<int>(std::lround(r.y));
     const int w = std::clamp(static_cast<int>(std::lround(r.width)), 1, width);
@@ -154,10 +188,7 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
 
     gl::DepthMask(GL_TRUE);
     switch (camera.clearMode) {
-        case hl::Camera::ClearMode::Sky:
-            gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            DrawSky(camera);
-            break;
+        case hl::Camera::ClearMode::Sky: gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case hl::Camera::ClearMode::SolidColor: {
             const hl::Color& c = camera.backgroundColor;
             gl::ClearColor(c.r, c.g, c.b, 1.0f);
@@ -190,6 +221,7 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
     gl::DepthFunc(GL_LESS);
     gl::Disable(GL_BLEND);
     DrawMeshes(camera, false);
+    if (camera.clearMode == hl::Camera::ClearMode::Sky) DrawSky(camera);
 
     gl::Enable(GL_BLEND);
     gl::BlendEquation(GL_FUNC_ADD);
@@ -206,7 +238,10 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
 
 void GlSceneRenderer::DrawSky(const hl::Camera& camera) {
     using hl::RenderSettings;
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far plane, behind everything opaque: hidden pixels fail the depth test unshaded.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     skyProgram_.Use();
@@ -217,15 +252,16 @@ void GlSceneRenderer::DrawSky(const hl::Camera& camera) {
     gl::BindVertexArray(emptyVao_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
-    const std::vector<DrawItem>& items = transparent ? transparent_ : opaque_;
-    if (items.empty()) return;
-    meshProgram_.Use();
-    Uniform(mesh_.view, camera.ViewMatrix());
-    Uniform(mesh_.projection, camera.ProjectionMatrix());
-    Uniform(mesh_.ambient, hl::RenderSettings::AmbientLight());
+void GlSceneRenderer::UseMeshProgram(const MeshProgram& program, const hl::Camera& camera) {
+    program.program.Use();
+    const MeshUniforms& u = program.u;
+    Uniform(u.view, camera.ViewMatrix());
+    Uniform(u.projection, camera.ProjectionMatrix());
+    Uniform(u.ambient, hl::RenderSettings::AmbientLight());
     int lightCount = 0;
     float directions[kMaxLights * 3] = {};
     float radiances[kMaxLights * 3] = {};
@@ -239,14 +275,33 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
         rad[0] = c.r, rad[1] = c.g, rad[2] = c.b;
         ++lightCount;
     }
-    gl::Uniform1i(mesh_.lightCount, lightCount);
+    gl::Uniform1i(u.lightCount, lightCount);
     if (lightCount > 0) {
-        gl::Uniform3fv(mesh_.lightDir, lightCount, directions);
-        gl::Uniform3fv(mesh_.lightRadiance, lightCount, radiances);
+        gl::Uniform3fv(u.lightDir, lightCount, directions);
+        gl::Uniform3fv(u.lightRadiance, lightCount, radiances);
     }
+    SetFogUniforms(u.fogColor, u.fogLine);
+}
 
+void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
+    const std::vector<DrawItem>& items = transparent ? transparent_ : opaque_;
+    if (items.empty()) return;
+    // Each variant is set up for the camera the first time a mesh needs it this pass.
+    bool prepared[GlSceneShaders::kFogModes][2] = {};
+    const MeshProgram* current = nullptr;
     for (const DrawItem& item : items) {
         const hl::Material& material = item.renderer->material;
+        const int fog = material.receiveFog ? fog_.mode : 0;
+        const int sides = material.doubleSided ? 1 : 0;
+        const MeshProgram& program = meshPrograms_[fog][sides];
+        if (!prepared[fog][sides]) {
+            UseMeshProgram(program, camera);
+            prepared[fog][sides] = true;
+        } else if (current != &program) {
+            program.program.Use();
+        }
+        current = &program;
+        const MeshUniforms& u = program.u;
         const glm::mat3 linear(item.model);
         // A mirroring transform turns clockwise triangles anticlockwise on screen.
         const bool mirrored = glm::determinant(linear) < 0.0f;
@@ -258,15 +313,13 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
         }
         gl::FrontFace(mirrored ? GL_CCW : GL_CW);
         const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-        Uniform(mesh_.model, item.model);
-        gl::UniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        Uniform(u.model, item.model);
+        gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const float color[4] = {material.color.r, material.color.g, material.color.b, material.color.a};
-        gl::Uniform4fv(mesh_.color, 1, color);
-        Uniform(mesh_.emission, material.emission);
-        gl::Uniform1i(mesh_.lit, material.lit ? 1 : 0);
-        gl::Uniform1f(mesh_.alpha, material.Alpha());
-        gl::Uniform1i(mesh_.flipNormals, material.doubleSided ? 1 : 0);
-        SetFogUniforms(mesh_.fogMode, mesh_.fogColor, mesh_.fogParams, material.receiveFog);
+        gl::Uniform4fv(u.color, 1, color);
+        Uniform(u.emission, material.emission);
+        gl::Uniform1i(u.lit, material.lit ? 1 : 0);
+        gl::Uniform1f(u.alpha, material.Alpha());
         gl::BindVertexArray(item.gpu->vao);
         gl::DrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -324,10 +377,11 @@ void GlSceneRenderer::DrawParticles(const hl::Camera& camera) {
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
 
-    particleProgram_.Use();
-    Uniform(particle_.view, camera.ViewMatrix());
-    Uniform(particle_.projection, camera.ProjectionMatrix());
-    SetFogUniforms(particle_.fogMode, particle_.fogColor, particle_.fogParams, true);
+    const ParticleProgram& program = particlePrograms_[fog_.mode];
+    program.program.Use();
+    Uniform(program.view, camera.ViewMatrix());
+    Uniform(program.projection, camera.ProjectionMatrix());
+    SetFogUniforms(program.fogColor, program.fogLine);
     gl::Disable(GL_CULL_FACE);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;

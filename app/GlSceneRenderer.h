@@ -7,6 +7,7 @@
 #include "app/GlDepthOfField.h"
 #include "app/GlMeshCache.h"
 #include "app/GlProgram.h"
+#include "app/GlSceneShaders.h"
 #include "platform/render/Camera.h"
 #include "platform/math/Math.h"
 
@@ -17,12 +18,14 @@ class MeshRenderer;
 namespace app {
 
 // Draws the 3D scene with OpenGL 3.3 core, into whatever framebuffer is bound:
-//   for each enabled camera in ascending depth: clear its rect as its clear mode says (the sky is
-//   a gradient drawn per pixel), then opaque meshes, then transparent meshes far to near without
-//   depth writes, then particles as camera-facing quads. A camera with an enabled
-//   hl::DepthOfField draws off screen first and is blurred by depth into its rect.
-// Shading follows platform/render/Material.h (ambient plus every directional light, emission, per-pixel fog
-// from the fragment's camera-space depth with RenderSettings' three formulas).
+//   for each enabled camera in ascending depth: clear its rect as its clear mode says, then opaque
+//   meshes near to far, then the sky (a gradient per pixel, only where no opaque mesh covers it),
+//   then transparent meshes far to near without depth writes, then particles as camera-facing
+//   quads. A camera with an enabled hl::DepthOfField draws off screen first and is blurred by
+//   depth into its rect.
+// Shading follows platform/render/Material.h: ambient plus every directional light and emission
+// per vertex (exact on flat-shaded faces), fog per pixel from the camera-space depth with
+// RenderSettings' three formulas, each mode its own program.
 //
 // Matrices come straight from Camera (see Camera.h): the left-handed world goes to GL clip space
 // through Camera::ProjectionMatrix alone, and meshes wound clockwise from outside are front faces
@@ -38,9 +41,10 @@ public:
 
     // Compiles the programs; an empty string on success.
     [[nodiscard]] std::string Init();
-    // Draws every camera into the bound framebuffer of `width` x `height` pixels (the screen size).
-    // `frame` tags mesh use for the cache.
-    void Render(int width, int height, std::uint64_t frame);
+    // Draws every camera into the bound framebuffer of `width` x `height` pixels. `pixelScale` is
+    // that framebuffer's size over the screen's (below 1 when the scene is drawn at a lower
+    // resolution than the UI); cameras' rects are scaled by it. `frame` tags mesh use for the cache.
+    void Render(int width, int height, std::uint64_t frame, float pixelScale = 1.0f);
 
     [[nodiscard]] const GlMeshCache& Meshes() const noexcept { return meshes_; }
     // Draw calls of the last Render (meshes and particle batches).
@@ -58,26 +62,41 @@ private:
         float r, g, b, a;
     };
 
-    void RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame);
+    // The uniforms of one mesh program variant (see GlSceneShaders).
+    struct MeshUniforms {
+        int model, view, projection, normalMatrix, color, emission, lit, alpha, ambient, lightCount, lightDir,
+            lightRadiance, fogColor, fogLine;
+    };
+    struct MeshProgram {
+        GlProgram program;
+        MeshUniforms u{};
+    };
+    struct ParticleProgram {
+        GlProgram program;
+        int view = -1, projection = -1, fogColor = -1, fogLine = -1;
+    };
+    // This frame's fog: the program variant and the line that maps depth to its fog coordinate.
+    struct FogSetup {
+        int mode = 0;
+        float offset = 0.0f, slope = 0.0f;
+    };
+
+    void RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame, float pixelScale);
     void DrawSky(const hl::Camera& camera);
     void DrawMeshes(const hl::Camera& camera, bool transparent);
     void DrawParticles(const hl::Camera& camera);
-    void SetFogUniforms(int modeLocation, int colorLocation, int paramsLocation, bool receiveFog) const;
+    [[nodiscard]] static FogSetup CurrentFog() noexcept;
+    void SetFogUniforms(int colorLocation, int lineLocation) const;
+    void UseMeshProgram(const MeshProgram& program, const hl::Camera& camera);
     void EnsureQuadIndices(std::size_t quads);
 
-    GlProgram meshProgram_;
+    MeshProgram meshPrograms_[GlSceneShaders::kFogModes][2];  // by fog mode, then one- or double-sided
+    ParticleProgram particlePrograms_[GlSceneShaders::kFogModes];
     GlProgram skyProgram_;
-    GlProgram particleProgram_;
-    struct MeshUniforms {
-        int model, view, projection, normalMatrix, color, emission, lit, alpha, ambient, lightCount, lightDir,
-            lightRadiance, fogMode, fogColor, fogParams, flipNormals;
-    } mesh_{};
     struct SkyUniforms {
         int inverseViewProjection, top, horizon, gradient;
     } sky_{};
-    struct ParticleUniforms {
-        int view, projection, fogMode, fogColor, fogParams;
-    } particle_{};
+    FogSetup fog_{};
 
     GlMeshCache meshes_;
     GlDepthOfField depthOfField_;
