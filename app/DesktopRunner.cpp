@@ -37,6 +37,8 @@ namespace app {
 namespace {
 
 constexpr Uint32 kMinimizedWaitMs = 100;  // a minimised window ticks at about 10 Hz and draws nothing
+constexpr const char* kAntialiasingKey = "Antialiasing";  // stored: "auto", "msaa", "edge" or "none"
+constexpr const char* kRenderScaleKey = "RenderScale";    // stored: 0.25 to 1
 
 // Undoes what the window run installed into the engine's facades, whichever way the run ends. It
 // must outlive the session and die before the back ends it unsets.
@@ -88,6 +90,33 @@ void SaveReplay(const Session& session) {
                " --trace -)");
 }
 
+// The stored quality settings, then the command line over them. Read once the session has opened
+// the preference store; a stored value that makes no sense is reported and the default serves.
+GraphicsSettings ChooseGraphics(const RunOptions& options) {
+    GraphicsSettings settings;
+    if (hl::PlayerPrefs::HasKey(kAntialiasingKey)) {
+        const std::string stored = hl::PlayerPrefs::GetString(kAntialiasingKey);
+        if (const std::optional<Antialiasing> mode = ParseAntialiasing(stored)) {
+            settings.antialiasing = *mode;
+        } else {
+            DesktopLog(std::string("the stored setting \"") + kAntialiasingKey + "\" is \"" + stored +
+                       "\", not auto, msaa, edge or none: auto serves");
+        }
+    }
+    if (hl::PlayerPrefs::HasKey(kRenderScaleKey)) {
+        const float stored = hl::PlayerPrefs::GetFloat(kRenderScaleKey, 1.0f);
+        if (stored >= GraphicsSettings::kMinRenderScale && stored <= GraphicsSettings::kMaxRenderScale) {
+            settings.renderScale = stored;
+        } else {
+            DesktopLog(std::string("the stored setting \"") + kRenderScaleKey + "\" is " + std::to_string(stored) +
+                       ", outside 0.25 to 1: 1 serves");
+        }
+    }
+    if (options.antialiasing) settings.antialiasing = *options.antialiasing;
+    if (options.renderScale) settings.renderScale = *options.renderScale;
+    return settings;
+}
+
 }  // namespace
 
 std::unique_ptr<DevOverlay> DesktopRunner::MakeOverlay(DesktopRenderer& renderer, Session& session) const {
@@ -136,7 +165,7 @@ std::optional<int> DesktopRunner::RunScreenshot() {
     }
     DesktopRenderer renderer;
     GlFramebuffer target;
-    if (error = renderer.Init(*window, height); error.empty()) error = target.Create(width, height, DesktopWindow::kMultisamples);
+    if (error = renderer.Init(*window, height); error.empty()) error = target.Create(width, height, 0);
     if (!error.empty()) {
         DesktopLog(error);
         return 2;
@@ -152,6 +181,7 @@ std::optional<int> DesktopRunner::RunScreenshot() {
         DesktopLog(error);
         return 2;
     }
+    DesktopLog(renderer.Configure(ChooseGraphics(options_)));
     std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
     // The fixed frame time keeps a screenshot the same from run to run; only the last frame is drawn.
     const long long frames = Session::FrameBudget(options_, 10.0);
@@ -236,6 +266,7 @@ std::optional<int> DesktopRunner::RunWindow() {
         return 2;
     }
 
+    DesktopLog(renderer.Configure(ChooseGraphics(options_)));
     std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
     const SDL_Keycode saveKey = ReplaySaveKey();
 

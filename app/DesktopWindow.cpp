@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kDisplayMargin = 64;  // pixels kept free above and below a window fitted to the display
 
-void SetContextAttributes(int samples) {
+// The window itself is never multisampled: the scene target multisamples off screen when asked
+// to, so that the choice can follow the renderer found once the context exists.
+void SetContextAttributes() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -26,8 +28,8 @@ void SetContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -57,16 +59,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::st
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    // Multisampling where the driver offers it; a plain window otherwise.
-    for (int samples : {kMultisamples, 0}) {
-        SetContextAttributes(config.hidden ? 0 : samples);
-        self->window_ = SDL_CreateWindow("Highline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (self->window_ == nullptr) continue;
-        self->context_ = SDL_GL_CreateContext(self->window_);
-        if (self->context_ != nullptr) break;
-        SDL_DestroyWindow(self->window_);
-        self->window_ = nullptr;
-    }
+    SetContextAttributes();
+    self->window_ = SDL_CreateWindow("Highline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (self->window_ != nullptr) self->context_ = SDL_GL_CreateContext(self->window_);
     if (self->window_ == nullptr || self->context_ == nullptr) {
         error = std::string("cannot open an OpenGL 3.3 core window: ") + SDL_GetError();
         return nullptr;

@@ -14,7 +14,6 @@ class DesktopWindow {
 public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
-    static constexpr int kMultisamples = 4;
 
     struct Config {
         int width = kDefaultWidth;   // window coordinates

@@ -17,6 +17,7 @@ namespace app::gl {
     X(PFNGLSCISSORPROC, Scissor)                                           \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                     \
     X(PFNGLCLEARPROC, Clear)                                               \
+    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                     \
     X(PFNGLENABLEPROC, Enable)                                             \
     X(PFNGLDISABLEPROC, Disable)                                           \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                       \

@@ -82,6 +82,11 @@ options:
                         headless): an input script that --script replays to the same trace, with
                         the seed, screen size, preferences and remote configuration the run began
                         with, and a check of the trace every second (see "recordings" below)
+  --antialiasing MODE   how the window and screenshots smooth the scene's edges: auto (the
+                        default: the edge filter on a software renderer, else multisampling),
+                        msaa, edge or none; the choice is printed at start
+  --render-scale F      draw the 3D scene at F (0.25 to 1) of the window's pixels and scale it
+                        up; the UI stays sharp (default 1)
   --frame-times FILE    in a window run, write each frame's times to FILE ("-": standard error):
                         the whole frame, the game's part and the drawing with the swap, in ms;
                         their median and 95th percentile are printed at the end
@@ -182,6 +187,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (flag == "--trace") {
             if (!value(o.traceFile) || o.traceFile.empty()) return fail("--trace needs a file or -");
+        } else if (flag == "--antialiasing") {
+            if (!value(v) || !(o.antialiasing = ParseAntialiasing(v))) return fail("--antialiasing needs auto, msaa, edge or none");
+        } else if (flag == "--render-scale") {
+            if (!value(v) || !(o.renderScale = ParseRenderScale(v))) return fail("--render-scale needs a number from 0.25 to 1");
         } else if (flag == "--frame-times") {
             if (!value(o.frameTimesFile) || o.frameTimesFile.empty()) return fail("--frame-times needs a file or -");
         } else if (flag == "--screenshot") {

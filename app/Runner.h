@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GraphicsSettings.h"
+
 namespace app {
 
 // The ranges the command line accepts for the run's numbers.
@@ -42,6 +44,8 @@ struct RunOptions {
     bool autoplayKeys = false;  // --autoplay-keys: the slackline with the keyboard alone
     bool attract = false;       // --attract: the gameplay menu's demonstration (always on in a window)
     std::string frameTimesFile;  // --frame-times: a window run's per-frame times ("-": standard error)
+    std::optional<Antialiasing> antialiasing;  // --antialiasing: overrides the stored setting
+    std::optional<float> renderScale;          // --render-scale: overrides the stored setting
     bool help = false;
 };
 

@@ -1,0 +1,294 @@
+#include "app/GlSceneTarget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GlApi.h"
+
+namespace app {
+
+namespace {
+
+// One triangle over the whole viewport, at the depth given (in normalised device coordinates).
+constexpr const char* kFilterVertex = R"(#version 330 core
+uniform float uDepth;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
+}
+)";
+
+// The edge filter runs in two passes over the output, both reading the scene's pixels exactly
+// (texelFetch: a software rasteriser fetches a texel for a fraction of a filtered sample's cost).
+constexpr const char* kFilterCommon = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+ivec2 gLast;  // the scene's last pixel; fetches beyond the picture repeat its border
+const float kMinContrast = 0.0625;      // of full brightness: below this no edge is seen
+const float kRelativeContrast = 0.125;  // of the brightest neighbour: dark edges need less
+vec3 At(ivec2 p) { return texelFetch(uScene, clamp(p, ivec2(0), gLast), 0).rgb; }
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float L(ivec2 p) { return Luma(At(p)); }
+bool IsEdge(float m, float n, float s, float e, float w) {
+    float lo = min(m, min(min(n, s), min(e, w)));
+    float hi = max(m, max(max(n, s), max(e, w)));
+    return hi - lo >= max(kMinContrast, hi * kRelativeContrast);
+}
+)";
+
+// First pass, drawn at the nearest depth over a depth of 1: every pixel off an edge as it is, with
+// that depth. Edge pixels are dropped and keep their depth of 1, so the second pass, drawn half way,
+// reaches them alone (a software rasteriser skips whole blocks of pixels that fail the depth test;
+// discarding saves it nothing).
+constexpr const char* kMarkFragment = R"(
+void main() {
+    gLast = textureSize(uScene, 0) - 1;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 centre = At(p);
+    if (IsEdge(Luma(centre), L(p + ivec2(0, 1)), L(p + ivec2(0, -1)), L(p + ivec2(1, 0)), L(p + ivec2(-1, 0)))) discard;
+    fragColor = vec4(centre, 1.0);
+}
+)";
+
+// Second pass, on edge pixels: find whether the edge runs along x or y, then walk along it both
+// ways until the pair of pixels astride it stops averaging to the edge's brightness. A pixel near
+// one end of a step takes up to half of its neighbour across the edge, less toward the middle of
+// the step: the steps of a shallow edge become a ramp. Thin features (a rope a pixel wide) also
+// take a share by how much they stand out from their neighbourhood. A pixel off every edge comes
+// out exactly as it went in, so the pass is right even where the marks are missing.
+constexpr const char* kSmoothFragment = R"(
+const int kReach = 8;                 // pixels searched each way along the edge
+const float kThinFeatureShare = 0.5;  // at most this much of a lone pixel is blended away
+void main() {
+    gLast = textureSize(uScene, 0) - 1;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 centre = At(p);
+    float m = Luma(centre);
+    float n = L(p + ivec2(0, 1)), s = L(p + ivec2(0, -1)), e = L(p + ivec2(1, 0)), w = L(p + ivec2(-1, 0));
+    if (!IsEdge(m, n, s, e, w)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    float ne = L(p + ivec2(1, 1)), nw = L(p + ivec2(-1, 1)), se = L(p + ivec2(1, -1)), sw = L(p + ivec2(-1, -1));
+    // The brightness changes fastest across rows for an edge along x, across columns for one along y.
+    float acrossRows = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w);
+    float acrossColumns = 2.0 * abs(e + w - 2.0 * m) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
+    bool alongX = acrossRows >= acrossColumns;
+    float before = alongX ? s : w, after = alongX ? n : e;
+    bool towardBefore = abs(before - m) >= abs(after - m);
+    float other = towardBefore ? before : after;
+    ivec2 across = alongX ? ivec2(0, towardBefore ? -1 : 1) : ivec2(towardBefore ? -1 : 1, 0);
+    ivec2 along = alongX ? ivec2(1, 0) : ivec2(0, 1);
+    float edgeLuma = 0.5 * (m + other);
+    float tolerance = 0.25 * abs(other - m);
+
+    int back = kReach, ahead = kReach;
+    float backLuma = edgeLuma, aheadLuma = edgeLuma;
+    bool backDone = false, aheadDone = false;
+    for (int i = 1; i <= kReach && !(backDone && aheadDone); ++i) {
+        if (!backDone) {
+            ivec2 q = p - along * i;
+            float pair = 0.5 * (L(q) + L(q + across));
+            if (abs(pair - edgeLuma) >= tolerance) { backDone = true; back = i; backLuma = pair; }
+        }
+        if (!aheadDone) {
+            ivec2 q = p + along * i;
+            float pair = 0.5 * (L(q) + L(q + across));
+            if (abs(pair - edgeLuma) >= tolerance) { aheadDone = true; ahead = i; aheadLuma = pair; }
+        }
+    }
+    // Only the end where the step turns toward this pixel's side counts.
+    bool nearerBack = back < ahead;
+    float endLuma = nearerBack ? backLuma : aheadLuma;
+    bool centreBelow = m < edgeLuma;
+    bool turnsHere = (endLuma < edgeLuma) != centreBelow && (nearerBack ? backDone : aheadDone);
+    float share = turnsHere ? 0.5 - float(min(back, ahead)) / float(back + ahead) : 0.0;
+
+    float lo = min(m, min(min(n, s), min(e, w))), hi = max(m, max(max(n, s), max(e, w)));
+    float neighbourhood = (2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0;
+    float standsOut = clamp(abs(neighbourhood - m) / (hi - lo), 0.0, 1.0);
+    standsOut = smoothstep(0.0, 1.0, standsOut);
+    share = max(share, standsOut * standsOut * kThinFeatureShare);
+    fragColor = vec4(mix(centre, At(p + across), share), 1.0);
+}
+)";
+
+}  // namespace
+
+GlSceneTarget::~GlSceneTarget() {
+    Release(multisampled_);
+    Release(texture_);
+    Release(filtered_);
+    if (vao_ != 0 && gl::DeleteVertexArrays != nullptr) gl::DeleteVertexArrays(1, &vao_);
+}
+
+std::string GlSceneTarget::Init() {
+    const std::string mark = std::string(kFilterCommon) + kMarkFragment;
+    const std::string smooth = std::string(kFilterCommon) + kSmoothFragment;
+    if (std::string error = markPass_.Build("edge marks", kFilterVertex, mark.c_str(), {}); !error.empty()) return error;
+    if (std::string error = smoothPass_.Build("edge smoothing", kFilterVertex, smooth.c_str(), {}); !error.empty()) return error;
+    markDepth_ = markPass_.Uniform("uDepth");
+    smoothDepth_ = smoothPass_.Uniform("uDepth");
+    gl::GenVertexArrays(1, &vao_);
+    return {};
+}
+
+void GlSceneTarget::Release(Target& target) noexcept {
+    if (gl::DeleteFramebuffers == nullptr) return;
+    if (target.fbo != 0) gl::DeleteFramebuffers(1, &target.fbo);
+    if (target.color != 0) {
+        if (target.colorIsTexture) {
+            gl::DeleteTextures(1, &target.color);
+        } else {
+            gl::DeleteRenderbuffers(1, &target.color);
+        }
+    }
+    if (target.depth != 0) gl::DeleteRenderbuffers(1, &target.depth);
+    target = Target{};
+}
+
+bool GlSceneTarget::Ensure(Target& target, int width, int height, int samples, bool withDepth) {
+    if (target.fbo != 0 && target.width == width && target.height == height && target.samples == samples &&
+        (target.depth != 0) == withDepth) {
+        return true;
+    }
+    Release(target);
+    gl::GenFramebuffers(1, &target.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    if (samples > 0) {
+        gl::GenRenderbuffers(1, &target.color);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, target.color);
+        gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    } else {
+        target.colorIsTexture = true;
+        gl::GenTextures(1, &target.color);
+        gl::BindTexture(GL_TEXTURE_2D, target.color);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::BindTexture(GL_TEXTURE_2D, 0);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    }
+    if (withDepth) {
+        gl::GenRenderbuffers(1, &target.depth);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Release(target);
+        return false;
+    }
+    target.width = width;
+    target.height = height;
+    target.samples = samples;
+    return true;
+}
+
+GlSceneTarget::Size GlSceneTarget::Begin(int width, int height, Antialiasing mode, float renderScale) {
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output_);
+    outputWidth_ = width;
+    outputHeight_ = height;
+    const float scale = std::clamp(std::isfinite(renderScale) ? renderScale : 1.0f, GraphicsSettings::kMinRenderScale,
+                                   GraphicsSettings::kMaxRenderScale);
+    Size size{std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))),
+              std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))), 1.0f};
+    if (size.width == width && size.height == height) size.scale = 1.0f;
+    else size.scale = static_cast<float>(size.height) / static_cast<float>(height);
+    const bool scaled = size.width != width || size.height != height;
+
+    direct_ = false;
+    drawing_ = mode;
+    bool made = false;
+    if (mode == Antialiasing::Msaa) {
+        GLint maxSamples = 0;
+        gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const int samples = std::min(GraphicsSettings::kMultisamples, static_cast<int>(maxSamples));
+        made = samples > 1 && Ensure(multisampled_, size.width, size.height, samples, true) &&
+               (!scaled || Ensure(texture_, size.width, size.height, 0, false));
+        if (made) samples_ = samples;
+    } else if (mode == Antialiasing::EdgeFilter) {
+        made = Ensure(texture_, size.width, size.height, 0, true) &&
+               (!scaled || Ensure(filtered_, size.width, size.height, 0, true));
+    } else if (scaled) {
+        made = Ensure(texture_, size.width, size.height, 0, true);
+    }
+    if (!made) {
+        // Straight into the output, at its full size.
+        direct_ = true;
+        drawing_ = Antialiasing::None;
+        size = Size{width, height, 1.0f};
+    }
+    lastMode_ = drawing_;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, direct_ ? static_cast<unsigned>(output_)
+                                                : (drawing_ == Antialiasing::Msaa ? multisampled_.fbo : texture_.fbo));
+    return size;
+}
+
+void GlSceneTarget::DrawEdgeFilter(const Target& source, int width, int height) const {
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, source.color);
+    gl::BindVertexArray(vao_);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearDepth(1.0);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::DepthFunc(GL_ALWAYS);
+    markPass_.Use();
+    gl::Uniform1f(markDepth_, -1.0f);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DepthMask(GL_FALSE);
+    gl::DepthFunc(GL_LESS);
+    smoothPass_.Use();
+    gl::Uniform1f(smoothDepth_, 0.0f);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::BindVertexArray(0);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::UseProgram(0);
+}
+
+void GlSceneTarget::Finish() {
+    const auto output = static_cast<unsigned>(output_);
+    if (direct_) return;
+    gl::Disable(GL_SCISSOR_TEST);
+    const auto blit = [&](const Target& from, unsigned to, int toWidth, int toHeight) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        const bool same = from.width == toWidth && from.height == toHeight;
+        gl::BlitFramebuffer(0, 0, from.width, from.height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
+                            same ? GL_NEAREST : GL_LINEAR);
+    };
+    if (drawing_ == Antialiasing::Msaa) {
+        if (texture_.fbo != 0 && (multisampled_.width != outputWidth_ || multisampled_.height != outputHeight_)) {
+            blit(multisampled_, texture_.fbo, texture_.width, texture_.height);  // resolve, then stretch
+            blit(texture_, output, outputWidth_, outputHeight_);
+        } else {
+            blit(multisampled_, output, outputWidth_, outputHeight_);
+        }
+    } else if (drawing_ == Antialiasing::EdgeFilter) {
+        if (texture_.width != outputWidth_ || texture_.height != outputHeight_) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, filtered_.fbo);  // filter at the scene's size, then stretch
+            DrawEdgeFilter(texture_, texture_.width, texture_.height);
+            blit(filtered_, output, outputWidth_, outputHeight_);
+        } else {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, output);
+            DrawEdgeFilter(texture_, outputWidth_, outputHeight_);
+        }
+    } else {
+        blit(texture_, output, outputWidth_, outputHeight_);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, output);
+    gl::Viewport(0, 0, outputWidth_, outputHeight_);
+}
+
+}  // namespace app
