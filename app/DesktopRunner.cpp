@@ -382,7 +382,7 @@ std::optional<int> DesktopRunner::RunWindow() {
         pacer.EndFrame();
         using Seconds = std::chrono::duration<double>;
         const double cpuNow = frameTimes.Started() ? FrameTimeLog::ProcessCpuSeconds() : 0.0;
-        frameTimes.Record({pacer.LastBusyTime(), Seconds(drawStart - gameStart).count(), Seconds(drawEnd - drawStart).count(),
+        frameTimes.Record({session.RunTime(), pacer.LastBusyTime(), Seconds(drawStart - gameStart).count(), Seconds(drawEnd - drawStart).count(),
                            cpuNow - cpuBefore});
         cpuBefore = cpuNow;
     }

@@ -54,14 +54,14 @@ std::string FrameTimeLog::Start(const std::string& path) {
         return "cannot write the frame times to " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     }
     ownsFile_ = true;
-    std::fputs("# frame busy_ms logic_ms draw_ms cpu_ms\n", file_);
+    std::fputs("# frame time_s busy_ms logic_ms draw_ms cpu_ms\n", file_);
     return {};
 }
 
 void FrameTimeLog::Record(const Sample& sample) noexcept {
     if (!started_) return;
     if (file_ != nullptr) {
-        std::fprintf(file_, "%zu %.3f %.3f %.3f %.3f\n", frames_, sample.busy * 1000.0, sample.logic * 1000.0,
+        std::fprintf(file_, "%zu %.4f %.3f %.3f %.3f %.3f\n", frames_, sample.time, sample.busy * 1000.0, sample.logic * 1000.0,
                      sample.draw * 1000.0, sample.cpu * 1000.0);
     }
     ++frames_;

@@ -17,6 +17,7 @@ public:
     static constexpr std::size_t kCapacity = 1u << 16;
 
     struct Sample {
+        double time = 0.0;   // the run's time at the frame, seconds (unscaled game time)
         double busy = 0.0;   // seconds
         double logic = 0.0;  // seconds
         double draw = 0.0;   // seconds
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] static double ProcessCpuSeconds() noexcept;
 
     // Keeps samples in memory; with a non-empty `path` ("-" is standard error) also writes one line
-    // a frame: frame number and the four times in milliseconds. Empty on success.
+    // a frame: frame number, the run's time in seconds and the four times in milliseconds. Empty on success.
     [[nodiscard]] std::string Start(const std::string& path);
     void Record(const Sample& sample) noexcept;
     [[nodiscard]] bool Started() const noexcept { return started_; }

@@ -52,7 +52,8 @@ TEST(RunnerTest, AMalformedScriptStopsTheRunBeforeItStartsNamingTheLine) {
 TEST(RunnerTest, BadOptionsAreRefusedWithAMessage) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "-3"}, {"--dt", "0"}, {"--screen", "10by20"}, {"--bogus"}, {"--seed"}, {"--scene", "99", "--headless", "--fresh"},
-        {"--autoplay=sideways"}};
+        {"--autoplay=sideways"}, {"--antialiasing", "fxaa"}, {"--antialiasing"}, {"--render-scale", "0.1"},
+        {"--render-scale", "2"}, {"--frame-times"}};
     for (const auto& args : cases) {
         const auto result = RunHighline(args);
         EXPECT_EQ(result.exitCode, 2) << args.front();

@@ -1,0 +1,79 @@
+// Window runs of the real binary: the graphics settings they choose and the frame times they log.
+// Needs a display (the test script runs the suite under Xvfb); without one each test is skipped.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/DesktopRunner.h"
+#include "tests/support/RunHighline.h"
+
+namespace app {
+namespace {
+
+using hl::test::RunHighline;
+using hl::test::TempDir;
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DesktopRunner::DisplayAvailable()) GTEST_SKIP() << "no display: DISPLAY and WAYLAND_DISPLAY are unset";
+    }
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(WindowRun, FrameTimesGoToTheFileOneLineAFrameWithTheirFiguresPrintedAtTheEnd) {
+    TempDir dir;
+    const std::string file = dir.File("frames.txt");
+    const auto result = RunHighline({"--fresh", "--frames", "45", "--antialiasing", "none", "--frame-times", file});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 46u) << "a header and one line a frame";
+    EXPECT_EQ(lines.front().rfind("# frame", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("0 ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind("44 ", 0), 0u);
+    // The first frames load and compile; the figures count the rest.
+    EXPECT_NE(result.output.find("frame time over 15 frames"), std::string::npos) << result.output;
+}
+
+TEST_F(WindowRun, TheAntialiasingChoiceIsLoggedAndTheCommandLineOverridesTheStoredSetting) {
+    TempDir dir;
+    struct Case {
+        const char* stored;  // JSON of the "strings" section, or nullptr for no preference file
+        std::vector<std::string> flags;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {nullptr, {"--antialiasing", "msaa"}, "anti-aliasing: 4x multisampling"},
+        {R"({"Antialiasing":"edge"})", {}, "anti-aliasing: edge filter"},
+        {R"({"Antialiasing":"edge"})", {"--antialiasing", "none"}, "anti-aliasing: none"},
+        {R"({"Antialiasing":"sharpest"})", {"--antialiasing", "none"}, "is \"sharpest\", not auto, msaa, edge or none"},
+        {nullptr, {"--render-scale", "0.5"}, "the scene drawn at 50 % of the window"},
+        {nullptr, {}, "(chosen for the "},  // auto says which renderer it chose for
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--frames", "3"};
+        if (c.stored != nullptr) {
+            const std::string prefs = dir.Write("prefs" + std::to_string(n++) + ".json",
+                                                std::string(R"({"version":1,"ints":{"PP":1},"strings":)") + c.stored + "}");
+            args.insert(args.end(), {"--prefs", prefs});
+        } else {
+            args.emplace_back("--fresh");
+        }
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const auto result = RunHighline(args);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(c.logged), std::string::npos) << result.output;
+    }
+}
+
+}  // namespace
+}  // namespace app
