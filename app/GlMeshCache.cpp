@@ -69,6 +69,7 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const std::shared_ptr<hl::Mesh>& ow
         Release(gpu);
         gpu = GpuMesh{};
         gpu.owner = owner;
+        gpu.id = nextId_++;
     }
     if (gpu.version != mesh->Version() || gpu.vao == 0) {
         if (gpu.vao != 0) gpu.dynamic = true;
@@ -134,6 +135,7 @@ void GlMeshCache::Upload(const hl::Mesh& mesh, GpuMesh& gpu) {
     hl::Vec3 lo, hi;
     mesh.Bounds(lo, hi);
     gpu.localCenter = (lo + hi) * 0.5f;
+    gpu.localRadius = glm::length(hi - lo) * 0.5f;
 
     const std::size_t vertexBytes = vertexScratch_.size() * sizeof(float);
     const std::size_t indexBytes = indexCount * sizeof(std::uint32_t);

@@ -33,8 +33,10 @@ public:
         std::uint64_t version = 0;
         bool dynamic = false;  // re-uploaded at least once: its buffers are hinted as changing
         std::weak_ptr<const hl::Mesh> owner;
+        std::uint64_t id = 0;  // unique to this mesh: another mesh later at the same address gets another
         std::uint64_t lastUsedFrame = 0;
-        hl::Vec3 localCenter{0.0f};  // centre of the bounds, for sorting transparent meshes
+        hl::Vec3 localCenter{0.0f};  // centre of the bounds, for sorting
+        float localRadius = 0.0f;    // of the sphere about localCenter that holds every vertex
         bool drawable = false;        // false: nothing to draw (empty, or indices out of range)
     };
 
@@ -62,6 +64,7 @@ private:
     std::vector<float> vertexScratch_;
     std::vector<hl::Vec3> normalScratch_;
     std::size_t uploads_ = 0;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace app

@@ -42,6 +42,37 @@ void Uniform(int location, const hl::Color& c) noexcept {
 
 void Uniform(int location, const hl::Mat4& m) noexcept { gl::UniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 
+// The six planes of a view-projection matrix's clip volume (-w <= x, y, z <= w), inward, each
+// scaled so that its normal has unit length.
+struct ViewVolume {
+    hl::Vec4 planes[6];
+
+    explicit ViewVolume(const hl::Mat4& viewProjection) noexcept {
+        const hl::Mat4 t = glm::transpose(viewProjection);  // rows of the matrix as columns
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[axis * 2] = t[3] + t[axis];
+            planes[axis * 2 + 1] = t[3] - t[axis];
+        }
+        for (hl::Vec4& p : planes) {
+            const float length = glm::length(hl::Vec3(p));
+            if (length > 0.0f) p /= length;
+        }
+    }
+    // False only when the sphere lies wholly outside one of the planes.
+    [[nodiscard]] bool MayHold(const hl::Vec3& centre, float radius) const noexcept {
+        for (const hl::Vec4& p : planes) {
+            if (glm::dot(hl::Vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+// The largest stretch a transform gives any direction: enough to grow a bounding sphere by.
+float LargestScale(const hl::Mat4& m) noexcept {
+    return std::sqrt(std::max({glm::dot(hl::Vec3(m[0]), hl::Vec3(m[0])), glm::dot(hl::Vec3(m[1]), hl::Vec3(m[1])),
+                               glm::dot(hl::Vec3(m[2]), hl::Vec3(m[2]))}));
+}
+
 }  // namespace
 
 GlSceneRenderer::~GlSceneRenderer() {
@@ -103,6 +134,8 @@ std::string GlSceneRenderer::Init() {
     gl::BindVertexArray(0);
 
     opaque_.reserve(256);
+    opaqueDraws_.reserve(256);
+    motion_.reserve(512);
     transparent_.reserve(64);
     cameras_.reserve(8);
     if (std::string error = depthOfField_.Init(); !error.empty()) return error;
@@ -171,6 +204,8 @@ void GlSceneRenderer::Render(int width, int height, std::uint64_t frame, float p
     gl::UseProgram(0);
     if (frame >= lastSweepFrame_ + kSweepEveryFrames) {
         meshes_.Sweep();
+        // Renderers not drawn for a while (destroyed, or out of view) are forgotten.
+        std::erase_if(motion_, [frame](const auto& entry) { return entry.second.frame + kSweepEveryFrames < frame; });
         lastSweepFrame_ = frame;
     }
 }
@@ -203,19 +238,24 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
     opaque_.clear();
     transparent_.clear();
     const hl::Mat4 view = camera.ViewMatrix();
+    const ViewVolume volume(camera.ProjectionMatrix() * view);
     for (const hl::MeshRenderer* renderer : hl::MeshRenderer::All()) {
         const hl::MeshFilter* filter = renderer->Filter();
         if (filter == nullptr || !filter->mesh) continue;
         const GlMeshCache::GpuMesh* gpu = meshes_.Get(filter->mesh, frame);
         if (gpu == nullptr) continue;
         const hl::Mat4& model = renderer->GetTransform().LocalToWorldMatrix();
-        const float depth = (view * (model * hl::Vec4(gpu->localCenter, 1.0f))).z;
+        const hl::Vec3 centre(model * hl::Vec4(gpu->localCenter, 1.0f));
+        if (!volume.MayHold(centre, gpu->localRadius * LargestScale(model))) continue;
+        const float depth = (view * hl::Vec4(centre, 1.0f)).z;
         (renderer->material.transparent ? transparent_ : opaque_).push_back({renderer, gpu, model, depth});
     }
     // Opaque near to far, so hidden fragments fail the depth test before shading; transparent far
     // to near, so each blends over what lies behind it.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    PlanOpaqueDraws(frame);
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
@@ -283,16 +323,37 @@ void GlSceneRenderer::UseMeshProgram(const MeshProgram& program, const hl::Camer
     SetFogUniforms(u.fogColor, u.fogLine);
 }
 
+void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
+    batcher_.Begin();
+    opaqueDraws_.clear();
+    constexpr std::size_t kAlone = ~std::size_t{0};
+    for (const DrawItem& item : opaque_) {
+        const hl::Material& material = item.renderer->material;
+        const hl::Mesh& mesh = *item.renderer->Filter()->mesh;
+        if (!GlMeshBatcher::Mergeable(mesh, material)) {
+            opaqueDraws_.push_back({&item, kAlone});
+            continue;
+        }
+        Motion& motion = motion_[item.renderer];
+        const bool settled = motion.frame != 0 && motion.model == item.model;
+        motion = {item.model, frame + 1};
+        const GlMeshBatcher::Key key{material.receiveFog ? fog_.mode : 0, material.doubleSided, material.lit,
+                                     material.emission, settled};
+        const std::size_t before = batcher_.Count();
+        const std::size_t batch = batcher_.Add(key, mesh, item.gpu->id, item.model, material.color);
+        // A batch draws where its nearest mesh would have.
+        if (batcher_.Count() > before) opaqueDraws_.push_back({nullptr, batch});
+    }
+    batcher_.Upload();
+}
+
 void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
-    const std::vector<DrawItem>& items = transparent ? transparent_ : opaque_;
-    if (items.empty()) return;
+    const std::size_t count = transparent ? transparent_.size() : opaqueDraws_.size();
+    if (count == 0) return;
     // Each variant is set up for the camera the first time a mesh needs it this pass.
     bool prepared[GlSceneShaders::kFogModes][2] = {};
     const MeshProgram* current = nullptr;
-    for (const DrawItem& item : items) {
-        const hl::Material& material = item.renderer->material;
-        const int fog = material.receiveFog ? fog_.mode : 0;
-        const int sides = material.doubleSided ? 1 : 0;
+    const auto use = [&](int fog, int sides) -> const MeshUniforms& {
         const MeshProgram& program = meshPrograms_[fog][sides];
         if (!prepared[fog][sides]) {
             UseMeshProgram(program, camera);
@@ -301,27 +362,54 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
             program.program.Use();
         }
         current = &program;
-        const MeshUniforms& u = program.u;
-        const glm::mat3 linear(item.model);
-        // A mirroring transform turns clockwise triangles anticlockwise on screen.
-        const bool mirrored = glm::determinant(linear) < 0.0f;
-        if (material.doubleSided) {
+        return program.u;
+    };
+    const auto sides = [](bool doubleSided) {
+        if (doubleSided) {
             gl::Disable(GL_CULL_FACE);
         } else {
             gl::Enable(GL_CULL_FACE);
             gl::CullFace(GL_BACK);
         }
+    };
+    static const hl::Mat4 kIdentity(1.0f);
+    static const glm::mat3 kIdentity3(1.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem* item = transparent ? &transparent_[i] : opaqueDraws_[i].item;
+        if (item == nullptr) {
+            const GlMeshBatcher::Batch& batch = batcher_.At(opaqueDraws_[i].batch);
+            const MeshUniforms& u = use(batch.key.fogMode, batch.key.doubleSided ? 1 : 0);
+            sides(batch.key.doubleSided);
+            gl::FrontFace(GL_CW);
+            Uniform(u.model, kIdentity);
+            gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(kIdentity3));
+            const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            gl::Uniform4fv(u.color, 1, white);
+            Uniform(u.emission, batch.key.emission);
+            gl::Uniform1i(u.lit, batch.key.lit ? 1 : 0);
+            gl::Uniform1f(u.alpha, 1.0f);
+            gl::BindVertexArray(batch.vao);
+            gl::DrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+            continue;
+        }
+        const hl::Material& material = item->renderer->material;
+        const MeshUniforms& u = use(material.receiveFog ? fog_.mode : 0, material.doubleSided ? 1 : 0);
+        const glm::mat3 linear(item->model);
+        // A mirroring transform turns clockwise triangles anticlockwise on screen.
+        const bool mirrored = glm::determinant(linear) < 0.0f;
+        sides(material.doubleSided);
         gl::FrontFace(mirrored ? GL_CCW : GL_CW);
         const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-        Uniform(u.model, item.model);
+        Uniform(u.model, item->model);
         gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const float color[4] = {material.color.r, material.color.g, material.color.b, material.color.a};
         gl::Uniform4fv(u.color, 1, color);
         Uniform(u.emission, material.emission);
         gl::Uniform1i(u.lit, material.lit ? 1 : 0);
         gl::Uniform1f(u.alpha, material.Alpha());
-        gl::BindVertexArray(item.gpu->vao);
-        gl::DrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        gl::BindVertexArray(item->gpu->vao);
+        gl::DrawElements(GL_TRIANGLES, item->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
     gl::BindVertexArray(0);

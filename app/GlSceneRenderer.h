@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/GlDepthOfField.h"
+#include "app/GlMeshBatcher.h"
 #include "app/GlMeshCache.h"
 #include "app/GlProgram.h"
 #include "app/GlSceneShaders.h"
@@ -19,13 +21,15 @@ namespace app {
 
 // Draws the 3D scene with OpenGL 3.3 core, into whatever framebuffer is bound:
 //   for each enabled camera in ascending depth: clear its rect as its clear mode says, then opaque
-//   meshes near to far, then the sky (a gradient per pixel, only where no opaque mesh covers it),
+//   meshes near to far (the small ones merged into batches, see GlMeshBatcher), then the sky (a gradient per pixel, only where no opaque mesh covers it),
 //   then transparent meshes far to near without depth writes, then particles as camera-facing
 //   quads. A camera with an enabled hl::DepthOfField draws off screen first and is blurred by
 //   depth into its rect.
 // Shading follows platform/render/Material.h: ambient plus every directional light and emission
 // per vertex (exact on flat-shaded faces), fog per pixel from the camera-space depth with
 // RenderSettings' three formulas, each mode its own program.
+//
+// Meshes whose bounding sphere lies wholly outside a camera's view are not drawn for it.
 //
 // Matrices come straight from Camera (see Camera.h): the left-handed world goes to GL clip space
 // through Camera::ProjectionMatrix alone, and meshes wound clockwise from outside are front faces
@@ -47,6 +51,7 @@ public:
     void Render(int width, int height, std::uint64_t frame, float pixelScale = 1.0f);
 
     [[nodiscard]] const GlMeshCache& Meshes() const noexcept { return meshes_; }
+    [[nodiscard]] const GlMeshBatcher& Batches() const noexcept { return batcher_; }
     // Draw calls of the last Render (meshes and particle batches).
     [[nodiscard]] int LastDrawCalls() const noexcept { return drawCalls_; }
 
@@ -55,7 +60,12 @@ private:
         const hl::MeshRenderer* renderer;
         const GlMeshCache::GpuMesh* gpu;
         hl::Mat4 model;
-        float depth;  // camera-space depth of the bounds centre, for sorting transparent meshes
+        float depth;  // camera-space depth of the bounds centre, for sorting
+    };
+    // One draw of the opaque pass: a mesh alone, or a batch of merged ones (at its nearest mesh's place).
+    struct OpaqueDraw {
+        const DrawItem* item;  // nullptr for a batch
+        std::size_t batch;
     };
     struct ParticleVertex {
         float x, y, z;
@@ -84,6 +94,8 @@ private:
     void RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame, float pixelScale);
     void DrawSky(const hl::Camera& camera);
     void DrawMeshes(const hl::Camera& camera, bool transparent);
+    // Merges the small opaque meshes of opaque_ into batches and lists the pass's draws in order.
+    void PlanOpaqueDraws(std::uint64_t frame);
     void DrawParticles(const hl::Camera& camera);
     [[nodiscard]] static FogSetup CurrentFog() noexcept;
     void SetFogUniforms(int colorLocation, int lineLocation) const;
@@ -100,7 +112,16 @@ private:
 
     GlMeshCache meshes_;
     GlDepthOfField depthOfField_;
+    // Where a mesh renderer stood when last drawn: one that stands still goes into a settled batch.
+    struct Motion {
+        hl::Mat4 model;
+        std::uint64_t frame = 0;
+    };
+
+    GlMeshBatcher batcher_;
+    std::unordered_map<const hl::MeshRenderer*, Motion> motion_;
     std::vector<DrawItem> opaque_;
+    std::vector<OpaqueDraw> opaqueDraws_;
     std::vector<DrawItem> transparent_;
     std::vector<const hl::Camera*> cameras_;
     std::vector<ParticleVertex> particleVertices_;

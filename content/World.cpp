@@ -50,6 +50,8 @@ constexpr Color kGrass{0.36f, 0.50f, 0.28f, 1.0f};
 constexpr Color kGrassHigh{0.50f, 0.55f, 0.34f, 1.0f};
 constexpr float kGroundSize = 1400.0f;
 constexpr int kGroundCells = 56;
+constexpr int kGroundPatchCells = 8;  // a patch of the floor is this many cells square
+static_assert(kGroundCells % kGroundPatchCells == 0, "the floor is made of whole patches");
 constexpr float kHillHeight = 14.0f;
 
 // --- mountains, trees, clouds --------------------------------------------------------------------
@@ -179,8 +181,9 @@ hl::MeshPtr ConeMesh(const std::string& name, std::uint32_t seed, int segments, 
     return b.Finish();
 }
 
-// The valley floor: a grid with gentle hills, greener low and yellower high.
-hl::MeshPtr GroundMesh() {
+// The valley floor: a grid with gentle hills, greener low and yellower high, in square patches of
+// kGroundPatchCells cells, so that a camera draws only the patches in its view.
+hl::MeshPtr GroundPatchMesh(int firstI, int firstJ) {
     FlatMeshBuilder b("Valley");
     auto height = [](float x, float z) {
         return kHillHeight * (0.5f * std::sin(x * 0.011f) * std::cos(z * 0.013f) + 0.3f * std::sin((x + z) * 0.023f) +
@@ -188,8 +191,8 @@ hl::MeshPtr GroundMesh() {
     };
     const float cell = kGroundSize / kGroundCells;
     const float origin = -kGroundSize * 0.5f;
-    for (int i = 0; i < kGroundCells; ++i) {
-        for (int j = 0; j < kGroundCells; ++j) {
+    for (int i = firstI; i < firstI + kGroundPatchCells; ++i) {
+        for (int j = firstJ; j < firstJ + kGroundPatchCells; ++j) {
             const float x0 = origin + cell * static_cast<float>(i), x1 = x0 + cell;
             const float z0 = origin + cell * static_cast<float>(j), z1 = z0 + cell;
             const Vec3 a(x0, height(x0, z0), z0), c(x1, height(x1, z0), z0);
@@ -277,8 +280,13 @@ hl::GameObject* BuildGameplayWorld() {
     BuildPlatform("StartPlatform", kStartPlatformEdgeZ, -1.0f, 11u, root);
     BuildPlatform("FarPlatform", kFarPlatformEdgeZ, 1.0f, 23u, root);
 
-    hl::GameObject* ground = MeshObject("Valley", GroundMesh(), hl::Material::Lit(Color::kWhite), root);
+    hl::GameObject* ground = hl::GameObject::Create("Valley", root);
     ground->GetTransform().SetLocalPosition(Vec3(0.0f, kGroundY, kRopeSpan * 0.5f));
+    for (int i = 0; i < kGroundCells; i += kGroundPatchCells) {
+        for (int j = 0; j < kGroundCells; j += kGroundPatchCells) {
+            MeshObject("ValleyPatch", GroundPatchMesh(i, j), hl::Material::Lit(Color::kWhite), &ground->GetTransform());
+        }
+    }
 
     // Mountains in a wide ring, none straight ahead of the rope where they would hide the far deck.
     for (int i = 0; i < kMountainCount; ++i) {

@@ -13,7 +13,9 @@ namespace hl {
 //            + emission.rgb
 //     unlit: rgb = color.rgb * vertexColor.rgb + emission.rgb
 // then, with receiveFog and fog on, rgb = mix(fogColor, rgb, RenderSettings::FogFactor(depth)).
-// vertexColor is the mesh's per-vertex colour, or white when the mesh has none.
+// vertexColor is the mesh's per-vertex colour, or white when the mesh has none. The desktop
+// renderer lights each vertex and blends the colours across a triangle (exact for flat-shaded
+// faces, whose vertices share the face's normal); fog it computes per pixel.
 struct Material {
     Color color = Color::kWhite;     // base colour; its alpha is the opacity of a transparent material
     Color emission = Color::kBlack;  // added after lighting; black for none (alpha unused)

@@ -16,6 +16,8 @@
 #include "app/DesktopRenderer.h"
 #include "app/DesktopRunner.h"
 #include "app/DesktopWindow.h"
+#include "app/GlMeshBatcher.h"
+#include "app/GraphicsSettings.h"
 #include "app/GlFramebuffer.h"
 #include "app/Session.h"
 #include "content/World.h"
@@ -137,6 +139,7 @@ protected:
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
         hl::Screen::SetSize(kWidth, kHeight);
+        (void)renderer_->Configure({Antialiasing::None, 1.0f});
     }
 
     [[nodiscard]] static Picture Render() {
@@ -377,9 +380,31 @@ TEST_F(DesktopRendererTest, TransparentMeshesBlendOverOpaqueOnesFarToNear) {
     EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(Vec3(1.6f, 1.6f, 5.0f))), overWhite));
 }
 
+// A unit square facing -z like Primitives::Quad, in n x n cells: too many vertices to be merged
+// with other meshes, so it is drawn alone from its own copy on the GPU.
+hl::MeshPtr BigQuad(int n) {
+    auto mesh = std::make_shared<hl::Mesh>();
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            mesh->vertices.emplace_back(-0.5f + static_cast<float>(i) / n, 0.5f - static_cast<float>(j) / n, 0.0f);
+            mesh->normals.emplace_back(0.0f, 0.0f, -1.0f);
+        }
+    }
+    const auto at = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
 TEST_F(DesktopRendererTest, AMeshIsUploadedAgainOnlyWhenItsVersionChanges) {
     Stage stage;
     hl::MeshRenderer* wall = Stage::Wall(5.0f, 4.0f, hl::Material::Unlit(Color::kWhite));
+    wall->GetComponent<hl::MeshFilter>()->mesh = BigQuad(48);
+    ASSERT_GT(wall->Filter()->mesh->vertices.size(), GlMeshBatcher::kMaxVertices);
     hl::Mesh& mesh = *wall->Filter()->mesh;
     mesh.colors.assign(mesh.vertices.size(), Color::kRed);
     mesh.MarkChanged();
@@ -522,6 +547,130 @@ TEST_F(DesktopRendererTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRop
                              content::world::FarAnchor() + Vec3(0.0f, -0.05f, 1.0f)}) {
         const Pixel wood = picture.At(camera->WorldToScreenPoint(deck));
         EXPECT_GT(wood.r, wood.b) << "no deck at " << deck.z;
+    }
+}
+
+TEST_F(DesktopRendererTest, SmallMeshesAreMergedIntoOneDrawLookingAsTheyDoAloneAndAreNotRebuiltWhileStill) {
+    Stage stage(Vec3(0.0f, 0.0f, -12.0f));
+    hl::GameObject* sun = hl::GameObject::Create("Sun");  // along +z, away from the camera
+    sun->AddComponent<hl::Light>()->color = Color{0.6f, 0.6f, 0.6f, 1.0f};
+    std::vector<hl::GameObject*> cubes;
+    std::vector<Color> colours;
+    for (int i = 0; i < 12; ++i) {
+        const Color c{0.2f + 0.06f * static_cast<float>(i), 1.0f - 0.07f * static_cast<float>(i), 0.5f, 1.0f};
+        hl::GameObject* cube = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, "Cube", hl::Material::Lit(c));
+        cube->GetTransform().SetPosition(Vec3(-3.0f + 2.0f * static_cast<float>(i % 4), -2.5f + 2.5f * static_cast<float>(i / 4), 0.0f));
+        cubes.push_back(cube);
+        colours.push_back(c);
+    }
+    // Mirrored in x: its triangles wind the other way, and its front face must still face the camera.
+    cubes[5]->GetTransform().SetLocalScale(Vec3(-1.0f, 1.0f, 1.0f));
+    stage.Tick();
+    const Picture merged = Render();
+    EXPECT_EQ(Scene().LastDrawCalls(), 1) << "twelve small cubes in one draw";
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        // The face toward the camera takes ambient and the whole light, as a cube drawn alone does.
+        const Vec3 front = stage.Camera().WorldToScreenPoint(cubes[i]->GetTransform().Position() + Vec3(0.0f, 0.0f, -0.5f));
+        EXPECT_TRUE(Near(merged.At(front), colours[i] * 0.8f)) << "cube " << i;
+    }
+
+    (void)Render();  // seen standing still: the cubes move to a settled batch
+    const std::size_t builds = Scene().Batches().Builds();
+    for (int i = 0; i < 3; ++i) (void)Render();
+    EXPECT_EQ(Scene().Batches().Builds(), builds) << "a batch that stands still is sent again";
+
+    cubes[0]->GetTransform().SetPosition(Vec3(-3.0f, -2.5f, -1.0f));
+    stage.Tick();
+    const Picture moved = Render();
+    EXPECT_GT(Scene().Batches().Builds(), builds);
+    const Vec3 front = stage.Camera().WorldToScreenPoint(Vec3(-3.0f, -2.5f, -1.5f));
+    EXPECT_TRUE(Near(moved.At(front), colours[0] * 0.8f)) << "the moved cube is drawn where it went";
+    (void)Render();
+    const std::size_t settled = Scene().Batches().Builds();
+    for (int i = 0; i < 3; ++i) (void)Render();
+    EXPECT_EQ(Scene().Batches().Builds(), settled) << "once it stands still again, nothing is rebuilt";
+}
+
+TEST_F(DesktopRendererTest, AMeshWhollyOutsideTheViewIsNotDrawn) {
+    Stage stage;  // at the origin, looking along +z
+    hl::GameObject* behind = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, "Behind", hl::Material::Lit(Color::kRed));
+    behind->GetTransform().SetPosition(Vec3(0.0f, 0.0f, -5.0f));
+    hl::GameObject* aside = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, "Aside", hl::Material::Lit(Color::kRed));
+    aside->GetTransform().SetPosition(Vec3(60.0f, 0.0f, 5.0f));
+    stage.Tick();
+    (void)Render();
+    EXPECT_EQ(Scene().LastDrawCalls(), 0);
+    // A sphere that reaches into the view from beside it is drawn: the test is conservative.
+    aside->GetTransform().SetLocalScale(Vec3(120.0f));
+    stage.Tick();
+    (void)Render();
+    EXPECT_EQ(Scene().LastDrawCalls(), 1);
+}
+
+// --- anti-aliasing and render scale ----------------------------------------------------------------
+
+// A white square turned by 20 degrees on black, unlit: its edges cross the pixel grid at a slant.
+struct SlantedSquare {
+    Stage stage;
+    SlantedSquare() {
+        hl::MeshRenderer* wall = Stage::Wall(10.0f, 6.0f, hl::Material::Unlit(Color::kWhite));
+        wall->GetTransform().SetRotation(hl::Quaternion::Euler(0.0f, 0.0f, 20.0f));
+        stage.Tick();
+    }
+};
+
+// Pixels that are neither (nearly) black nor white: the blend of an edge.
+int Blended(const Picture& picture) {
+    int n = 0;
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4) n += picture.rgba[i] > 12 && picture.rgba[i] < 243 ? 1 : 0;
+    return n;
+}
+
+TEST_F(DesktopRendererTest, EdgesAreSmoothedByTheEdgeFilterAndByMultisamplingAndLeftSteppedWithout) {
+    SlantedSquare square;
+    const Vec3 centre = square.stage.Camera().WorldToScreenPoint(Vec3(0.0f, 0.0f, 10.0f));
+    struct Case {
+        Antialiasing mode;
+        bool smooth;
+    };
+    for (const Case& c : {Case{Antialiasing::None, false}, Case{Antialiasing::EdgeFilter, true}, Case{Antialiasing::Msaa, true}}) {
+        SCOPED_TRACE(AntialiasingName(c.mode));
+        (void)renderer_->Configure({c.mode, 1.0f});
+        const Picture picture = Render();
+        // Away from the edges every mode leaves the picture exactly as drawn.
+        EXPECT_TRUE(Near(picture.At(centre), Color::kWhite, 0));
+        EXPECT_TRUE(Near(picture.At(10, 10), Color::kBlack, 0));
+        EXPECT_TRUE(Near(picture.At(kWidth - 10, kHeight - 10), Color::kBlack, 0));
+        // The square's outline is about 4 x 300 pixels long; a smoothed one is blended along most of it.
+        if (c.smooth) {
+            EXPECT_GT(Blended(picture), 600);
+        } else {
+            EXPECT_EQ(Blended(picture), 0);
+        }
+    }
+}
+
+TEST_F(DesktopRendererTest, ASceneDrawnAtAFractionOfTheScreenFillsItAndLeavesTheUiSharp) {
+    SlantedSquare square;
+    hl::GameObject::Create("Labels")->AddComponent<LabelMaker>();
+    square.stage.Tick();
+    const Vec3 centre = square.stage.Camera().WorldToScreenPoint(Vec3(0.0f, 0.0f, 10.0f));
+    const Picture full = Render();
+    for (Antialiasing mode : {Antialiasing::None, Antialiasing::EdgeFilter, Antialiasing::Msaa}) {
+        SCOPED_TRACE(AntialiasingName(mode));
+        (void)renderer_->Configure({mode, 0.5f});
+        const Picture half = Render();
+        ASSERT_EQ(half.rgba.size(), full.rgba.size());
+        // The square stays where it was and fills its middle; the corners of the screen stay black.
+        EXPECT_TRUE(Near(half.At(centre), Color::kWhite, 0));
+        EXPECT_TRUE(Near(half.At(5, 5), Color::kBlack, 0));
+        EXPECT_TRUE(Near(half.At(kWidth - 5, kHeight - 5), Color::kBlack, 0));
+        // The label is drawn at full size over it, pixel for pixel as before.
+        int different = 0;
+        for (int y = kHeight - 80; y < kHeight - 20; ++y) {
+            for (int x = 20; x < 420; ++x) different += Near(half.At(x, y), Color{full.At(x, y).r / 255.0f, full.At(x, y).g / 255.0f, full.At(x, y).b / 255.0f, 1.0f}, 2) ? 0 : 1;
+        }
+        EXPECT_EQ(different, 0);
     }
 }
 
