@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -24,6 +25,7 @@
 #include "app/Session.h"
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
@@ -31,6 +33,7 @@
 #include "platform/services/Url.h"
 #include "platform/services/UserPaths.h"
 #include "platform/services/Vibration.h"
+#include "shell/SoundManager.h"
 
 namespace app {
 
@@ -115,6 +118,23 @@ GraphicsSettings ChooseGraphics(const RunOptions& options) {
     if (options.antialiasing) settings.antialiasing = *options.antialiasing;
     if (options.renderScale) settings.renderScale = *options.renderScale;
     return settings;
+}
+
+// The sound table's clips are made when first played; with a device to play them on, a thread of
+// their own makes them all now, beside the first frames, so no first play waits for one.
+std::jthread PrepareSounds() {
+    std::vector<std::shared_ptr<const hl::AudioClip>> clips;
+    if (SoundManager* manager = SoundManager::instance.Get()) {
+        for (const ::AudioClips& entry : manager->AudioClips) {
+            for (const auto& clip : entry.audioClip) {
+                if (clip && !clip->Ready()) clips.push_back(clip);
+            }
+        }
+    }
+    if (clips.empty()) return {};
+    return std::jthread([clips = std::move(clips)] {
+        for (const auto& clip : clips) (void)clip->Samples();
+    });
 }
 
 }  // namespace
@@ -269,6 +289,7 @@ std::optional<int> DesktopRunner::RunWindow() {
     DesktopLog(renderer.Configure(ChooseGraphics(options_)));
     std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
     const SDL_Keycode saveKey = ReplaySaveKey();
+    std::jthread sounds = audio.IsOpen() ? PrepareSounds() : std::jthread();
 
     DesktopFramePacer pacer;
     int appliedInterval = -1;
@@ -386,6 +407,7 @@ std::optional<int> DesktopRunner::RunWindow() {
                            cpuNow - cpuBefore});
         cpuBefore = cpuNow;
     }
+    if (sounds.joinable()) sounds.join();
     const bool traceOk = session.End();
     if (const std::string report = frameTimes.Report(); !report.empty()) DesktopLog(report);
     if (!traceOk) {

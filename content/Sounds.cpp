@@ -128,11 +128,30 @@ void AddNote(std::vector<float>& s, float at, float note, float length, float ga
     }
 }
 
+// What a sound type's clip is made of. The buffer holds `seconds` (plus `loopOverlap` for a loop,
+// whose crossfade then cuts that much off again), so the clip's length is known without making it.
+struct Recipe {
+    const char* name;
+    int channels;
+    float seconds;
+    float loopOverlap;  // seconds; 0 for a sound that does not loop by crossfade
+    std::vector<float> (*make)(const Recipe&);
+};
+
+// Mono frames of the finished clip, as the recipe's function leaves them.
+[[nodiscard]] std::size_t FrameCount(const Recipe& r) {
+    if (r.loopOverlap <= 0.0f) return static_cast<std::size_t>(Frames(r.seconds));
+    return static_cast<std::size_t>(Frames(r.seconds + r.loopOverlap) - Frames(r.loopOverlap));
+}
+
+constexpr float kMenuBeat = 60.0f / 84.0f;  // seconds
+constexpr float kGameplayBeat = 0.5f;
+
 // --- effects ---
 
-std::vector<float> Click() {
+std::vector<float> Click(const Recipe& r) {
     // A tick: a 2.4 kHz ping gone in 25 ms over a tiny noise transient.
-    std::vector<float> s(static_cast<std::size_t>(Frames(0.04f)));
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
     Noise noise(11);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = Seconds(static_cast<int>(i));
@@ -143,9 +162,9 @@ std::vector<float> Click() {
     return s;
 }
 
-std::vector<float> FinishJingle() {
+std::vector<float> FinishJingle(const Recipe& r) {
     // Rising major arpeggio C5 E5 G5 and a held C6: "you made it".
-    std::vector<float> s(static_cast<std::size_t>(Frames(1.0f)));
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
     const float notes[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i) AddNote(s, 0.11f * i, notes[i], 0.2f, 0.8f);
     AddNote(s, 0.33f, 84, 0.65f, 1.0f);
@@ -154,9 +173,9 @@ std::vector<float> FinishJingle() {
     return s;
 }
 
-std::vector<float> FailSting() {
+std::vector<float> FailSting(const Recipe& r) {
     // Three falling square-ish notes and a long sagging low one: the classic "wah wah wah waaah".
-    std::vector<float> s(static_cast<std::size_t>(Frames(1.3f)));
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
     const float notes[] = {67, 66, 65};
     float phase = 0.0f;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -176,9 +195,9 @@ std::vector<float> FailSting() {
     return s;
 }
 
-std::vector<float> GlassCrash() {
+std::vector<float> GlassCrash(const Recipe& r) {
     // A bright noise burst with a scatter of high, quickly dying pings: shards.
-    std::vector<float> s(static_cast<std::size_t>(Frames(0.7f)));
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
     Noise noise(23);
     BandPass air(5000.0f, 0.8f);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -199,9 +218,9 @@ std::vector<float> GlassCrash() {
     return s;
 }
 
-std::vector<float> FallingWhoosh() {
+std::vector<float> FallingWhoosh(const Recipe& r) {
     // Rushing air whose pitch drops as the body falls away, with a faint falling whistle.
-    std::vector<float> s(static_cast<std::size_t>(Frames(1.2f)));
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
     Noise noise(37);
     BandPass rush(1800.0f, 1.5f);
     float whistle = 0.0f;
@@ -218,10 +237,10 @@ std::vector<float> FallingWhoosh() {
     return s;
 }
 
-std::vector<float> WindLoop() {
+std::vector<float> WindLoop(const Recipe& r) {
     // Low rumbling noise that swells and sighs, with a thin whistle riding the gusts; loops cleanly.
-    const float loop = 3.0f;
-    const float overlap = 0.4f;
+    const float loop = r.seconds;
+    const float overlap = r.loopOverlap;
     std::vector<float> s(static_cast<std::size_t>(Frames(loop + overlap)));
     Noise noise(41);
     LowPass body(400.0f);
@@ -239,9 +258,9 @@ std::vector<float> WindLoop() {
     return s;
 }
 
-std::vector<float> BoostPick() {
+std::vector<float> BoostPick(const Recipe& r) {
     // A fast upward glide with a sparkle on top: a power-up.
-    std::vector<float> s(static_cast<std::size_t>(Frames(0.45f)));
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
     float phase = 0.0f;
     float sparkle = 0.0f;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -258,10 +277,10 @@ std::vector<float> BoostPick() {
     return s;
 }
 
-std::vector<float> ZiplineDragLoop() {
+std::vector<float> ZiplineDragLoop(const Recipe& r) {
     // The trolley's hiss on the cable with a rolling grind of the pulley wheels; loops cleanly.
-    const float loop = 1.0f;
-    const float overlap = 0.15f;
+    const float loop = r.seconds;
+    const float overlap = r.loopOverlap;
     std::vector<float> s(static_cast<std::size_t>(Frames(loop + overlap)));
     Noise noise(53);
     BandPass hiss(3200.0f, 2.0f);
@@ -280,8 +299,8 @@ std::vector<float> ZiplineDragLoop() {
 }
 
 // A soft step on the rope: a low thump and a short rustle, panned to one side.
-std::vector<float> Footstep(bool left) {
-    const int frames = Frames(0.14f);
+std::vector<float> Footstep(const Recipe& r, bool left) {
+    const int frames = Frames(r.seconds);
     std::vector<float> mono(static_cast<std::size_t>(frames));
     Noise noise(left ? 61u : 67u);
     LowPass rustle(1200.0f);
@@ -303,10 +322,10 @@ std::vector<float> Footstep(bool left) {
 }
 
 // A small crowd cheering: voices on an open "ah" that rise and waver, and clapping under them.
-std::vector<float> CrowdCheer() {
+std::vector<float> CrowdCheer(const Recipe& r) {
     constexpr int kVoices = 9;
     constexpr int kClaps = 26;
-    const float length = 2.6f;
+    const float length = r.seconds;
     std::vector<float> s(static_cast<std::size_t>(Frames(length)));
     Noise noise(83);
     for (int v = 0; v < kVoices; ++v) {
@@ -360,11 +379,11 @@ struct Bar {
     bool minor;
 };
 
-std::vector<float> MenuMusic() {
+std::vector<float> MenuMusic(const Recipe& r) {
     // Calm: slow arpeggios over I - vi - IV - V in C at 84 bpm, two beats a chord, about 5.7 s a loop.
-    constexpr float kBeat = 60.0f / 84.0f;
+    constexpr float kBeat = kMenuBeat;
     constexpr Bar kBars[] = {{60, false}, {57, true}, {65, false}, {67, false}};
-    const float length = 4 * 2 * kBeat;
+    const float length = r.seconds;
     std::vector<float> s(static_cast<std::size_t>(Frames(length)));
     for (int bar = 0; bar < 4; ++bar) {
         const float at = bar * 2 * kBeat;
@@ -377,11 +396,11 @@ std::vector<float> MenuMusic() {
     return s;
 }
 
-std::vector<float> GameplayMusic() {
+std::vector<float> GameplayMusic(const Recipe& r) {
     // Lively: a bouncing bass, off-beat chord stabs and a ticking hat, vi - IV - I - V in C at 120 bpm.
-    constexpr float kBeat = 0.5f;
+    constexpr float kBeat = kGameplayBeat;
     constexpr Bar kBars[] = {{57, true}, {65, false}, {60, false}, {67, false}};
-    const float length = 4 * 4 * kBeat;
+    const float length = r.seconds;
     std::vector<float> s(static_cast<std::size_t>(Frames(length)));
     for (int bar = 0; bar < 4; ++bar) {
         const float at = bar * 4 * kBeat;
@@ -406,69 +425,47 @@ std::vector<float> GameplayMusic() {
     return s;
 }
 
+std::vector<float> LeftFootstep(const Recipe& r) { return Footstep(r, true); }
+std::vector<float> RightFootstep(const Recipe& r) { return Footstep(r, false); }
+
+// Every MenuMusic and GameplayMusic loop is four bars: two and four beats a bar.
+const Recipe& RecipeFor(SoundType type) {
+    static const Recipe kClick{"Click", 1, 0.04f, 0.0f, Click};
+    static const Recipe kFinish{"FinishJingle", 1, 1.0f, 0.0f, FinishJingle};
+    static const Recipe kFail{"FailSting", 1, 1.3f, 0.0f, FailSting};
+    static const Recipe kGlass{"GlassCrash", 1, 0.7f, 0.0f, GlassCrash};
+    static const Recipe kFalling{"FallingWhoosh", 1, 1.2f, 0.0f, FallingWhoosh};
+    static const Recipe kWind{"WindLoop", 1, 3.0f, 0.4f, WindLoop};
+    static const Recipe kMenu{"MenuMusic", 1, 4 * 2 * kMenuBeat, 0.0f, MenuMusic};
+    static const Recipe kGameplay{"GameplayMusic", 1, 4 * 4 * kGameplayBeat, 0.0f, GameplayMusic};
+    static const Recipe kBoost{"BoostPick", 1, 0.45f, 0.0f, BoostPick};
+    static const Recipe kDrag{"ZiplineDrag", 1, 1.0f, 0.15f, ZiplineDragLoop};
+    static const Recipe kLeftFoot{"LeftFootstep", 2, 0.14f, 0.0f, LeftFootstep};
+    static const Recipe kRightFoot{"RightFootstep", 2, 0.14f, 0.0f, RightFootstep};
+    static const Recipe kCheer{"CrowdCheer", 1, 2.6f, 0.0f, CrowdCheer};
+    switch (type) {
+        case SoundType::BtnClick: return kClick;
+        case SoundType::Finish: return kFinish;
+        case SoundType::Fail: return kFail;
+        case SoundType::GlassCrash: return kGlass;
+        case SoundType::PlayerFalling: return kFalling;
+        case SoundType::Wind: return kWind;
+        case SoundType::MM: return kMenu;
+        case SoundType::BG: return kGameplay;
+        case SoundType::BoostPick: return kBoost;
+        case SoundType::ZiplineDrag: return kDrag;
+        case SoundType::LeftFoot: return kLeftFoot;
+        case SoundType::RightFoot: return kRightFoot;
+        case SoundType::Cheer: return kCheer;
+    }
+    return kClick;
+}
+
 }  // namespace detail
 
 std::shared_ptr<const hl::AudioClip> SynthesiseClip(SoundType type) {
-    int channels = 1;
-    std::vector<float> samples;
-    const char* name = "";
-    switch (type) {
-        case SoundType::BtnClick:
-            name = "Click";
-            samples = detail::Click();
-            break;
-        case SoundType::Finish:
-            name = "FinishJingle";
-            samples = detail::FinishJingle();
-            break;
-        case SoundType::Fail:
-            name = "FailSting";
-            samples = detail::FailSting();
-            break;
-        case SoundType::GlassCrash:
-            name = "GlassCrash";
-            samples = detail::GlassCrash();
-            break;
-        case SoundType::PlayerFalling:
-            name = "FallingWhoosh";
-            samples = detail::FallingWhoosh();
-            break;
-        case SoundType::Wind:
-            name = "WindLoop";
-            samples = detail::WindLoop();
-            break;
-        case SoundType::MM:
-            name = "MenuMusic";
-            samples = detail::MenuMusic();
-            break;
-        case SoundType::BG:
-            name = "GameplayMusic";
-            samples = detail::GameplayMusic();
-            break;
-        case SoundType::BoostPick:
-            name = "BoostPick";
-            samples = detail::BoostPick();
-            break;
-        case SoundType::ZiplineDrag:
-            name = "ZiplineDrag";
-            samples = detail::ZiplineDragLoop();
-            break;
-        case SoundType::LeftFoot:
-            name = "LeftFootstep";
-            samples = detail::Footstep(true);
-            channels = 2;
-            break;
-        case SoundType::RightFoot:
-            name = "RightFootstep";
-            samples = detail::Footstep(false);
-            channels = 2;
-            break;
-        case SoundType::Cheer:
-            name = "CrowdCheer";
-            samples = detail::CrowdCheer();
-            break;
-    }
-    return hl::AudioClip::Create(name, channels, kSoundRate, std::move(samples));
+    const detail::Recipe& recipe = detail::RecipeFor(type);
+    return hl::AudioClip::Create(recipe.name, recipe.channels, kSoundRate, recipe.make(recipe));
 }
 
 std::vector<AudioClips> MakeSoundTable() {
@@ -476,7 +473,10 @@ std::vector<AudioClips> MakeSoundTable() {
     table.reserve(kSoundTypeCount);
     for (int i = 0; i < kSoundTypeCount; ++i) {
         const auto type = static_cast<SoundType>(i);
-        table.push_back(AudioClips{type, {SynthesiseClip(type)}});
+        const detail::Recipe& recipe = detail::RecipeFor(type);
+        table.push_back(AudioClips{type, {hl::AudioClip::CreateDeferred(recipe.name, recipe.channels, kSoundRate,
+                                                                        detail::FrameCount(recipe),
+                                                                        [&recipe] { return recipe.make(recipe); })}});
     }
     return table;
 }

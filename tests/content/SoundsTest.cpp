@@ -42,6 +42,7 @@ TEST(SoundsTest, EverySoundTypeHasOneAudibleShortClipThatIsTheSameOnEveryRun) {
         EXPECT_EQ(entry.soundType, type);
         ASSERT_EQ(entry.audioClip.size(), 1u) << SoundTypeName(type);
         const hl::AudioClip& clip = *entry.audioClip[0];
+        EXPECT_FALSE(clip.Ready()) << clip.Name() << ": the table makes no sound before one is needed";
         names.insert(clip.Name());
         EXPECT_GT(clip.Length(), 0.02f) << clip.Name();
         EXPECT_LE(clip.Length(), 8.0f) << clip.Name();
@@ -50,7 +51,9 @@ TEST(SoundsTest, EverySoundTypeHasOneAudibleShortClipThatIsTheSameOnEveryRun) {
         EXPECT_GT(peak, 0.2f) << clip.Name() << " is audible";
         EXPECT_LE(peak, 1.0f) << clip.Name() << " never clips";
 
+        // The length the table promised is the length synthesis gives.
         const auto again = content::SynthesiseClip(type);
+        EXPECT_EQ(again->FrameCount(), clip.FrameCount()) << clip.Name();
         ASSERT_EQ(again->Samples().size(), clip.Samples().size());
         EXPECT_TRUE(std::equal(clip.Samples().begin(), clip.Samples().end(), again->Samples().begin()))
             << clip.Name();
