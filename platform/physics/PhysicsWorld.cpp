@@ -62,6 +62,8 @@ void LibraryFree(void* block) {
     return true;
 }();
 
+constexpr int kManifoldPool = 512;   // contact manifolds held ready
+constexpr int kAlgorithmPool = 512;  // collision algorithms held ready
 constexpr float kMaxRayDistance = 1.0e6f;  // an "infinite" ray is cut here
 constexpr float kLinearSleepSpeed = 0.2f;  // m/s under which a body may fall asleep
 constexpr float kAngularSleepSpeed = 0.25f;  // rad/s
@@ -152,7 +154,14 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() { DestroyWorld(); }
 
 void PhysicsWorld::CreateWorld() {
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Contact and algorithm pools for the few dozen bodies and colliders of a scene, not Bullet's
+    // default thousands: the pools are set up whole when the world is made, at every start. Past
+    // them Bullet takes blocks from LibraryAlloc, which recycles them.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    stepped_ = false;
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -174,7 +183,8 @@ void PhysicsWorld::DestroyWorld() noexcept {
 }
 
 void PhysicsWorld::ResetIfEmpty() {
-    if (!Empty()) return;
+    // A world that is empty and never stepped is as good as a new one.
+    if (!Empty() || (!stepped_ && gravity_ == Vec3(0.0f, -9.81f, 0.0f))) return;
     DestroyWorld();
     gravity_ = Vec3(0.0f, -9.81f, 0.0f);
     pairs_.clear();
@@ -887,6 +897,7 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::Step(float step) {
     if (step <= 0.0f) return;
+    stepped_ = true;
     if (step != lastStep_) {
         lastStep_ = step;
         for (auto& b : bodies_) UpdateBodySettings(*b);

@@ -198,6 +198,7 @@ private:
     int dispatching_ = 0;
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    bool stepped_ = false;  // the Bullet world has stepped since it was made: its solver has state
     float lastStep_ = 0.02f;
 };
 
