@@ -71,4 +71,17 @@ void BM_SplineDistanceSample(benchmark::State& state) {
 }
 BENCHMARK(BM_SplineDistanceSample);
 
+// A point and direction without the rotation: what the tube asks for at each ring.
+void BM_SplinePointAtDistance(benchmark::State& state) {
+    RopeScene scene;
+    const hl::Spline& spline = *scene.rope->splineRope;
+    const float length = spline.Length();
+    float d = 0.0f;
+    for (auto _ : state) {
+        d = d > length ? 0.0f : d + 0.37f;
+        benchmark::DoNotOptimize(spline.GetPointAtDistance(d));
+    }
+}
+BENCHMARK(BM_SplinePointAtDistance);
+
 }  // namespace

@@ -17,7 +17,8 @@ class Spline;
 // tangent to the next, so the tube does not twist where the curve turns.
 //
 // The component rebuilds its mesh late in the frame whenever the spline's version moved; the
-// rebuild writes into the mesh's existing storage (sizes only change with the shape settings).
+// rebuild writes positions, normals and the texture rows into the mesh's existing storage (sizes
+// only change with the shape settings), and the triangles only when the shape settings changed.
 class TubeMesh final : public Component {
 public:
     static constexpr int kMaxSides = 64;
@@ -40,8 +41,9 @@ public:
     void Refresh() noexcept;
     // Rebuilds now.
     void Rebuild() noexcept;
-    // Builds a tube along `source` into `mesh`, reusing its storage; MarkChanged is called.
-    static void Generate(const Spline& source, const Shape& shape, Mesh& mesh) noexcept;
+    // Builds a tube along `source` into `mesh`, reusing its storage; MarkChanged is called. With
+    // keepTopology the indices and the texture columns are taken to be those of this shape already.
+    static void Generate(const Spline& source, const Shape& shape, Mesh& mesh, bool keepTopology = false) noexcept;
 
     // Sizes of the mesh Generate writes (sides and rings raised to their minimums).
     [[nodiscard]] static int VertexCount(const Shape& s) noexcept;
@@ -51,8 +53,13 @@ public:
     void LateUpdate() override;
 
 private:
+    // The indices and the texture coordinates that depend on the shape alone.
+    static void WriteTopology(const Shape& shape, Mesh& mesh) noexcept;
+
     MeshPtr mesh_;
     std::uint64_t builtVersion_ = 0;
+    Shape builtShape_{};
+    bool topologyBuilt_ = false;
 };
 
 }  // namespace hl

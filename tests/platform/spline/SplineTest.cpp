@@ -117,6 +117,77 @@ TEST_F(SplineTest, LengthAndDistanceSamplesMatchAFineIntegration) {
     RecordProperty("worst_location_error", std::to_string(worstLocation));
 }
 
+// The true arc length from the first node to curve time t, by Simpson's rule in double.
+double ArcLengthTo(const Spline& spline, double t, int stepsPerSegment = 20000) {
+    double total = 0.0;
+    for (int s = 0; s < spline.SegmentCount() && s < t; ++s) {
+        const Reference ref = Reference::Of(spline.Node(s), spline.Node(s + 1));
+        const double end = std::min(1.0, t - s);
+        const auto speed = [&](double u) {
+            const double v = 1.0 - u;
+            return glm::length(3.0 * (v * v * (ref.p1 - ref.p0) + 2.0 * v * u * (ref.p2 - ref.p1) + u * u * (ref.p3 - ref.p2)));
+        };
+        const double h = end / stepsPerSegment;
+        double sum = speed(0.0) + speed(end);
+        for (int i = 1; i < stepsPerSegment; ++i) sum += speed(i * h) * (i % 2 == 1 ? 4.0 : 2.0);
+        total += sum * h / 3.0;
+    }
+    return total;
+}
+
+TEST_F(SplineTest, ADistanceSampleLiesAtItsDistanceAlongTheCurveToWellUnderATenThousandthOfTheLength) {
+    // Reshaped as the game reshapes the rope: the dip pulled sideways and down, frame after frame.
+    std::vector<Shape> shapes = Shapes();
+    shapes.push_back({"rope pulled sideways", {{Vec3(0, 10, 0), Vec3(2.5f, 7.0f, 6.5f)}, {Vec3(0, 10, 20), Vec3(-2.5f, 13.0f, 33.5f)}}});
+    shapes.push_back({"one handle on its node", {{Vec3(0, 10, 0), Vec3(0, 10, 0)}, {Vec3(0, 10, 20), Vec3(3, 14, 27)}}});
+    double worst = 0.0;
+    for (const Shape& shape : shapes) {
+        Spline& spline = Make(shape);
+        const double length = ArcLengthTo(spline, spline.SegmentCount());
+        for (int i = 0; i <= 250; ++i) {
+            const double d = length * i / 250.0;
+            const CurveSample sample = spline.GetSampleAtDistance(static_cast<float>(d));
+            const double error = std::abs(ArcLengthTo(spline, sample.timeInCurve) - d) / length;
+            EXPECT_LT(error, 1e-4) << shape.name << " at distance " << d;
+            worst = std::max(worst, error);
+            // The lighter query finds the same point.
+            const CurvePoint point = spline.GetPointAtDistance(static_cast<float>(d));
+            EXPECT_EQ(point.location, sample.location) << shape.name << " at distance " << d;
+            EXPECT_EQ(point.tangent, sample.tangent) << shape.name << " at distance " << d;
+        }
+    }
+    std::printf("[ arc length ] worst error of a distance sample %.2e of the length\n", worst);
+    RecordProperty("worst_arc_length_error", std::to_string(worst));
+}
+
+TEST_F(SplineTest, ASampleRotationTurnsPlusZOntoTheTangentWithUpAsCloseToPlusYAsItGoes) {
+    // Headings all round, climbs and falls, and nearly vertical: each compared with LookRotation.
+    GameObject* object = GameObject::Create("turns");
+    Spline* spline = object->AddComponent<Spline>();
+    spline->AddNode(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    spline->AddNode(Vec3(0.0f, 0.0f, 3.0f), Vec3(0.0f, 0.0f, 4.0f));
+    double worst = 0.0;
+    for (int heading = 0; heading < 360; heading += 15) {
+        for (float climb : {-0.999f, -0.7f, -0.2f, 0.0f, 0.3f, 0.9f, 0.9999f}) {
+            const float h = std::sqrt(1.0f - climb * climb);
+            const float a = static_cast<float>(heading) * Mathf::kDeg2Rad;
+            const Vec3 dir(std::sin(a) * h, climb, std::cos(a) * h);
+            // A straight segment along dir, its handles a third of the way in.
+            spline->Node(0).SetDirection(dir);
+            spline->Node(1).SetPosition(dir * 3.0f);
+            spline->Node(1).SetDirection(dir * 4.0f);
+            const CurveSample sample = spline->GetSampleAtDistance(1.5f);
+            const Quat expected = Quaternion::LookRotation(dir, Vec3(0.0f, 1.0f, 0.0f));
+            const double difference = 1.0 - std::abs(static_cast<double>(glm::dot(sample.rotation, expected)));
+            EXPECT_LT(difference, 1e-6) << "heading " << heading << " climb " << climb;
+            EXPECT_NEAR(glm::length(sample.rotation * Vec3(0, 0, 1) - dir), 0.0f, 1e-4f) << heading << " " << climb;
+            EXPECT_NEAR(glm::length(sample.rotation), 1.0f, 1e-5f);
+            worst = std::max(worst, difference);
+        }
+    }
+    RecordProperty("worst_rotation_difference", std::to_string(worst));
+}
+
 TEST_F(SplineTest, ANodeChangeRebuildsTheTableAtTheNextQuery) {
     Spline& spline = Make(Shapes()[0]);
     EXPECT_NEAR(spline.Length(), 20.0f, 1e-4f);

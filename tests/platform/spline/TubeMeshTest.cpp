@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/render/Mesh.h"
@@ -80,6 +81,20 @@ TEST_F(TubeMeshTest, TheTubeComponentRebuildsInPlaceLateInAFrameWithANodeChange)
     const int middleRing = tube->shape.rings / 2;
     const Vec3 middle = mesh.vertices[static_cast<std::size_t>(middleRing * (tube->shape.sides + 1))];
     EXPECT_LT(middle.y, 9.0f);
+
+    // New shape settings: the next rebuild lays out the triangles again for them.
+    tube->shape.sides = 5;
+    tube->shape.rings = 7;
+    spline->Node(1).SetDirection(Vec3(0, 12, 29));
+    engine.Tick(1.0f / 60.0f);
+    ASSERT_EQ(mesh.vertices.size(), static_cast<std::size_t>(TubeMesh::VertexCount(tube->shape)));
+    ASSERT_EQ(mesh.indices.size(), static_cast<std::size_t>(TubeMesh::IndexCount(tube->shape)));
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        ASSERT_LT(std::max({a, b, c}), mesh.vertices.size());
+        const Vec3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        EXPECT_GT(glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]), 0.0f) << "triangle " << i / 3;
+    }
 }
 
 }  // namespace
