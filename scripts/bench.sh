@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Measures Highline's performance figures on this machine and prints the table of
+# docs/performance.md: each figure, its anchor (a goal, or an empty Godot 3 project measured side by
+# side), their ratio and the command that measures it. With --write the table in
+# docs/performance.md is replaced by the one measured here.
+#
+#   scripts/bench.sh [--write] [--quick]
+#
+# CORES (default 0,1) are the cores the window runs and the renderer's threads may use;
+# BENCH_CORE (default the first of them) runs the micro-benchmarks. --quick shortens every
+# measurement (for a check that the script works, not for figures).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+write=0
+quick=0
+for arg in "$@"; do
+    case "$arg" in
+        --write) write=1 ;;
+        --quick) quick=1 ;;
+        *) echo "usage: scripts/bench.sh [--write] [--quick]" >&2; exit 2 ;;
+    esac
+done
+
+CORES=${CORES:-0,1}
+BENCH_CORE=${BENCH_CORE:-${CORES%%[,-]*}}
+reps=7; pairs=21; window_seconds=60
+if [ $quick = 1 ]; then reps=2; pairs=3; window_seconds=14; fi
+
+scripts/deps.sh
+scripts/deps.sh --bench || echo "bench: without the optional packages some anchors are left out" >&2
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target highline highline_bench highline_tests >/dev/null
+
+B=build/default/highline
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rows=()
+
+row() { rows+=("| $1 | $2 | $3 | $4 | \`$5\` |"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b != "-" && b > 0) printf "%.2f", a / b; else printf "-" }'; }
+# Nearest-rank percentile of the numbers on standard input.
+percentile() { sort -g | awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) { printf "-"; exit } i = int((p * NR + 99) / 100); if (i < 1) i = 1; printf "%.2f", v[i] }'; }
+have() { command -v "$1" >/dev/null 2>&1; }
+in_window() { if have xvfb-run; then xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; else "$@"; fi; }
+seconds_now() { echo "${EPOCHREALTIME/,/.}"; }
+
+# --- micro-benchmarks (Google Benchmark): the smallest time over the repetitions --------------------
+bench() {  # FILTER [UNIT]: prints the least real time of the one benchmark FILTER selects, in UNIT
+    taskset -c "$BENCH_CORE" build/default/highline_bench --benchmark_filter="$1" --benchmark_repetitions=$reps \
+        --benchmark_format=csv 2>/dev/null |
+        awk -F, -v unit="${2:-us}" '
+            /^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
+                t = $3; u = $5; gsub(/"/, "", u)
+                f = (u == "ns") ? 1e-3 : (u == "us") ? 1 : (u == "ms") ? 1e3 : 1e6
+                t = t * f / ((unit == "ns") ? 1e-3 : (unit == "ms") ? 1e3 : 1)
+                if (best == "" || t < best) best = t
+            }
+            END { if (best == "") printf "-"; else printf (best < 10 ? "%.2f" : "%.1f"), best }'
+}
+bench_row() {  # LABEL FILTER UNIT GOAL
+    local v; v=$(bench "$2" "$3")
+    [ "$v" = "-" ] && return 0
+    local unit=$3
+    [ "$unit" = us ] && unit="µs"
+    row "$1" "$v $unit" "$4 $unit (goal)" "$(ratio "$v" "$4")" "build/default/highline_bench --benchmark_filter='$2'"
+}
+bench_row "Rope reshape with its mesh rebuilt (596 vertices)" '^BM_RopeReshapeWithMeshRebuild$' us 10
+bench_row "Spline distance sample" '^BM_SplineDistanceSample$' ns 50
+bench_row "Logic frame, slackline run (level 2)" '^BM_SlacklineLogicFrameOnTheRope/2$' us 80
+bench_row "Logic frame, zipline run" '^BM_ZiplineLogicFrame' us 80
+bench_row "Animator evaluation, 20 bones, IK" '^BM_AnimatorEvaluationOf20BoneCharacter$' us 5
+bench_row "Ragdoll step, 11 bodies" '^BM_RagdollStepOnStaticColliders$' us 28
+
+# The arc-length error: the worst over the spline tests' shapes, as the test prints it.
+arc=$({ build/default/highline_tests --gtest_filter='SplineFixture.ADistanceSample*' 2>/dev/null || true; } |
+      sed -n 's/.*worst error of a distance sample \([0-9.e+-]*\) of the length.*/\1/p' | head -n1)
+[ -n "$arc" ] && row "Arc-length error of a distance sample (of the length)" "$arc" "1e-4 (goal)" "$(ratio "$arc" 0.0001)" \
+    "build/default/highline_tests --gtest_filter='SplineFixture.ADistanceSample*'"
+
+# --- start-up: to the end of the splash's first frame, headless, against an empty Godot 3 project -
+godot_project="$work/empty-godot"
+if have godot3-server; then
+    mkdir -p "$godot_project"
+    printf 'config_version=4\n\n[application]\nconfig/name="Empty"\nrun/main_scene="res://main.tscn"\n' > "$godot_project/project.godot"
+    printf '[gd_scene load_steps=2 format=2]\n\n[ext_resource path="res://main.gd" type="Script" id=1]\n\n[node name="Main" type="Node"]\nscript = ExtResource( 1 )\n' > "$godot_project/main.tscn"
+    printf 'extends Node\n\nfunc _process(_delta):\n\tget_tree().quit()\n' > "$godot_project/main.gd"
+    godot3-server --path "$godot_project" >/dev/null 2>&1 || true  # its first run imports the project
+fi
+: > "$work/start-hl"; : > "$work/start-godot"
+for _ in $(seq "$pairs"); do
+    t0=$(seconds_now); "$B" --headless --fresh --frames 1 >/dev/null 2>&1; t1=$(seconds_now)
+    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }' >> "$work/start-hl"
+    if have godot3-server; then
+        t0=$(seconds_now); godot3-server --path "$godot_project" >/dev/null 2>&1 || true; t1=$(seconds_now)
+        awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }' >> "$work/start-godot"
+    fi
+done
+start_hl=$(percentile 50 < "$work/start-hl")
+start_godot=$(percentile 50 < "$work/start-godot")
+row "Start-up to the first frame of the splash, headless (median of $pairs)" "$start_hl ms" \
+    "$([ "$start_godot" = "-" ] && echo "no godot3-server" || echo "$start_godot ms (empty Godot 3 project)")" \
+    "$(ratio "$start_hl" "$start_godot")" "$B --headless --fresh --frames 1"
+
+if [ -x /usr/bin/time ]; then
+    mem_hl=$(/usr/bin/time -f %M "$B" --headless --fresh --autoplay 2>&1 >/dev/null | tail -n1)
+    mem_godot="-"
+    have godot3-server && mem_godot=$(/usr/bin/time -f %M godot3-server --path "$godot_project" 2>&1 >/dev/null | tail -n1)
+    mem_hl_mb=$(awk -v k="$mem_hl" 'BEGIN { printf "%.1f", k / 1024 }')
+    mem_godot_mb=$([ "$mem_godot" = "-" ] && echo "-" || awk -v k="$mem_godot" 'BEGIN { printf "%.1f", k / 1024 }')
+    row "Peak memory of a whole autoplay run, headless" "$mem_hl_mb MB" \
+        "$([ "$mem_godot_mb" = "-" ] && echo "no godot3-server" || echo "$mem_godot_mb MB (empty Godot 3 project)")" \
+        "$(ratio "$mem_hl_mb" "$mem_godot_mb")" "/usr/bin/time -f %M $B --headless --fresh --autoplay"
+fi
+
+# --- the mini-games' runs: headless speed, and the window's frame times under Xvfb -----------------
+autoplay=0
+help=$("$B" --help)
+[[ $help == *--autoplay* ]] && autoplay=1
+
+# A run of a mini-game (0 slackline, 1 zipline) from a store of its own: the stored level picks it.
+run_prefs() { printf '{"version":1,"ints":{"PP":1,"LevelId":%s}}\n' "$1" > "$work/prefs-$1.json"; echo "$work/prefs-$1.json"; }
+first_t() { { grep -m1 "$2" "$1" || true; } | sed -n 's/.*"t":\([0-9.]*\).*/\1/p'; }
+
+measure_run() {  # NAME LEVEL
+    local name=$1 level=$2 trace="$work/$1.trace" prefs t0 t1 game start end
+    prefs=$(run_prefs "$level")
+    t0=$(seconds_now); "$B" --headless --prefs "$prefs" --autoplay --trace "$trace" >/dev/null 2>&1 || true; t1=$(seconds_now)
+    start=$(first_t "$trace" '"ev":"show","obj":"GamePlayScreen"')
+    end=$(first_t "$trace" '"ev":"show","obj":"Level\(Complete\|Fail\)Screen"')
+    if [ -z "$start" ] || [ -z "$end" ]; then
+        echo "bench: no $name run in this build (its autoplay never reached an end screen)" >&2
+        return 0
+    fi
+    game=$(tail -n1 "$trace" | sed -n 's/.*"t":\([0-9.]*\).*/\1/p')
+    local speed; speed=$(awk -v g="$game" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", g / (b - a) }')
+    row "Headless speed, a whole $name autoplay run ($game s of game)" "${speed}x real time" "200x (goal)" \
+        "$(ratio "$speed" 200)" "$B --headless --prefs P --autoplay --trace T  (P: LevelId $level)"
+
+    # The window: the same run in real time, software-drawn on $CORES, frames of the run itself.
+    local log="$work/$name.frames" from to
+    prefs=$(run_prefs "$level")
+    in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c "$CORES" "$B" --prefs "$prefs" --autoplay \
+        --screen 540x960 --seconds "$(awk -v e="$end" -v q="$quick" -v w="$window_seconds" 'BEGIN { s = e + 2; if (q && s > w) s = w; printf "%.0f", s }')" \
+        --frame-times "$log" >"$work/$name.window" 2>&1 || true
+    from=$(awk -v s="$start" 'BEGIN { printf "%.1f", s + 1 }')
+    to=$(awk -v e="$end" 'BEGIN { printf "%.1f", e - 1 }')
+    awk -v a="$from" -v b="$to" '!/^#/ && $2 >= a && $2 <= b { print $3 }' "$log" > "$work/$name.busy"
+    if [ ! -s "$work/$name.busy" ]; then
+        echo "bench: the $name window run logged no frames (see $work/$name.window)" >&2
+        return 0
+    fi
+    local median p95 aa
+    median=$(percentile 50 < "$work/$name.busy"); p95=$(percentile 95 < "$work/$name.busy")
+    aa=$(sed -n 's/^highline: anti-aliasing: \([^(;]*\).*/\1/p' "$work/$name.window" | head -n1 | sed 's/ *$//')
+    local cmd="xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c $CORES $B --prefs P --autoplay --frame-times F"
+    row "Window frame, $name run, 540 x 960, 2 cores, software ($aa): median" "$median ms" "16.7 ms (60 Hz)" "$(ratio "$median" 16.7)" "$cmd"
+    row "Window frame, $name run, 540 x 960, 2 cores, software ($aa): 95th percentile" "$p95 ms" "20 ms (goal)" "$(ratio "$p95" 20)" "$cmd"
+}
+
+if [ $autoplay = 1 ]; then
+    measure_run slackline 0
+    measure_run zipline 1
+else
+    echo "bench: this build has no --autoplay: the window is measured on the gameplay scene's main menu" >&2
+    log="$work/menu.frames"
+    in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c "$CORES" "$B" --fresh --scene 2 --screen 540x960 \
+        --seconds 15 --frame-times "$log" >/dev/null 2>&1 || true
+    awk '!/^#/ && $2 >= 3 { print $3 }' "$log" > "$work/menu.busy"
+    median=$(percentile 50 < "$work/menu.busy"); p95=$(percentile 95 < "$work/menu.busy")
+    cmd="xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c $CORES $B --fresh --scene 2 --frame-times F"
+    row "Window frame, gameplay main menu, 2 cores, software: median" "$median ms" "16.7 ms (60 Hz)" "$(ratio "$median" 16.7)" "$cmd"
+    row "Window frame, gameplay main menu, 2 cores, software: 95th percentile" "$p95 ms" "20 ms (goal)" "$(ratio "$p95" 20)" "$cmd"
+fi
+
+# Drawing alone, off screen, by anti-aliasing mode: steadier than the window's figures on a busy machine.
+if have xvfb-run; then
+    draw_edge=$(in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c "$CORES" build/default/highline_bench \
+        --benchmark_filter='^BM_GameplayFrameDrawing/aa:2/scale%:100' --benchmark_repetitions=$reps --benchmark_format=csv 2>/dev/null |
+        awk -F, '/^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ { if (b == "" || $3 < b) b = $3 } END { if (b == "") printf "-"; else printf "%.2f", b }')
+    [ "$draw_edge" != "-" ] && row "Drawing a slackline frame off screen, edge filter, 2 cores, software (least of $reps)" "$draw_edge ms" \
+        "16.7 ms (60 Hz)" "$(ratio "$draw_edge" 16.7)" "xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c $CORES build/default/highline_bench --benchmark_filter=Drawing"
+fi
+
+table=$(
+    echo "| Figure | Highline | Anchor | Ratio | Command |"
+    echo "|---|---|---|---|---|"
+    printf '%s\n' "${rows[@]}"
+)
+echo "$table"
+echo
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)), load average $(cut -d' ' -f1-3 /proc/loadavg)."
+
+if [ $write = 1 ]; then
+    doc=docs/performance.md
+    TABLE="$table" awk '
+        /<!-- bench:begin -->/ { print; print ENVIRON["TABLE"]; skip = 1; next }
+        /<!-- bench:end -->/ { skip = 0 }
+        !skip { print }' "$doc" > "$work/doc" && cp "$work/doc" "$doc"
+    echo "wrote the table into $doc"
+fi
