@@ -73,10 +73,10 @@ bench_row "Animator evaluation, 20 bones, IK" '^BM_AnimatorEvaluationOf20BoneCha
 bench_row "Ragdoll step, 11 bodies" '^BM_RagdollStepOnStaticColliders$' us 28
 
 # The arc-length error: the worst over the spline tests' shapes, as the test prints it.
-arc=$({ build/default/highline_tests --gtest_filter='SplineFixture.ADistanceSample*' 2>/dev/null || true; } |
+arc=$({ build/default/highline_tests --gtest_filter='SplineTest.ADistanceSample*' 2>/dev/null || true; } |
       sed -n 's/.*worst error of a distance sample \([0-9.e+-]*\) of the length.*/\1/p' | head -n1)
 [ -n "$arc" ] && row "Arc-length error of a distance sample (of the length)" "$arc" "1e-4 (goal)" "$(ratio "$arc" 0.0001)" \
-    "build/default/highline_tests --gtest_filter='SplineFixture.ADistanceSample*'"
+    "build/default/highline_tests --gtest_filter='SplineTest.ADistanceSample*'"
 
 # --- start-up: to the end of the splash's first frame, headless, against an empty Godot 3 project -
 godot_project="$work/empty-godot"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/FrameTimeLog.h"
-#include "tests/support/RunHighline.h"
+#include "tests/support/Files.h"
 
 namespace app {
 namespace {
@@ -19,7 +19,7 @@ void Feed(FrameTimeLog& log, int counted) {
     }
 }
 
-TEST(FrameTimeLog, FiguresLeaveOutTheWarmUpAndTakeTheNearestRankPercentiles) {
+TEST(FrameTimeLogTest, FiguresLeaveOutTheWarmUpAndTakeTheNearestRankPercentiles) {
     FrameTimeLog log;
     ASSERT_EQ(log.Start(""), "");
     Feed(log, 200);
@@ -33,7 +33,7 @@ TEST(FrameTimeLog, FiguresLeaveOutTheWarmUpAndTakeTheNearestRankPercentiles) {
     EXPECT_NE(log.Report().find("whole frame 100.00 / 190.00"), std::string::npos) << log.Report();
 }
 
-TEST(FrameTimeLog, TooShortARunReportsNothingAndAnUnstartedLogRecordsNothing) {
+TEST(FrameTimeLogTest, TooShortARunReportsNothingAndAnUnstartedLogRecordsNothing) {
     FrameTimeLog idle;
     idle.Record({0.0, 1.0, 1.0, 1.0, 1.0});
     EXPECT_EQ(idle.Summarise().frames, 0u);
@@ -45,7 +45,7 @@ TEST(FrameTimeLog, TooShortARunReportsNothingAndAnUnstartedLogRecordsNothing) {
     EXPECT_EQ(shortRun.Report(), "");
 }
 
-TEST(FrameTimeLog, TheFileHasAHeaderAndOneLineAFrameInMilliseconds) {
+TEST(FrameTimeLogTest, TheFileHasAHeaderAndOneLineAFrameInMilliseconds) {
     hl::test::TempDir dir;
     const std::string path = dir.File("frames.txt");
     {

@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-TEST(GraphicsSettings, ModesAreReadByNameInAnyCaseAndNothingElseIsTakenForOne) {
+TEST(GraphicsSettingsTest, ModesAreReadByNameInAnyCaseAndNothingElseIsTakenForOne) {
     struct Case {
         const char* text;
         std::optional<Antialiasing> mode;
@@ -24,7 +24,7 @@ TEST(GraphicsSettings, ModesAreReadByNameInAnyCaseAndNothingElseIsTakenForOne) {
     }
 }
 
-TEST(GraphicsSettings, AutoPicksTheEdgeFilterForSoftwareRenderersAndMultisamplingForGpus) {
+TEST(GraphicsSettingsTest, AutoPicksTheEdgeFilterForSoftwareRenderersAndMultisamplingForGpus) {
     struct Case {
         const char* renderer;
         bool software;
@@ -49,7 +49,7 @@ TEST(GraphicsSettings, AutoPicksTheEdgeFilterForSoftwareRenderersAndMultisamplin
     }
 }
 
-TEST(GraphicsSettings, RenderScalesOutsideAQuarterToOneAreRefused) {
+TEST(GraphicsSettingsTest, RenderScalesOutsideAQuarterToOneAreRefused) {
     struct Case {
         const char* text;
         std::optional<float> scale;

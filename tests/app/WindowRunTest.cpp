@@ -2,39 +2,33 @@
 // Needs a display (the test script runs the suite under Xvfb); without one each test is skipped.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/DesktopRunner.h"
+#include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 
 namespace app {
 namespace {
 
+using hl::test::ReadLines;
 using hl::test::RunHighline;
 using hl::test::TempDir;
 
-class WindowRun : public ::testing::Test {
+class WindowRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!DesktopRunner::DisplayAvailable()) GTEST_SKIP() << "no display: DISPLAY and WAYLAND_DISPLAY are unset";
     }
 };
 
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-TEST_F(WindowRun, FrameTimesGoToTheFileOneLineAFrameWithTheirFiguresPrintedAtTheEnd) {
+TEST_F(WindowRunTest, FrameTimesGoToTheFileOneLineAFrameWithTheirFiguresPrintedAtTheEnd) {
     TempDir dir;
     const std::string file = dir.File("frames.txt");
     const auto result = RunHighline({"--fresh", "--frames", "45", "--antialiasing", "none", "--frame-times", file});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const std::vector<std::string> lines = Lines(file);
+    const std::vector<std::string> lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 46u) << "a header and one line a frame";
     EXPECT_EQ(lines.front().rfind("# frame", 0), 0u);
     EXPECT_EQ(lines[1].rfind("0 ", 0), 0u);
@@ -43,7 +37,7 @@ TEST_F(WindowRun, FrameTimesGoToTheFileOneLineAFrameWithTheirFiguresPrintedAtThe
     EXPECT_NE(result.output.find("frame time over 15 frames"), std::string::npos) << result.output;
 }
 
-TEST_F(WindowRun, TheAntialiasingChoiceIsLoggedAndTheCommandLineOverridesTheStoredSetting) {
+TEST_F(WindowRunTest, TheAntialiasingChoiceIsLoggedAndTheCommandLineOverridesTheStoredSetting) {
     TempDir dir;
     struct Case {
         const char* stored;  // JSON of the "strings" section, or nullptr for no preference file
