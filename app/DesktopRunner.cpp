@@ -16,6 +16,7 @@
 #include "app/DevOverlay.h"
 #include "app/DesktopFramePacer.h"
 #include "app/DesktopInput.h"
+#include "app/DesktopLibraries.h"
 #include "app/DesktopLog.h"
 #include "app/DesktopRenderer.h"
 #include "app/DesktopVibration.h"
@@ -163,6 +164,10 @@ bool DesktopRunner::DisplayAvailable() noexcept {
 }
 
 std::optional<int> DesktopRunner::Run() {
+    if (const std::string missing = LoadDesktopLibraries(); !missing.empty()) {
+        DesktopLog("a window needs SDL2 and SDL2_mixer: " + missing);
+        return std::nullopt;
+    }
     const std::optional<int> code = options_.screenshotFile.empty() ? RunWindow() : RunScreenshot();
     // Everything SDL opened for the run is closed by now; this also ends its desktop-bus connection.
     SDL_Quit();

@@ -172,5 +172,16 @@ TEST(RunnerTest, HelpDocumentsTheFlagsAndTheScript) {
     }
 }
 
+TEST(RunnerTest, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+    // The dynamic linker names every library it loads; SDL2 and SDL2_mixer (and what they pull in)
+    // are for windows only, and loading them was most of a headless start.
+    const auto result = RunHighline({"--headless", "--fresh", "--frames", "2"}, {"LD_DEBUG=libs"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_NE(result.output.find("libstdc++"), std::string::npos) << "the linker's report is missing:\n" << result.output;
+    for (const char* library : {"libSDL2", "libpulse", "libasound", "libX11", "libwayland"}) {
+        EXPECT_EQ(result.output.find(library), std::string::npos) << library << " was loaded";
+    }
+}
+
 }  // namespace
 }  // namespace hl
