@@ -7,7 +7,8 @@
 #   scripts/bench.sh [--write] [--quick]
 #
 # CORES (default 0,1) are the cores the window runs and the renderer's threads may use;
-# BENCH_CORE (default the first of them) runs the micro-benchmarks. --quick shortens every
+# BENCH_CORE (default the first of them) runs the micro-benchmarks; the start-up pairs, peak memory
+# and headless runs run on CORES too. JOBS (default all cores) builds. --quick shortens every
 # measurement (for a check that the script works, not for figures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,7 @@ if [ $quick = 1 ]; then reps=2; pairs=3; window_seconds=14; fi
 scripts/deps.sh
 scripts/deps.sh --bench || echo "bench: without the optional packages some anchors are left out" >&2
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target highline highline_bench highline_tests >/dev/null
+cmake --build --preset default -j "${JOBS:-$(nproc)}" --target highline highline_bench highline_tests >/dev/null
 
 B=build/default/highline
 work=$(mktemp -d)
@@ -43,7 +44,6 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b != "-" && b > 0) pr
 percentile() { sort -g | awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) { printf "-"; exit } i = int((p * NR + 99) / 100); if (i < 1) i = 1; printf "%.2f", v[i] }'; }
 have() { command -v "$1" >/dev/null 2>&1; }
 in_window() { if have xvfb-run; then xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; else "$@"; fi; }
-seconds_now() { echo "${EPOCHREALTIME/,/.}"; }
 
 # --- micro-benchmarks (Google Benchmark): the smallest time over the repetitions --------------------
 bench() {  # FILTER [UNIT]: prints the least real time of the one benchmark FILTER selects, in UNIT
@@ -67,10 +67,15 @@ bench_row() {  # LABEL FILTER UNIT GOAL
 }
 bench_row "Rope reshape with its mesh rebuilt (596 vertices)" '^BM_RopeReshapeWithMeshRebuild$' us 10
 bench_row "Spline distance sample" '^BM_SplineDistanceSample$' ns 50
-bench_row "Logic frame, slackline run (level 2)" '^BM_SlacklineLogicFrameOnTheRope/2$' us 80
-bench_row "Logic frame, zipline run" '^BM_ZiplineLogicFrame' us 80
+bench_row "Logic frame, slackline run, the tutorial level" '^BM_SlacklineLogicFrameOnTheRope/0$' us 80
+bench_row "Logic frame, slackline run, level 2 (the bird, gusts)" '^BM_SlacklineLogicFrameOnTheRope/2$' us 80
+bench_row "Logic frame, zipline run" '^BM_ZiplineLogicFrameOnTheLines/0$' us 80
+bench_row "Logic frame, zipline run, boosting" '^BM_ZiplineLogicFrameOnTheLines/1$' us 80
 bench_row "Animator evaluation, 20 bones, IK" '^BM_AnimatorEvaluationOf20BoneCharacter$' us 5
 bench_row "Ragdoll step, 11 bodies" '^BM_RagdollStepOnStaticColliders$' us 28
+v=$(bench '^BM_StepThroughFiftyTriggers$' us)
+[ "$v" != "-" ] && row "Physics step of a body sweeping through 50 triggers" "$v µs" "-" "-" \
+    "build/default/highline_bench --benchmark_filter='^BM_StepThroughFiftyTriggers\$'"
 
 # The arc-length error: the worst over the spline tests' shapes, as the test prints it.
 arc=$({ build/default/highline_tests --gtest_filter='SplineTest.ADistanceSample*' 2>/dev/null || true; } |
@@ -88,29 +93,37 @@ if have godot3-server; then
     godot3-server --path "$godot_project" >/dev/null 2>&1 || true  # its first run imports the project
 fi
 : > "$work/start-hl"; : > "$work/start-godot"
-for _ in $(seq "$pairs"); do
-    t0=$(seconds_now); "$B" --headless --fresh --frames 1 >/dev/null 2>&1; t1=$(seconds_now)
-    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }' >> "$work/start-hl"
-    if have godot3-server; then
-        t0=$(seconds_now); godot3-server --path "$godot_project" >/dev/null 2>&1 || true; t1=$(seconds_now)
-        awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }' >> "$work/start-godot"
-    fi
-done
-start_hl=$(percentile 50 < "$work/start-hl")
-start_godot=$(percentile 50 < "$work/start-godot")
-row "Start-up to the first frame of the splash, headless (median of $pairs)" "$start_hl ms" \
+# Pairs side by side, in a shell pinned to CORES (so no taskset process is timed); the clock is read
+# without a subshell, so each figure is the program's own launch to exit.
+(
+    taskset -pc "$CORES" "$BASHPID" >/dev/null 2>&1 || true
+    for _ in $(seq "$pairs"); do
+        t0=$EPOCHREALTIME; "$B" --headless --fresh --frames 1 >/dev/null 2>&1; t1=$EPOCHREALTIME
+        echo "$t0 $t1" >> "$work/start-hl"
+        if have godot3-server; then
+            t0=$EPOCHREALTIME; godot3-server --path "$godot_project" >/dev/null 2>&1; t1=$EPOCHREALTIME
+            echo "$t0 $t1" >> "$work/start-godot"
+        fi
+    done
+)
+millis() { tr ',' '.' | awk '{ printf "%.2f\n", ($2 - $1) * 1000 }'; }
+start_hl=$(millis < "$work/start-hl" | percentile 50)
+start_godot=$(millis < "$work/start-godot" | percentile 50)
+row "Start-up to the first frame of the splash, headless (median of $pairs pairs)" "$start_hl ms" \
     "$([ "$start_godot" = "-" ] && echo "no godot3-server" || echo "$start_godot ms (empty Godot 3 project)")" \
     "$(ratio "$start_hl" "$start_godot")" "$B --headless --fresh --frames 1"
 
 if [ -x /usr/bin/time ]; then
-    mem_hl=$(/usr/bin/time -f %M "$B" --headless --fresh --autoplay 2>&1 >/dev/null | tail -n1)
+    peak() { taskset -c "$CORES" /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1 | awk '{ printf "%.1f", $1 / 1024 }'; }
     mem_godot="-"
-    have godot3-server && mem_godot=$(/usr/bin/time -f %M godot3-server --path "$godot_project" 2>&1 >/dev/null | tail -n1)
-    mem_hl_mb=$(awk -v k="$mem_hl" 'BEGIN { printf "%.1f", k / 1024 }')
-    mem_godot_mb=$([ "$mem_godot" = "-" ] && echo "-" || awk -v k="$mem_godot" 'BEGIN { printf "%.1f", k / 1024 }')
-    row "Peak memory of a whole autoplay run, headless" "$mem_hl_mb MB" \
-        "$([ "$mem_godot_mb" = "-" ] && echo "no godot3-server" || echo "$mem_godot_mb MB (empty Godot 3 project)")" \
-        "$(ratio "$mem_hl_mb" "$mem_godot_mb")" "/usr/bin/time -f %M $B --headless --fresh --autoplay"
+    have godot3-server && mem_godot=$(peak godot3-server --path "$godot_project")
+    anchor=$([ "$mem_godot" = "-" ] && echo "no godot3-server" || echo "$mem_godot MB (empty Godot 3 project)")
+    mem_hl=$(peak "$B" --headless --fresh --frames 1)
+    row "Peak memory (max RSS) to the first frame of the splash, headless" "$mem_hl MB" "$anchor" \
+        "$(ratio "$mem_hl" "$mem_godot")" "/usr/bin/time -f %M $B --headless --fresh --frames 1"
+    mem_hl=$(peak "$B" --headless --fresh --autoplay)
+    row "Peak memory (max RSS) of a whole autoplay run, headless" "$mem_hl MB" "$anchor" \
+        "$(ratio "$mem_hl" "$mem_godot")" "/usr/bin/time -f %M $B --headless --fresh --autoplay"
 fi
 
 # --- the mini-games' runs: headless speed, and the window's frame times under Xvfb -----------------
@@ -125,7 +138,8 @@ first_t() { { grep -m1 "$2" "$1" || true; } | sed -n 's/.*"t":\([0-9.]*\).*/\1/p
 measure_run() {  # NAME LEVEL
     local name=$1 level=$2 trace="$work/$1.trace" prefs t0 t1 game start end
     prefs=$(run_prefs "$level")
-    t0=$(seconds_now); "$B" --headless --prefs "$prefs" --autoplay --trace "$trace" >/dev/null 2>&1 || true; t1=$(seconds_now)
+    t0=$EPOCHREALTIME; taskset -c "$CORES" "$B" --headless --prefs "$prefs" --autoplay --trace "$trace" >/dev/null 2>&1 || true
+    t1=$EPOCHREALTIME; t0=${t0/,/.}; t1=${t1/,/.}
     start=$(first_t "$trace" '"ev":"show","obj":"GamePlayScreen"')
     end=$(first_t "$trace" '"ev":"show","obj":"Level\(Complete\|Fail\)Screen"')
     if [ -z "$start" ] || [ -z "$end" ]; then
@@ -133,6 +147,7 @@ measure_run() {  # NAME LEVEL
         return 0
     fi
     game=$(tail -n1 "$trace" | sed -n 's/.*"t":\([0-9.]*\).*/\1/p')
+    game=$(awk -v g="$game" 'BEGIN { printf "%.1f", g }')
     local speed; speed=$(awk -v g="$game" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", g / (b - a) }')
     row "Headless speed, a whole $name autoplay run ($game s of game)" "${speed}x real time" "200x (goal)" \
         "$(ratio "$speed" 200)" "$B --headless --prefs P --autoplay --trace T  (P: LevelId $level)"

@@ -453,8 +453,9 @@ void PhysicsWorld::RefreshMesh(MeshCollider& collider) {
     Vec3 min, max;
     mesh->Bounds(min, max);
     auto* shape = static_cast<btBvhTriangleMeshShape*>(slot->shape.get());
+    // Refitting also recomputes the shape's local bounds (six passes over every triangle), so they
+    // are not recomputed again here.
     shape->refitTree(ToBt(min * scale), ToBt(max * scale));
-    shape->recalcLocalAabb();
     collider.cookedVersion_ = mesh->Version();
     if (slot->object && slot->inWorld) {
         world_->updateSingleAabb(slot->object.get());
