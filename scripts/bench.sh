@@ -25,8 +25,8 @@ done
 
 CORES=${CORES:-0,1}
 BENCH_CORE=${BENCH_CORE:-${CORES%%[,-]*}}
-reps=7; pairs=21; window_seconds=60
-if [ $quick = 1 ]; then reps=2; pairs=3; window_seconds=14; fi
+reps=7; pairs=21; runs=5; window_seconds=60
+if [ $quick = 1 ]; then reps=2; pairs=3; runs=1; window_seconds=14; fi
 
 scripts/deps.sh
 scripts/deps.sh --bench || echo "bench: without the optional packages some anchors are left out" >&2
@@ -137,9 +137,16 @@ first_t() { { grep -m1 "$2" "$1" || true; } | sed -n 's/.*"t":\([0-9.]*\).*/\1/p
 
 measure_run() {  # NAME LEVEL
     local name=$1 level=$2 trace="$work/$1.trace" prefs t0 t1 game start end
-    prefs=$(run_prefs "$level")
-    t0=$EPOCHREALTIME; taskset -c "$CORES" "$B" --headless --prefs "$prefs" --autoplay --trace "$trace" >/dev/null 2>&1 || true
-    t1=$EPOCHREALTIME; t0=${t0/,/.}; t1=${t1/,/.}
+    # The median of a few runs: a run saves the preferences with fsync, which a busy disk can
+    # hold up for a large part of a second.
+    : > "$work/$name.walls"
+    for _ in $(seq "$runs"); do
+        prefs=$(run_prefs "$level")
+        t0=$EPOCHREALTIME; taskset -c "$CORES" "$B" --headless --prefs "$prefs" --autoplay --trace "$trace" >/dev/null 2>&1 || true
+        t1=$EPOCHREALTIME
+        echo "$t0 $t1" | tr ',' '.' | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }' >> "$work/$name.walls"
+    done
+    local wall; wall=$(percentile 50 < "$work/$name.walls")  # ms
     start=$(first_t "$trace" '"ev":"show","obj":"GamePlayScreen"')
     end=$(first_t "$trace" '"ev":"show","obj":"Level\(Complete\|Fail\)Screen"')
     if [ -z "$start" ] || [ -z "$end" ]; then
@@ -148,8 +155,8 @@ measure_run() {  # NAME LEVEL
     fi
     game=$(tail -n1 "$trace" | sed -n 's/.*"t":\([0-9.]*\).*/\1/p')
     game=$(awk -v g="$game" 'BEGIN { printf "%.1f", g }')
-    local speed; speed=$(awk -v g="$game" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", g / (b - a) }')
-    row "Headless speed, a whole $name autoplay run ($game s of game)" "${speed}x real time" "200x (goal)" \
+    local speed; speed=$(awk -v g="$game" -v w="$wall" 'BEGIN { printf "%.0f", g * 1000 / w }')
+    row "Headless speed, a whole $name autoplay run ($game s of game; median of $runs)" "${speed}x real time" "200x (goal)" \
         "$(ratio "$speed" 200)" "$B --headless --prefs P --autoplay --trace T  (P: LevelId $level)"
 
     # The window: the same run in real time, software-drawn on $CORES, frames of the run itself.
