@@ -166,6 +166,8 @@ bool DesktopRunner::DisplayAvailable() noexcept {
 std::optional<int> DesktopRunner::Run() {
     if (const std::string missing = LoadDesktopLibraries(); !missing.empty()) {
         DesktopLog("a window needs SDL2 and SDL2_mixer: " + missing);
+        // A window run may go on headless; a screenshot cannot be taken without one.
+        if (!options_.screenshotFile.empty()) return 2;
         return std::nullopt;
     }
     const std::optional<int> code = options_.screenshotFile.empty() ? RunWindow() : RunScreenshot();
