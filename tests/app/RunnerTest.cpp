@@ -3,6 +3,7 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace hl {
 namespace {
@@ -175,7 +176,8 @@ TEST(RunnerTest, HelpDocumentsTheFlagsAndTheScript) {
 TEST(RunnerTest, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
     // The dynamic linker names every library it loads; SDL2 and SDL2_mixer (and what they pull in)
     // are for windows only, and loading them was most of a headless start.
-    const auto result = RunHighline({"--headless", "--fresh", "--frames", "2"}, {"LD_DEBUG=libs"});
+    const test::ScopedEnv linkerReport("LD_DEBUG", "libs");
+    const auto result = RunHighline({"--headless", "--fresh", "--frames", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     ASSERT_NE(result.output.find("libstdc++"), std::string::npos) << "the linker's report is missing:\n" << result.output;
     for (const char* library : {"libSDL2", "libpulse", "libasound", "libX11", "libwayland"}) {

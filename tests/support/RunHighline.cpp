@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace hl::test {
 
-RunResult RunHighline(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
+RunResult RunHighline(const std::vector<std::string>& args) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -30,14 +30,8 @@ RunResult RunHighline(const std::vector<std::string>& args, const std::vector<st
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
 
-    std::vector<std::string> environment(extraEnvironment);
-    std::vector<char*> cenv;  // the added ones first: a name's first entry is the one that counts
-    for (auto& e : environment) cenv.push_back(e.data());
-    for (char** e = environ; *e != nullptr; ++e) cenv.push_back(*e);
-    cenv.push_back(nullptr);
-
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, HIGHLINE_BINARY, &actions, nullptr, cargs.data(), cenv.data());
+    const int rc = posix_spawn(&pid, HIGHLINE_BINARY, &actions, nullptr, cargs.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     RunResult result;

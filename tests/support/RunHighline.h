@@ -11,9 +11,8 @@ struct RunResult {
     std::string output;  // standard output and standard error together
 };
 
-// Runs the real highline binary with the given arguments (no shell is involved), in this process's
-// environment with `extraEnvironment` ("NAME=value" each) added.
-RunResult RunHighline(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {});
+// Runs the real highline binary with the given arguments (no shell is involved).
+RunResult RunHighline(const std::vector<std::string>& args);
 
 class TempDir;
 
