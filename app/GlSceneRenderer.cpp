@@ -334,9 +334,12 @@ void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
             opaqueDraws_.push_back({&item, kAlone});
             continue;
         }
+        // Settled: the same transform and the same mesh contents as when last drawn (the rope's mesh
+        // changes in place every frame it works, and would rebuild the scenery's batch with it).
         Motion& motion = motion_[item.renderer];
-        const bool settled = motion.frame != 0 && motion.model == item.model;
-        motion = {item.model, frame + 1};
+        const bool settled = motion.frame != 0 && motion.model == item.model && motion.meshId == item.gpu->id &&
+                             motion.version == mesh.Version();
+        motion = {item.model, item.gpu->id, mesh.Version(), frame + 1};
         const GlMeshBatcher::Key key{material.receiveFog ? fog_.mode : 0, material.doubleSided, material.lit,
                                      material.emission, settled};
         const std::size_t before = batcher_.Count();

@@ -112,9 +112,12 @@ private:
 
     GlMeshCache meshes_;
     GlDepthOfField depthOfField_;
-    // Where a mesh renderer stood when last drawn: one that stands still goes into a settled batch.
+    // Where a mesh renderer stood and what it drew when last drawn: one that stands still with an
+    // unchanged mesh goes into a settled batch.
     struct Motion {
         hl::Mat4 model;
+        std::uint64_t meshId = 0;
+        std::uint64_t version = 0;
         std::uint64_t frame = 0;
     };
 

@@ -103,6 +103,7 @@ void BM_GameplayFrameDrawing(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) d.renderer->Render(kWidth, kHeight, frame++);  // targets made, shaders compiled
     app::gl::Finish();
     double drawingCpu = 0.0;
+    const std::size_t buildsBefore = d.renderer->Scene().Batches().Builds();
     for (auto _ : state) {
         state.PauseTiming();
         d.Advance();
@@ -116,6 +117,10 @@ void BM_GameplayFrameDrawing(benchmark::State& state) {
     if (!Drawing::OnTheRope()) state.SkipWithError("the walker left the rope");
     state.counters["cpu_ms"] = drawingCpu * 1000.0 / static_cast<double>(state.iterations());
     state.counters["draws"] = d.renderer->Scene().LastDrawCalls();
+    // Batches built again a frame: the moving one every frame, the settled one when what stands
+    // still in view changes.
+    state.counters["rebuilds"] = static_cast<double>(d.renderer->Scene().Batches().Builds() - buildsBefore) /
+                                 static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameplayFrameDrawing)
     ->ArgNames({"aa", "scale%"})
