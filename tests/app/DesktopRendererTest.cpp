@@ -591,6 +591,43 @@ TEST_F(DesktopRendererTest, SmallMeshesAreMergedIntoOneDrawLookingAsTheyDoAloneA
     EXPECT_EQ(Scene().Batches().Builds(), settled) << "once it stands still again, nothing is rebuilt";
 }
 
+TEST_F(DesktopRendererTest, AMeshChangedInPlaceWhileStandingStillIsKeptOutOfTheStillSceneryBatch) {
+    // Like the rope: its transform never moves, its mesh is rebuilt in place every frame.
+    Stage stage(Vec3(0.0f, 0.0f, -12.0f));
+    hl::GameObject* sun = hl::GameObject::Create("Sun");
+    sun->AddComponent<hl::Light>()->color = Color{0.6f, 0.6f, 0.6f, 1.0f};
+    std::vector<hl::GameObject*> cubes;
+    for (int i = 0; i < 12; ++i) {
+        hl::GameObject* cube = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, "Cube", hl::Material::Lit(Color::kWhite));
+        cube->GetTransform().SetPosition(Vec3(-3.0f + 2.0f * static_cast<float>(i % 4), -2.5f + 2.5f * static_cast<float>(i / 4), 0.0f));
+        cubes.push_back(cube);
+    }
+    hl::MeshFilter* filter = cubes[0]->GetComponent<hl::MeshFilter>();
+    auto changing = std::make_shared<hl::Mesh>(*filter->mesh);
+    filter->mesh = changing;
+    stage.Tick();
+    (void)Render();
+    (void)Render();  // all standing still: one settled batch
+    const Vec3 front = stage.Camera().WorldToScreenPoint(cubes[0]->GetTransform().Position() + Vec3(0.0f, 0.0f, -0.5f));
+    const Color tints[] = {Color::kRed, Color{0.2f, 0.9f, 0.3f, 1.0f}, Color::kBlue, Color{0.9f, 0.8f, 0.1f, 1.0f}};
+    std::size_t builds = 0;
+    for (std::size_t frame = 0; frame < std::size(tints); ++frame) {
+        changing->colors.assign(changing->vertices.size(), tints[frame]);
+        changing->MarkChanged();
+        if (frame == 1) builds = Scene().Batches().Builds();
+        const Picture picture = Render();
+        EXPECT_TRUE(Near(picture.At(front), tints[frame] * 0.8f)) << "frame " << frame << ": the new colours are drawn";
+    }
+    // From the second change on, only the changing cube's own batch is built again.
+    EXPECT_EQ(Scene().Batches().Builds(), builds + std::size(tints) - 1);
+    const GlMeshBatcher& batches = Scene().Batches();
+    ASSERT_EQ(batches.Count(), 2u);
+    for (std::size_t i = 0; i < batches.Count(); ++i) {
+        const GlMeshBatcher::Batch& batch = batches.At(i);
+        EXPECT_EQ(batch.built.size(), batch.key.settled ? 11u : 1u) << "batch " << i;
+    }
+}
+
 TEST_F(DesktopRendererTest, AMeshWhollyOutsideTheViewIsNotDrawn) {
     Stage stage;  // at the origin, looking along +z
     hl::GameObject* behind = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, "Behind", hl::Material::Lit(Color::kRed));
