@@ -161,8 +161,19 @@ bool Analytics::LoadRemoteConfig(const fs::path& file) {
     const FileSystem::ReadResult read = FileSystem::Native().Read(file, static_cast<std::size_t>(kMaxConfigBytes));
     if (read.missing) return refuse("does not exist");
     if (!read.error.empty()) return refuse("cannot be read (" + read.error + ")");
+    return LoadRemoteConfigText(read.text, name);
+}
+
+bool Analytics::LoadRemoteConfigText(std::string_view text, std::string_view source) {
+    auto& config = State().config;
+    config.clear();
+    const std::string name(source);
+    auto refuse = [&name](const std::string& why) {
+        Debug::LogWarning("remote configuration " + name + " " + why + "; every key gives its default");
+        return false;
+    };
     std::string why;
-    const nlohmann::json root = JsonInput::Parse(read.text, why);
+    const nlohmann::json root = JsonInput::Parse(text, why);
     if (!why.empty()) return refuse("is " + why);
     if (!root.is_object()) return refuse("is not a JSON object");
     for (const auto& [key, value] : root.items()) {

@@ -57,6 +57,8 @@ public:
     // unreadable, oversized or malformed file clears it with one log line, and a value that is not a
     // string is left out with one log line for its key. True when the file was read.
     static bool LoadRemoteConfig(const std::filesystem::path& file);
+    // The same for a file's text; `source` names it in log lines.
+    static bool LoadRemoteConfigText(std::string_view text, std::string_view source);
     using RemoteValues = std::map<std::string, std::string, std::less<>>;
     // Every key of the configuration with its value; and putting a whole configuration in place
     // (a recording carries the one its run started with).
