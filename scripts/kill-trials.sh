@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Kill trials for the preference store: a crash at any moment leaves the previous or a new
+# preference file, never a torn, mixed or stale one.
+#
+#   scripts/kill-trials.sh [N]     N trials of each kind (default 100)
+#
+# Game trials: the real game, headless, toggles sound and vibration on its settings screen many
+# times a second (every toggle is a save) and is killed with SIGKILL at a random moment. The file
+# left behind must be byte for byte the starting file or one the same run writes at the end of
+# some frame (the run is deterministic, so these are collected first by runs that stop at each
+# frame), no file may be set aside, and the next start must leave no temporary behind and log no
+# warning about the store. Store trials: the store's own kill test (a writer killed in the middle
+# of its writes, 40 rounds each) repeated to cover N rounds.
+#
+# BUILD names the build folder (default build/default); it must hold highline and highline_tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+trials=${1:-100}
+case "$trials" in '' | *[!0-9]*) echo "usage: scripts/kill-trials.sh [N]" >&2; exit 2 ;; esac
+build=${BUILD:-build/default}
+game=$build/highline
+for binary in "$game" "$build/highline_tests"; do
+    [ -x "$binary" ] || { echo "kill-trials: $binary is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d "$build/kill-trials.XXXXXX")  # on the build's disk, so saves take real time
+scratch=$(mktemp -d "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "$work")/highline-kill.XXXXXX")
+trap 'rm -rf "$work" "$scratch"' EXIT
+
+# The run: open the settings screen, then flip the two toggles every three frames.
+script=$work/toggles.script
+{
+    echo "0.5 click SettingsButton"
+    for i in $(seq 0 39); do
+        awk -v t="$i" 'BEGIN { printf "%.2f click SoundButton\n%.2f click VibrationButton\n", 1 + t * 0.1, 1.05 + t * 0.1 }'
+    done
+} >"$script"
+frames=300  # 5 s at 1/60 s: the last toggle is at 4.95 s
+run=(--headless --scene 2 --seed 7 --script "$script")
+
+# The starting file: progress and settings of a player who has played a while.
+start=$work/start.json
+cat >"$start" <<'EOF'
+{"version":1,"ints":{"Coins":12,"LevelId":1,"PP":1,"Tutorial":3},"floats":{"Sound":1.0,"Vibration":1.0},"strings":{"Scenario":"Manual"}}
+EOF
+
+# Every file the run can leave: the starting one and the state at the end of each frame.
+allowed=$work/allowed
+sha256sum <"$start" | cut -d' ' -f1 >"$allowed"
+snapshot() {
+    local dir=$scratch/$1
+    mkdir -p "$dir" && cp "$start" "$dir/prefs.json"
+    "$game" "${run[@]}" --prefs "$dir/prefs.json" --frames "$1" >/dev/null 2>&1
+    sha256sum <"$dir/prefs.json" | cut -d' ' -f1
+    rm -rf "$dir"
+}
+export -f snapshot
+export game scratch start
+export RUN_ARGS="${run[*]}"
+seq 0 "$frames" | xargs -P "$(nproc)" -I{} bash -c 'run=($RUN_ARGS); snapshot {}' >>"$allowed"
+sort -u -o "$allowed" "$allowed"
+states=$(wc -l <"$allowed")
+if [ "$states" -lt 4 ]; then
+    echo "kill-trials: the run wrote only $((states - 1)) distinct files; the toggles did not work" >&2
+    exit 1
+fi
+
+# How long a whole run takes here, so that kills spread over all of it.
+mkdir -p "$work/timing" && cp "$start" "$work/timing/prefs.json"
+began=$(date +%s%N)
+"$game" "${run[@]}" --prefs "$work/timing/prefs.json" --frames "$frames" >/dev/null 2>&1
+wall_us=$(( ($(date +%s%N) - began) / 1000 ))
+
+failures=0 killed=0 finished=0 leftovers=0
+fail() {
+    failures=$((failures + 1))
+    echo "kill-trials: trial $1: $2" >&2
+    cp -r "$3" "$work/../kill-trial-failure-$1" 2>/dev/null || true
+}
+for trial in $(seq 1 "$trials"); do
+    dir=$work/trial
+    rm -rf "$dir" && mkdir -p "$dir" && cp "$start" "$dir/prefs.json"
+    delay_us=$(( (RANDOM * 32768 + RANDOM) % (wall_us + wall_us / 5 + 1) ))
+    "$game" "${run[@]}" --prefs "$dir/prefs.json" --frames "$frames" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
+    kill -KILL "$pid" 2>/dev/null || true
+    if wait "$pid" 2>/dev/null; then finished=$((finished + 1)); else killed=$((killed + 1)); fi
+
+    sum=$(sha256sum <"$dir/prefs.json" | cut -d' ' -f1)
+    grep -qx "$sum" "$allowed" || { fail "$trial" "the file is none the run writes" "$dir"; continue; }
+    if ls -A "$dir" | grep -q '\.broken-'; then fail "$trial" "a file was set aside" "$dir"; continue; fi
+    ls -A "$dir" | grep -q '\.tmp-' && leftovers=$((leftovers + 1))
+
+    # The next start: silent about the store, and it clears what the kill left.
+    log=$("$game" --headless --scene 2 --prefs "$dir/prefs.json" --frames 1 2>&1 >/dev/null || true)
+    if grep -q 'preferences' <<<"$log"; then fail "$trial" "the next start warned: $log" "$dir"; continue; fi
+    extra=$(ls -A "$dir" | grep -vx 'prefs.json' || true)
+    [ -z "$extra" ] || { fail "$trial" "left after the next start: $extra" "$dir"; continue; }
+done
+echo "game trials: $trials ($killed killed, $finished finished before the kill; $leftovers left a temporary" \
+    "for the next start to clear), $((states)) distinct files allowed, $failures failed"
+
+# The store on its own, killed in the middle of its writes.
+rounds=$(( (trials + 39) / 40 ))
+if "$build/highline_tests" --gtest_filter='PlayerPrefsTest.AStoreKilledInTheMiddleOfWriting*' \
+    --gtest_repeat="$rounds" --gtest_brief=1 >"$work/store.log" 2>&1; then
+    store=0
+else
+    store=1
+    cat "$work/store.log" >&2
+fi
+echo "store trials: $((rounds * 40)) kills in $rounds runs of the store's kill test, $store runs failed"
+[ "$failures" -eq 0 ] && [ "$store" -eq 0 ]
