@@ -85,6 +85,9 @@ BEGIN {
     at(seconds - 1, "click SoakEndMarker")
 }' >"$script"
 
+# A sanitizer build holds freed memory back in a quarantine of up to 256 MB, which looks like
+# growth; without it its resident memory follows the game's own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0
 prefs=$work/prefs.json
 trace=$work/trace.jsonl
 began=$(date +%s)
