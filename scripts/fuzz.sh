@@ -34,8 +34,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 out=build/fuzz
-mkdir -p "$out/logs" "$out/findings"
-if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time="$seconds"); fi
+if [ -n "$runs" ]; then limit=(-runs="$runs"); logs=$out/logs/$runs-runs; else limit=(-max_total_time="$seconds"); logs=$out/logs/$seconds-seconds; fi
+mkdir -p "$logs" "$out/findings"
 pids=()
 for t in "${targets[@]}"; do
     [ -x "$out/fuzz/fuzz_$t" ] || { echo "fuzz: no target named $t" >&2; exit 2; }
@@ -47,7 +47,7 @@ for t in "${targets[@]}"; do
         url) dict=(-dict=fuzz/url.dict) ;;
     esac
     "$out/fuzz/fuzz_$t" "${limit[@]}" "${dict[@]}" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$out/findings/$t-" "$out/corpus/$t" "fuzz/corpus/$t" >"$out/logs/$t.log" 2>&1 &
+        -artifact_prefix="$out/findings/$t-" "$out/corpus/$t" "fuzz/corpus/$t" >"$logs/$t.log" 2>&1 &
     pids+=($!)
 done
 
@@ -56,8 +56,8 @@ printf '%-14s %12s %8s %10s %8s  %s\n' target executions seconds "per second" co
 for i in "${!targets[@]}"; do
     t=${targets[$i]}
     result=ok
-    wait "${pids[$i]}" || { result="FINDING (see $out/logs/$t.log)"; status=1; }
-    log=$out/logs/$t.log
+    wait "${pids[$i]}" || { result="FINDING (see $logs/$t.log)"; status=1; }
+    log=$logs/$t.log
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)

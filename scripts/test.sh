@@ -1,11 +1,48 @@
 #!/usr/bin/env bash
-# Builds Highline and runs every test (rendering tests under Xvfb when no display exists).
+# Builds Highline with a CMake preset and runs every test:
+#
+#   scripts/test.sh [PRESET]     default (the default), asan, debug
+#
+# In order: a short kill trial of the preference store (scripts/kill-trials.sh), a soak of one
+# hour of game time (scripts/soak.sh), a few seconds of each fuzz target when clang can be had
+# (scripts/fuzz.sh; they have a build of their own), then the unit and end-to-end tests (ctest;
+# rendering tests under Xvfb when no display exists). It exits 1 when any of them failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=${1:-default}
+case "$preset" in
+    default | asan | debug) ;;
+    *) echo "usage: scripts/test.sh [default|asan|debug]" >&2; exit 2 ;;
+esac
+jobs=$(nproc)
 scripts/deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset default -j "$(nproc)"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+
+failed=()
+stage() {
+    local name=$1
+    shift
+    echo "== $name"
+    "$@" || failed+=("$name")
+}
+stage "kill trials" env BUILD="build/$preset" scripts/kill-trials.sh 30
+stage "soak" env BUILD="build/$preset" scripts/soak.sh 1
+if scripts/deps.sh fuzz >/dev/null 2>&1 && command -v clang++ >/dev/null; then
+    stage "fuzz smoke" scripts/fuzz.sh 3
+else
+    echo "== fuzz smoke skipped: clang and its libFuzzer are not installed (scripts/deps.sh fuzz, as root)"
 fi
-exec ctest --preset default -j "$(nproc)"
+echo "== unit and end-to-end tests"
+run_ctest() {
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
+    else
+        ctest --preset "$preset" -j "$jobs"
+    fi
+}
+run_ctest || failed+=("ctest")
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "failed: ${failed[*]}" >&2
+    exit 1
+fi
