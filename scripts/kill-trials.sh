@@ -65,11 +65,15 @@ if [ "$states" -lt 4 ]; then
     exit 1
 fi
 
-# How long a whole run takes here, so that kills spread over all of it.
-mkdir -p "$work/timing" && cp "$start" "$work/timing/prefs.json"
-began=$(date +%s%N)
-"$game" "${run[@]}" --prefs "$work/timing/prefs.json" --frames "$frames" >/dev/null 2>&1
-wall_us=$(( ($(date +%s%N) - began) / 1000 ))
+# How long a whole run takes here (the quickest of three), so that kills spread over all of it.
+wall_us=
+for attempt in 1 2 3; do
+    rm -rf "$work/timing" && mkdir -p "$work/timing" && cp "$start" "$work/timing/prefs.json"
+    began=$(date +%s%N)
+    "$game" "${run[@]}" --prefs "$work/timing/prefs.json" --frames "$frames" >/dev/null 2>&1
+    took=$(( ($(date +%s%N) - began) / 1000 ))
+    if [ -z "$wall_us" ] || [ "$took" -lt "$wall_us" ]; then wall_us=$took; fi
+done
 
 failures=0 killed=0 finished=0 leftovers=0
 fail() {
@@ -80,7 +84,7 @@ fail() {
 for trial in $(seq 1 "$trials"); do
     dir=$work/trial
     rm -rf "$dir" && mkdir -p "$dir" && cp "$start" "$dir/prefs.json"
-    delay_us=$(( (RANDOM * 32768 + RANDOM) % (wall_us + wall_us / 5 + 1) ))
+    delay_us=$(( (RANDOM * 32768 + RANDOM) % (wall_us + 1) ))
     "$game" "${run[@]}" --prefs "$dir/prefs.json" --frames "$frames" >/dev/null 2>&1 &
     pid=$!
     sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
