@@ -146,8 +146,8 @@ warnings=$(grep -c '"text":"warning: ' "$trace" || true)
 errors=$(grep -c '"text":"error: ' "$trace" || true)
 echo "soak: $hours h of game time (${seconds} s) in ${wall} s of wall-clock time, autoplay: $([ ${#autoplay[@]} -gt 0 ] && echo on || echo 'not in this build')"
 echo "soak: trace $lines lines, $warnings warnings, $errors errors; most frequent:"
-grep -oE '"text":"(warning|error): ([^"\\]|\\.){0,60}' "$trace" | sed -e 's/"text":"//' -e 's/line [0-9]*/line N/' |
-    sort | uniq -c | sort -rn | head -5 | sed 's/^/soak:   /'
+grep -oE '"text":"(warning|error): ([^"\\]|\\.){0,90}' "$trace" | sed -e 's/"text":"//' -e 's/line [0-9]*/line N/' |
+    cut -c1-72 | sort | uniq -c | sort -rn | head -5 | sed 's/^/soak:   /'
 echo "soak: resident memory $count samples: ${base} kB after warm-up, ${late} kB in the second half, peak ${peak} kB, last ${last} kB"
 if [ ${#failures[@]} -gt 0 ]; then
     keep=1
