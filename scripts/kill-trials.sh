@@ -89,7 +89,15 @@ for trial in $(seq 1 "$trials"); do
     pid=$!
     sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
     kill -KILL "$pid" 2>/dev/null || true
-    if wait "$pid" 2>/dev/null; then finished=$((finished + 1)); else killed=$((killed + 1)); fi
+    # Runs take longer or shorter with the load on the disk: the spread of the kills follows them,
+    # shrinking when a run beat its kill and growing a little when it did not.
+    if wait "$pid" 2>/dev/null; then
+        finished=$((finished + 1))
+        wall_us=$((wall_us * 9 / 10))
+    else
+        killed=$((killed + 1))
+        wall_us=$((wall_us + wall_us / 50 + 1))
+    fi
 
     sum=$(sha256sum <"$dir/prefs.json" | cut -d' ' -f1)
     grep -qx "$sum" "$allowed" || { fail "$trial" "the file is none the run writes" "$dir"; continue; }
