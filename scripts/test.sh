@@ -4,9 +4,10 @@
 #   scripts/test.sh [PRESET]     default (the default), asan, debug
 #
 # In order: a short kill trial of the preference store (scripts/kill-trials.sh), a soak of one
-# hour of game time (scripts/soak.sh), a few seconds of each fuzz target when clang can be had
-# (scripts/fuzz.sh; they have a build of their own), then the unit and end-to-end tests (ctest;
-# rendering tests under Xvfb when no display exists). It exits 1 when any of them failed.
+# hour of game time (a quarter of an hour for asan; scripts/soak.sh), a few seconds of each fuzz
+# target when clang can be had (scripts/fuzz.sh; they have a build of their own), then the unit and
+# end-to-end tests (ctest; rendering tests under Xvfb when no display exists). It exits 1 when any
+# of them failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
@@ -27,7 +28,11 @@ stage() {
     "$@" || failed+=("$name")
 }
 stage "kill trials" env BUILD="build/$preset" scripts/kill-trials.sh 30
-stage "soak" env BUILD="build/$preset" scripts/soak.sh 1
+# An hour of game time takes seconds in the default build but minutes under the sanitizers, so
+# the asan build soaks a quarter of an hour to keep CI within its time.
+soak_hours=1
+[ "$preset" = asan ] && soak_hours=0.25
+stage "soak" env BUILD="build/$preset" scripts/soak.sh "$soak_hours"
 if scripts/deps.sh fuzz >/dev/null 2>&1 && command -v clang++ >/dev/null; then
     stage "fuzz smoke" scripts/fuzz.sh 3
 else
