@@ -4,8 +4,8 @@
 #
 #   scripts/kill-trials.sh [N]     N trials of each kind (default 100)
 #
-# Game trials: the real game, headless, toggles sound and vibration on its settings screen many
-# times a second (every toggle is a save) and is killed with SIGKILL at a random moment. The file
+# Game trials: the real game, headless, toggles its settings and accessibility options many times
+# a second (every toggle is a save) and is killed with SIGKILL at a random moment. The file
 # left behind must be byte for byte the starting file or one the same run writes at the end of
 # some frame (the run is deterministic, so these are collected first by runs that stop at each
 # frame), no file may be set aside, and the next start must leave no temporary behind and log no
@@ -27,15 +27,24 @@ work=$(mktemp -d "$build/kill-trials.XXXXXX")  # on the build's disk, so saves t
 scratch=$(mktemp -d "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "$work")/highline-kill.XXXXXX")
 trap 'rm -rf "$work" "$scratch"' EXIT
 
-# The run: open the settings screen, then flip the two toggles every three frames.
+# The run: on the settings screen sound and vibration are switched off, then on the accessibility
+# screen its five options walk a Gray code, one toggle (one save) every six frames. Each step
+# changes one option, so every file the run writes is one of its own: a file mixing a new option
+# with an old one, or one a save half-made, matches none.
 script=$work/toggles.script
-{
-    echo "0.5 click SettingsButton"
-    for i in $(seq 0 39); do
-        awk -v t="$i" 'BEGIN { printf "%.2f click SoundButton\n%.2f click VibrationButton\n", 1 + t * 0.1, 1.05 + t * 0.1 }'
-    done
-} >"$script"
-frames=300  # 5 s at 1/60 s: the last toggle is at 4.95 s
+awk 'BEGIN {
+    print "0.5 click SettingsButton"
+    print "1.00 click SoundButton"
+    print "1.05 click VibrationButton"
+    print "1.2 click AccessibilityButton"
+    split("ReducedMotionButton SlowGameButton LargeTextButton HighContrastButton CaptionsButton", option, " ")
+    for (step = 1; step < 32; ++step) {
+        bit = 1
+        for (k = step; k % 2 == 0; k /= 2) ++bit  # the bit a Gray code changes at this step
+        printf "%.2f click %s\n", 1.4 + step * 0.1, option[bit]
+    }
+}' >"$script"
+frames=300  # 5 s at 1/60 s: the last toggle is at 4.5 s
 run=(--headless --scene 2 --seed 7 --script "$script")
 
 # The starting file: progress and settings of a player who has played a while.
