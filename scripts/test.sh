@@ -5,9 +5,10 @@
 #
 # In order: a short kill trial of the preference store (scripts/kill-trials.sh), a soak of one
 # hour of game time (a quarter of an hour for asan; scripts/soak.sh), a few seconds of each fuzz
-# target when clang can be had (scripts/fuzz.sh; they have a build of their own), then the unit and
-# end-to-end tests (ctest; rendering tests under Xvfb when no display exists). It exits 1 when any
-# of them failed.
+# target (scripts/fuzz.sh, clang's libFuzzer; they have a build of their own), then the unit and
+# end-to-end tests (ctest; rendering tests under Xvfb when no display exists). Missing Debian
+# packages, clang among them, are installed first (scripts/deps.sh test, as root). It exits 1 when
+# any of them failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
@@ -16,7 +17,7 @@ case "$preset" in
     *) echo "usage: scripts/test.sh [default|asan|debug]" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
-scripts/deps.sh
+scripts/deps.sh test
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 
@@ -33,11 +34,7 @@ stage "kill trials" env BUILD="build/$preset" scripts/kill-trials.sh 30
 soak_hours=1
 [ "$preset" = asan ] && soak_hours=0.25
 stage "soak" env BUILD="build/$preset" scripts/soak.sh "$soak_hours"
-if scripts/deps.sh fuzz >/dev/null 2>&1 && command -v clang++ >/dev/null; then
-    stage "fuzz smoke" scripts/fuzz.sh 3
-else
-    echo "== fuzz smoke skipped: clang and its libFuzzer are not installed (scripts/deps.sh fuzz, as root)"
-fi
+stage "fuzz smoke" scripts/fuzz.sh 3
 echo "== unit and end-to-end tests"
 run_ctest() {
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
