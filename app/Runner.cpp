@@ -115,9 +115,9 @@ input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts
 recordings: a script whose first line is "# highline recording 1" also says how its run began.
   Replayed with --script, its seed, screen size, start scene, development flag, remote
   configuration and preferences (kept in memory: the player's own file is left alone) stand in
-  for the options not given, and it runs as many frames as were recorded. Its checks compare the
-  replay's trace with the recording's: when they differ, the replay says between which times the
-  runs parted and exits 3. In a window, F5 saves the session so far as a recording under
+  for the options not given, and it runs as many frames as were recorded (no more than a year of
+  game time, as --frames). Its checks compare the replay's trace with the recording's: when they
+  differ, the replay says between which times the runs parted and exits 3. In a window, F5 saves the session so far as a recording under
   $XDG_DATA_HOME/highline/replays/.
 
 trace: one JSON object a line with "frame", "t" (game time) and "ev", e.g.

@@ -121,6 +121,13 @@ std::string Session::Begin(const RunOptions& options) {
         if (std::string error = ApplyRecording(replay_, run, prefsFromRecording); !error.empty()) {
             return options.scriptFile + ": " + error;
         }
+        // The recorded length stands in for --frames, and is held to the same year of game time.
+        if (replay_.frames && options.frames < 0 && options.seconds < 0 &&
+            static_cast<double>(*replay_.frames) * static_cast<double>(run.dt) > kMaxRunSeconds) {
+            return options.scriptFile + ": the recording's " + std::to_string(*replay_.frames) +
+                   " frames at a frame time of " + std::to_string(run.dt) +
+                   " s run longer than a year of game time (31536000 s)";
+        }
     }
     if (prefsFromRecording) {
         // Opened and filled by ApplyRecording.

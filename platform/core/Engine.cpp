@@ -128,7 +128,7 @@ void Engine::Tick(float realDeltaTime) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.inFixedStep = true;
         lists_[static_cast<std::size_t>(Callback::FixedUpdate)].Run(Callback::FixedUpdate);
-        ForEachSystem([&t](EngineSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
+        ForEachSystem([fixedStep = t.fixedDeltaTime](EngineSystem& s) { s.OnFixedStep(fixedStep); });
         t.inFixedStep = false;
     }
     // A frame too long for the step budget drops the rest rather than spiralling.

@@ -324,5 +324,18 @@ TEST_F(ReplayRunTest, ARecordingThatCannotBeWrittenIsAnErrorBeforeTheRun) {
     EXPECT_EQ(badTune.exitCode, 2);
 }
 
+TEST_F(ReplayRunTest, ARecordedLengthBeyondAYearOfGameTimeIsRefusedLikeTheCommandLinesFrames) {
+    // Hand-made or damaged: the end line is all that makes this run last.
+    dir.Write("long.rec", "# highline recording 1\n# seed: 1\n0.5 press 540 650\n0.5 release\n# end: 400000000000 frames\n");
+    const auto refused = Run({"--script", dir.File("long.rec"), "--trace", dir.File("t.jsonl")});
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("400000000000 frames"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("longer than a year"), std::string::npos) << refused.output;
+
+    // A length given on the command line is the one that counts.
+    const auto told = Run({"--script", dir.File("long.rec"), "--frames", "3"});
+    EXPECT_EQ(told.exitCode, 0) << told.output;
+}
+
 }  // namespace
 }  // namespace app
