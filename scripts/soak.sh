@@ -5,7 +5,8 @@
 #   scripts/soak.sh [HOURS]
 #
 # The input script is made up here from a seeded random generator (SOAK_SEED, default 1), in
-# rounds of under three minutes, the slackline and the zipline taking turns: the mode menu; the
+# rounds of under three minutes, the slackline and the zipline taking turns, each first finding
+# its way back to the mode menu from wherever the last one was left: the mode menu; the
 # gameplay menu left alone until the attract mode's demonstration plays (the autoplay's hand),
 # ended by a tap; the settings with their toggles and the accessibility screen with its options;
 # a run paused by its button, by Escape and by the window losing its focus, resumed and restarted
@@ -38,8 +39,8 @@ keep=${SOAK_KEEP:-0}  # SOAK_KEEP=1 keeps the script, trace and samples
 trap '[ $keep = 1 ] || rm -rf "$work"' EXIT
 
 script=$work/soak.script
-round=162  # seconds of runner time a round takes
-rounds=$(( (seconds - 11) / round ))
+round=164  # seconds of runner time a round takes
+rounds=$(( (2 * seconds - 25) / (2 * round) ))  # as many as the loop below makes
 awk -v seconds="$seconds" -v seed="$seed" -v round="$round" '
 function at(t, action) { if (t < seconds - 2) printf "%.3f %s\n", t, action }
 function rnd(lo, hi) { return lo + rand() * (hi - lo) }
@@ -49,7 +50,11 @@ BEGIN {
     srand(seed)
     tap(1.0, "AcceptButton")  # the terms, at the first launch only
     n = 0
-    for (s = 8.0; s + round <= seconds - 3; s += round) {
+    for (s = 9.5; s + round <= seconds - 3; s += round) {
+        # Back to the mode menu from wherever the last round was left (its random play, or a
+        # zipline rider who slid on past F2 into a hurdle): F3 ends a run that may still be on,
+        # and the end screen leads home. On the mode menu already, both change nothing.
+        key(s - 1.5, "f3"); tap(s - 0.3, "HomeButton")
         # The mode menu: the two mini-games take turns.
         tap(s + 1.0, n % 2 == 0 ? "SlackLineButton" : "ZiplineButton")
         # The gameplay menu left alone: the attract mode plays a demonstration after 30 s, which
@@ -69,17 +74,18 @@ BEGIN {
         tap(s + 90.5, "AccessibilityBackButton")
         tap(s + 91.0, "SoundButton"); tap(s + 91.5, "VibrationButton")
         tap(s + 92.0, "SettingsBackButton")
-        # A run, paused every way there is: its button, Escape, the window losing its focus; then
+        # A run, paused every way there is (the window losing its focus, the pause button,
+        # Escape) in its first two seconds, before an unsteered zipline rider meets a hurdle; then
         # restarted from the pause panel.
         tap(s + 94.0, "PlayButton")
-        tap(s + 96.0, "PauseButton"); tap(s + 97.0, "ResumeButton")
-        key(s + 98.0, "escape"); key(s + 99.0, "escape")
-        at(s + 100.0, "focus lost"); at(s + 101.0, "focus gained"); tap(s + 102.0, "ResumeButton")
-        tap(s + 103.0, "PauseButton"); tap(s + 104.0, "PauseRestartButton")
-        tap(s + 105.5, "PlayButton")
-        # Forty seconds of random play on the play field (clear of the pause button in its top
-        # corner): taps and drags of one or two fingers, the lean keys held, the stick pushed.
-        t = s + 106.0
+        at(s + 94.5, "focus lost"); at(s + 95.0, "focus gained"); tap(s + 95.5, "ResumeButton")
+        tap(s + 96.0, "PauseButton"); tap(s + 96.5, "ResumeButton")
+        key(s + 97.0, "escape"); key(s + 97.5, "escape")
+        tap(s + 98.0, "PauseButton"); tap(s + 98.5, "PauseRestartButton")
+        tap(s + 100.0, "PlayButton")
+        # Forty-five seconds of random play on the play field (clear of the pause button in its
+        # top corner): taps and drags of one or two fingers, the lean keys held, the stick pushed.
+        t = s + 101.0
         while (t < s + 146.0) {
             r = rand()
             if (r < 0.1) {
@@ -110,6 +116,7 @@ BEGIN {
             tap(s + 155.0, "RestartButton"); tap(s + 157.0, "PlayButton")
             tap(s + 159.0, "PauseButton"); tap(s + 160.0, "PauseHomeButton")
         }
+        # (The next round begins at s + 164 with its way back home at s + 162.5.)
         ++n
     }
     # A name no screen has: its warning in the trace shows the run was alive to the end.
