@@ -17,12 +17,12 @@ namespace {
 using namespace hl;
 
 // A generic humanoid of 20 bones (the root and 19 below it), for measuring only.
-struct BoneSpec {
+struct BoneLayout {
     const char* name;
     int parent;  // index into the table; -1 for the root's child
     Vec3 local;
 };
-constexpr BoneSpec kBones[] = {
+constexpr BoneLayout kBones[] = {
     {"Hips", -1, {0.0f, 1.0f, 0.0f}},
     {"Spine", 0, {0.0f, 0.15f, 0.0f}},
     {"Chest", 1, {0.0f, 0.2f, 0.0f}},
@@ -47,7 +47,7 @@ constexpr int kBoneCount = static_cast<int>(std::size(kBones));
 
 std::vector<std::string> BonePaths() {
     std::vector<std::string> paths;
-    for (const BoneSpec& b : kBones) {
+    for (const BoneLayout& b : kBones) {
         paths.push_back(b.parent < 0 ? std::string(b.name) : paths[static_cast<std::size_t>(b.parent)] + "/" + b.name);
     }
     return paths;
@@ -104,7 +104,7 @@ void BM_AnimatorEvaluationOf20BoneCharacter(benchmark::State& state) {
     const std::vector<std::string> paths = BonePaths();
     GameObject* root = GameObject::Create("Walker");
     std::vector<GameObject*> made;
-    for (const BoneSpec& b : kBones) {
+    for (const BoneLayout& b : kBones) {
         Transform* parent = b.parent < 0 ? &root->GetTransform() : &made[static_cast<std::size_t>(b.parent)]->GetTransform();
         GameObject* bone = GameObject::Create(b.name, parent);
         bone->GetTransform().SetLocalPosition(b.local);

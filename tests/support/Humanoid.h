@@ -58,29 +58,29 @@ inline Humanoid BuildHumanoid(const std::string& name, const Vec3& position, boo
     Humanoid h;
     h.root = GameObject::Create(name);
     h.root->GetTransform().SetPosition(position);
-    for (const HumanoidBone& spec : kHumanoidBones) {
-        Transform* parent = spec.parent < 0 ? &h.root->GetTransform() : h.bones[static_cast<std::size_t>(spec.parent)];
-        GameObject* bone = GameObject::Create(spec.name, parent);
-        bone->GetTransform().SetLocalPosition(spec.local);
+    for (const HumanoidBone& entry : kHumanoidBones) {
+        Transform* parent = entry.parent < 0 ? &h.root->GetTransform() : h.bones[static_cast<std::size_t>(entry.parent)];
+        GameObject* bone = GameObject::Create(entry.name, parent);
+        bone->GetTransform().SetLocalPosition(entry.local);
         h.bones.push_back(&bone->GetTransform());
         if (!ragdoll) continue;
-        auto* capsule = bone->AddComponent<CapsuleCollider>(spec.radius, spec.height, spec.direction);
-        capsule->SetCenter(spec.centre);
+        auto* capsule = bone->AddComponent<CapsuleCollider>(entry.radius, entry.height, entry.direction);
+        capsule->SetCenter(entry.centre);
         auto* body = bone->AddComponent<Rigidbody>();
-        body->SetMass(spec.mass);
+        body->SetMass(entry.mass);
         h.bodies.push_back(body);
-        Rigidbody* parentBody = spec.parent < 0 ? nullptr : h.bodies[static_cast<std::size_t>(spec.parent)];
-        if (spec.joint == HumanoidBone::Joint::Ball) {
+        Rigidbody* parentBody = entry.parent < 0 ? nullptr : h.bodies[static_cast<std::size_t>(entry.parent)];
+        if (entry.joint == HumanoidBone::Joint::Ball) {
             auto* joint = bone->AddComponent<CharacterJoint>();
-            joint->SetAxis(spec.axis);
-            joint->SetSwingAxis(spec.swingAxis);
-            joint->SetTwistLimits(spec.lowTwist, spec.highTwist);
-            joint->SetSwingLimits(spec.swing1, spec.swing2);
+            joint->SetAxis(entry.axis);
+            joint->SetSwingAxis(entry.swingAxis);
+            joint->SetTwistLimits(entry.lowTwist, entry.highTwist);
+            joint->SetSwingLimits(entry.swing1, entry.swing2);
             joint->SetConnectedBody(parentBody);
-        } else if (spec.joint == HumanoidBone::Joint::Hinge) {
+        } else if (entry.joint == HumanoidBone::Joint::Hinge) {
             auto* joint = bone->AddComponent<HingeJoint>();
-            joint->SetAxis(spec.axis);
-            joint->SetLimits(true, spec.lowTwist, spec.highTwist);
+            joint->SetAxis(entry.axis);
+            joint->SetLimits(true, entry.lowTwist, entry.highTwist);
             joint->SetConnectedBody(parentBody);
         }
     }
