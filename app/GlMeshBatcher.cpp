@@ -13,13 +13,6 @@ namespace app {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 10;  // position 3, normal 3, colour 4, as GlMeshCache lays them out
-constexpr GLsizei kStride = kFloatsPerVertex * static_cast<GLsizei>(sizeof(float));
-
-const void* FloatOffset(int floats) noexcept {
-    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats) * sizeof(float));
-}
-
 // Grows a buffer to hold `bytes` (doubling, so a growing batch is not reallocated every frame) and
 // writes them.
 void Send(GLenum target, std::size_t& capacity, std::size_t bytes, const void* data) {
@@ -113,23 +106,7 @@ void GlMeshBatcher::Upload() {
         Build(b);
         b.built = b.parts;
         ++builds_;
-        if (b.vao == 0) {
-            gl::GenVertexArrays(1, &b.vao);
-            gl::GenBuffers(1, &b.vbo);
-            gl::GenBuffers(1, &b.ibo);
-            gl::BindVertexArray(b.vao);
-            gl::BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-            gl::EnableVertexAttribArray(kAttribPosition);
-            gl::VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, kStride, FloatOffset(0));
-            gl::EnableVertexAttribArray(kAttribNormal);
-            gl::VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, kStride, FloatOffset(3));
-            gl::EnableVertexAttribArray(kAttribColor);
-            gl::VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, kStride, FloatOffset(6));
-        } else {
-            gl::BindVertexArray(b.vao);
-            gl::BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        }
+        BindMeshBuffers(b.vao, b.vbo, b.ibo);
         Send(GL_ARRAY_BUFFER, b.vertexCapacity, b.vertices.size() * sizeof(float), b.vertices.data());
         Send(GL_ELEMENT_ARRAY_BUFFER, b.indexCapacity, b.indices.size() * sizeof(std::uint32_t), b.indices.data());
         b.indexCount = static_cast<int>(b.indices.size());

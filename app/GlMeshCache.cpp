@@ -9,7 +9,6 @@ namespace app {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 10;  // position 3, normal 3, colour 4
 constexpr GLsizei kStride = kFloatsPerVertex * static_cast<GLsizei>(sizeof(float));
 
 const void* FloatOffset(int floats) noexcept {
@@ -32,6 +31,26 @@ void SmoothNormals(const hl::Mesh& mesh, std::vector<hl::Vec3>& out) {
 }
 
 }  // namespace
+
+void BindMeshBuffers(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+    if (vao != 0) {
+        gl::BindVertexArray(vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+        return;
+    }
+    gl::GenVertexArrays(1, &vao);
+    gl::GenBuffers(1, &vbo);
+    gl::GenBuffers(1, &ibo);
+    gl::BindVertexArray(vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    gl::EnableVertexAttribArray(kAttribPosition);
+    gl::VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, kStride, FloatOffset(0));
+    gl::EnableVertexAttribArray(kAttribNormal);
+    gl::VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, kStride, FloatOffset(3));
+    gl::EnableVertexAttribArray(kAttribColor);
+    gl::VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, kStride, FloatOffset(6));
+}
 
 GlMeshCache::~GlMeshCache() { Clear(); }
 
@@ -85,23 +104,7 @@ void GlMeshCache::Upload(const hl::Mesh& mesh, GpuMesh& gpu) {
     const std::size_t vertexCount = mesh.vertices.size();
     const std::size_t indexCount = mesh.indices.size() / 3 * 3;
     gpu.drawable = false;
-    if (gpu.vao == 0) {
-        gl::GenVertexArrays(1, &gpu.vao);
-        gl::GenBuffers(1, &gpu.vbo);
-        gl::GenBuffers(1, &gpu.ibo);
-        gl::BindVertexArray(gpu.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        gl::EnableVertexAttribArray(kAttribPosition);
-        gl::VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, kStride, FloatOffset(0));
-        gl::EnableVertexAttribArray(kAttribNormal);
-        gl::VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, kStride, FloatOffset(3));
-        gl::EnableVertexAttribArray(kAttribColor);
-        gl::VertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, kStride, FloatOffset(6));
-    } else {
-        gl::BindVertexArray(gpu.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    }
+    BindMeshBuffers(gpu.vao, gpu.vbo, gpu.ibo);
     if (vertexCount == 0 || indexCount == 0) {
         gpu.indexCount = 0;
         gl::BindVertexArray(0);

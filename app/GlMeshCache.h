@@ -13,6 +13,12 @@ namespace app {
 
 // Vertex attribute indices shared by the mesh layout and the programs that draw it.
 enum GlAttribute : unsigned { kAttribPosition = 0, kAttribNormal = 1, kAttribColor = 2 };
+// Floats per vertex in that layout: position 3, normal 3, colour 4.
+inline constexpr int kFloatsPerVertex = 10;
+
+// Binds a vertex array in the layout above with its vertex and index buffers, making all three
+// (and the attribute layout) when `vao` is still 0. The vertex buffer is left bound for writing.
+void BindMeshBuffers(unsigned& vao, unsigned& vbo, unsigned& ibo);
 
 // GPU copies of meshes, one per Mesh, uploaded on first use and again whenever Mesh::Version()
 // changes. A mesh edited in place every frame (the rope) keeps its buffers and is rewritten with
