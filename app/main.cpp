@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopRunner.h"
-#include "app/Runner.h"
+#include "app/desktop/DesktopRunner.h"
+#include "app/run/Runner.h"
 #include "platform/core/Debug.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 

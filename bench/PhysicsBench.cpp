@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"

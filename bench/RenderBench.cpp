@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopRenderer.h"
-#include "app/DesktopRunner.h"
-#include "app/DesktopWindow.h"
-#include "app/FrameTimeLog.h"
-#include "app/GlApi.h"
-#include "app/GlFramebuffer.h"
-#include "app/Session.h"
+#include "app/desktop/DesktopRenderer.h"
+#include "app/desktop/DesktopRunner.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/run/FrameTimeLog.h"
+#include "app/gl/GlApi.h"
+#include "app/gl/GlFramebuffer.h"
+#include "app/run/Session.h"
 #include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 namespace {
 

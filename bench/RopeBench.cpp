@@ -2,12 +2,12 @@
 // rebuilt at the next sample) and the tube mesh rebuilt in place.
 #include <benchmark/benchmark.h>
 
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 #include "content/RopeRig.h"
 #include "platform/core/Engine.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 namespace {
 

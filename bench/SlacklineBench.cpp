@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/Autoplay.h"
-#include "app/BaseSystems.h"
+#include "app/run/Autoplay.h"
+#include "app/run/BaseSystems.h"
 #include "content/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/GameData.h"
 #include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // the argument 1 a boost runs all the time (its bar, trail and smashed hurdles).
 #include <benchmark/benchmark.h>
 
-#include "app/Autoplay.h"
-#include "app/BaseSystems.h"
+#include "app/run/Autoplay.h"
+#include "app/run/BaseSystems.h"
 #include "content/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/GameData.h"
 #include "shell/MiniGames.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
 
 namespace {

@@ -30,7 +30,7 @@ foreach(room spline physics animation)
   set(allowed_${room} core math render)
 endforeach()
 
-set(game_folders shell slackline character camera zipline content)
+set(game_folders shell rope slackline character camera zipline content)
 set(outside_folders ${game_folders} app tests bench)
 
 string(REPLACE ";" ", " room_names "${rooms}")
@@ -75,7 +75,7 @@ foreach(file IN LISTS platform_files)
     string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" path "${include}")
     if(include MATCHES "^<")
       # Library headers. The floor takes the standard library (no folder, no extension) and GLM.
-      if(path MATCHES "^(platform|shell|slackline|character|camera|zipline|content|app|tests|bench)/")
+      if(path MATCHES "^(platform|shell|rope|slackline|character|camera|zipline|content|app|tests|bench)/")
         report("${file}" "includes ${include}: engine and game headers are included with quotes")
       elseif(room STREQUAL "math" AND NOT path MATCHES "^glm/" AND (path MATCHES "/" OR path MATCHES "\\."))
         report("${file}" "includes ${include}: math stands on the standard library and GLM only")

@@ -24,7 +24,7 @@
 #include "shell/RecordLabel.h"
 #include "shell/MiniGames.h"
 #include "shell/SettingsPanel.h"
-#include "shell/SlackLine_Adapter.h"
+#include "slackline/SlackLine_Adapter.h"
 #include "shell/SoundInstance.h"
 #include "shell/UIUpdate.h"
 #include "slackline/BalanceWalk_MiniGame.h"

@@ -9,7 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "shell/FixedTouchField.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
-#include "slackline/DynamicBodyData.h"
+#include "rope/DynamicBodyData.h"
 
 class CameraControll;
 class DynamicRope;

@@ -11,7 +11,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/ui/Text.h"
 #include "shell/FixedTouchField.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 namespace content {
 

@@ -11,8 +11,8 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"
-#include "slackline/DynamicRope.h"
-#include "slackline/UpdateCollider.h"
+#include "rope/DynamicRope.h"
+#include "rope/UpdateCollider.h"
 
 namespace content {
 

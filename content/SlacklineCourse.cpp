@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "character/AnimationHandler.h"
+#include "slackline/AnimationHandler.h"
 #include "character/IKSetup.h"
 #include "character/RagdollSetup.h"
 #include "content/CharacterAnimation.h"
@@ -30,7 +30,7 @@
 #include "slackline/Audiance.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/BirdsFlock.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "slackline/FootStep.h"
 #include "slackline/PlayerJump.h"
 #include "slackline/SittingBird.h"

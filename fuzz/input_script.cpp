@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/ReplayFile.h"
+#include "app/run/ReplayFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Key.h"
 

@@ -1,4 +1,4 @@
-#include "slackline/DynamicBodyData.h"
+#include "rope/DynamicBodyData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 #include "platform/render/Gizmos.h"
 

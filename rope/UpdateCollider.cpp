@@ -1,7 +1,7 @@
-#include "slackline/UpdateCollider.h"
+#include "rope/UpdateCollider.h"
 
 #include "platform/core/GameObject.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 void UpdateCollider::Start() {
     if (!Rope) Rope = GetComponentInParent<DynamicRope>();

@@ -1,4 +1,4 @@
-#include "character/AnimationHandler.h"
+#include "slackline/AnimationHandler.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "shell/MiniGames.h"
 #include "slackline/Audiance.h"
 #include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "slackline/WalkingPlayer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
 #include "camera/CameraControll.h"
-#include "character/AnimationHandler.h"
+#include "slackline/AnimationHandler.h"
 #include "platform/services/Analytics.h"
 #include "shell/GameController.h"
 #include "shell/GameData.h"
@@ -17,7 +17,7 @@
 #include "shell/Records.h"
 #include "shell/SoundManager.h"
 #include "shell/VibrationOld.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "slackline/SittingBird.h"
 #include "slackline/WalkingPlayer.h"
 

@@ -1,10 +1,10 @@
 #include "slackline/PlayerJump.h"
 
 #include "camera/CameraControll.h"
-#include "character/AnimationHandler.h"
+#include "slackline/AnimationHandler.h"
 #include "platform/core/Time.h"
 #include "platform/render/Gizmos.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "slackline/WalkingPlayer.h"
 
 void PlayerJump::InitJump(WalkingPlayer* jumper) {

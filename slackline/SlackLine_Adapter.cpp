@@ -1,4 +1,4 @@
-#include "shell/SlackLine_Adapter.h"
+#include "slackline/SlackLine_Adapter.h"
 
 #include "platform/core/Debug.h"
 #include "shell/MiniGames.h"

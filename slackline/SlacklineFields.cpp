@@ -1,7 +1,7 @@
 #include "slackline/SlacklineFields.h"
 
 #include "platform/core/Fields.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 
 namespace slackline {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "character/AnimationHandler.h"
+#include "slackline/AnimationHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Ui.h"
 #include "shell/FixedTouchField.h"
 #include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "slackline/PlayerJump.h"
 
 namespace {

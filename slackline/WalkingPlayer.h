@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
-#include "slackline/DynamicBodyData.h"
+#include "rope/DynamicBodyData.h"
 
 class AnimationHandler;
 class DynamicRope;

@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
 #include "zipline/ZiplinePlayer.h"
 

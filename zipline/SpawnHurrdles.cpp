@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/ZipLine_miniGame.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ZipLine_Adapter.h"
+#include "zipline/ZipLine_Adapter.h"
 
 #include "platform/core/Debug.h"
 #include "zipline/ZipLine_miniGame.h"

@@ -20,7 +20,7 @@
 #include "shell/MiniGames.h"
 #include "shell/SoundManager.h"
 #include "shell/VibrationOld.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "zipline/SpawnHurrdles.h"
 #include "zipline/ZiplinePlayer.h"
 

@@ -6,7 +6,7 @@
 #include "shell/FixedTouchField.h"
 #include "shell/SoundManager.h"
 #include "shell/VibrationOld.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
 
 using hl::Mathf;

@@ -7,7 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
-#include "slackline/DynamicBodyData.h"
+#include "rope/DynamicBodyData.h"
 
 namespace hl {
 class Animator;

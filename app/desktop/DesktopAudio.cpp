@@ -1,4 +1,4 @@
-#include "app/DesktopAudio.h"
+#include "app/desktop/DesktopAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "app/DesktopLog.h"
+#include "app/desktop/DesktopLog.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "app/DesktopFramePacer.h"
+#include "app/desktop/DesktopFramePacer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/DesktopInput.h"
+#include "app/desktop/DesktopInput.h"
 
 #include <cmath>
 

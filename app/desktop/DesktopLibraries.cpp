@@ -1,4 +1,4 @@
-#include "app/DesktopLibraries.h"
+#include "app/desktop/DesktopLibraries.h"
 
 #include <dlfcn.h>
 

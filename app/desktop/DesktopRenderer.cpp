@@ -1,10 +1,10 @@
-#include "app/DesktopRenderer.h"
+#include "app/desktop/DesktopRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/DesktopWindow.h"
-#include "app/GlApi.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/gl/GlApi.h"
 #include "platform/ui/ScreenFader.h"
 
 namespace app {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/DesktopUiPainter.h"
-#include "app/GlSceneRenderer.h"
-#include "app/GlSceneTarget.h"
-#include "app/GraphicsSettings.h"
+#include "app/gl/DesktopUiPainter.h"
+#include "app/gl/GlSceneRenderer.h"
+#include "app/gl/GlSceneTarget.h"
+#include "app/gl/GraphicsSettings.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/DesktopRunner.h"
+#include "app/desktop/DesktopRunner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,18 +12,18 @@
 
 #include <SDL.h>
 
-#include "app/DesktopAudio.h"
-#include "app/DevOverlay.h"
-#include "app/DesktopFramePacer.h"
-#include "app/DesktopInput.h"
-#include "app/DesktopLibraries.h"
-#include "app/DesktopLog.h"
-#include "app/DesktopRenderer.h"
-#include "app/DesktopVibration.h"
-#include "app/DesktopWindow.h"
-#include "app/FrameTimeLog.h"
-#include "app/GlFramebuffer.h"
-#include "app/Session.h"
+#include "app/desktop/DesktopAudio.h"
+#include "app/dev/DevOverlay.h"
+#include "app/desktop/DesktopFramePacer.h"
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopLibraries.h"
+#include "app/desktop/DesktopLog.h"
+#include "app/desktop/DesktopRenderer.h"
+#include "app/desktop/DesktopVibration.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/run/FrameTimeLog.h"
+#include "app/gl/GlFramebuffer.h"
+#include "app/run/Session.h"
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"

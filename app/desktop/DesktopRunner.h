@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 
 namespace app {
 

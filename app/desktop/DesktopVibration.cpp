@@ -1,4 +1,4 @@
-#include "app/DesktopVibration.h"
+#include "app/desktop/DesktopVibration.h"
 
 #include <algorithm>
 #include <limits>

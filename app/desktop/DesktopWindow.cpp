@@ -1,8 +1,8 @@
-#include "app/DesktopWindow.h"
+#include "app/desktop/DesktopWindow.h"
 
 #include <algorithm>
 
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The GL and windowing drivers keep small allocations for the life of the process. Unloaded before

@@ -1,4 +1,4 @@
-#include "app/DevOverlay.h"
+#include "app/dev/DevOverlay.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "app/DesktopSprites.h"
+#include "app/gl/DesktopSprites.h"
 
 #include <algorithm>
 #include <array>

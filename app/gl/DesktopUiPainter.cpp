@@ -1,4 +1,4 @@
-#include "app/DesktopUiPainter.h"
+#include "app/gl/DesktopUiPainter.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -13,8 +13,8 @@
 #include <imgui_impl_sdl.h>
 #endif
 
-#include "app/DesktopLog.h"
-#include "app/DesktopSprites.h"
+#include "app/desktop/DesktopLog.h"
+#include "app/gl/DesktopSprites.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

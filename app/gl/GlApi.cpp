@@ -1,4 +1,4 @@
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 
 #include <SDL.h>
 

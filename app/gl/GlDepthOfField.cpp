@@ -1,9 +1,9 @@
-#include "app/GlDepthOfField.h"
+#include "app/gl/GlDepthOfField.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DepthOfField.h"
 

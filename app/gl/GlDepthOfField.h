@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GlProgram.h"
+#include "app/gl/GlProgram.h"
 
 namespace hl {
 class Camera;

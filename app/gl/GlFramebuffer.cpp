@@ -1,11 +1,11 @@
-#include "app/GlFramebuffer.h"
+#include "app/gl/GlFramebuffer.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <stb_image_write.h>
 
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
-#include "app/GlMeshBatcher.h"
+#include "app/gl/GlMeshBatcher.h"
 
 #include <algorithm>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
-#include "app/GlApi.h"
-#include "app/GlMeshCache.h"
+#include "app/gl/GlApi.h"
+#include "app/gl/GlMeshCache.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 

@@ -1,8 +1,8 @@
-#include "app/GlMeshCache.h"
+#include "app/gl/GlMeshCache.h"
 
 #include <string>
 
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 #include "platform/core/Debug.h"
 
 namespace app {

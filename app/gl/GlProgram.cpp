@@ -1,8 +1,8 @@
-#include "app/GlProgram.h"
+#include "app/gl/GlProgram.h"
 
 #include <vector>
 
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/GlSceneRenderer.h"
+#include "app/gl/GlSceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "app/GlApi.h"
-#include "app/GlSceneShaders.h"
+#include "app/gl/GlApi.h"
+#include "app/gl/GlSceneShaders.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/DepthOfField.h"
 #include "platform/render/Light.h"

@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/GlDepthOfField.h"
-#include "app/GlMeshBatcher.h"
-#include "app/GlMeshCache.h"
-#include "app/GlProgram.h"
-#include "app/GlSceneShaders.h"
+#include "app/gl/GlDepthOfField.h"
+#include "app/gl/GlMeshBatcher.h"
+#include "app/gl/GlMeshCache.h"
+#include "app/gl/GlProgram.h"
+#include "app/gl/GlSceneShaders.h"
 #include "platform/render/Camera.h"
 #include "platform/math/Math.h"
 

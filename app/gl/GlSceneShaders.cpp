@@ -1,4 +1,4 @@
-#include "app/GlSceneShaders.h"
+#include "app/gl/GlSceneShaders.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
-#include "app/GlSceneTarget.h"
+#include "app/gl/GlSceneTarget.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/GlApi.h"
+#include "app/gl/GlApi.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/GlProgram.h"
-#include "app/GraphicsSettings.h"
+#include "app/gl/GlProgram.h"
+#include "app/gl/GraphicsSettings.h"
 
 namespace app {
 

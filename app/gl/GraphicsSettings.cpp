@@ -1,4 +1,4 @@
-#include "app/GraphicsSettings.h"
+#include "app/gl/GraphicsSettings.h"
 
 #include <cctype>
 #include <charconv>

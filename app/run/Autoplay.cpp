@@ -1,9 +1,9 @@
-#include "app/Autoplay.h"
+#include "app/run/Autoplay.h"
 
 #include <cmath>
 #include <optional>
 
-#include "app/WalkerLean.h"
+#include "app/run/WalkerLean.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/WalkerLean.h"
-#include "app/ZiplinePilot.h"
+#include "app/run/WalkerLean.h"
+#include "app/run/ZiplinePilot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"

@@ -1,4 +1,4 @@
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"

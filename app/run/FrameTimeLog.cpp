@@ -1,4 +1,4 @@
-#include "app/FrameTimeLog.h"
+#include "app/run/FrameTimeLog.h"
 
 #include <algorithm>
 #include <cerrno>

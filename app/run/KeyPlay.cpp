@@ -1,6 +1,6 @@
-#include "app/KeyPlay.h"
+#include "app/run/KeyPlay.h"
 
-#include "app/WalkerLean.h"
+#include "app/run/WalkerLean.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

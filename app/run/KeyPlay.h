@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/WalkerLean.h"
-#include "app/ZiplinePilot.h"
+#include "app/run/WalkerLean.h"
+#include "app/run/ZiplinePilot.h"
 #include "platform/core/Object.h"
 #include "platform/input/Key.h"
 

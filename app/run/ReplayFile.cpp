@@ -1,4 +1,4 @@
-#include "app/ReplayFile.h"
+#include "app/run/ReplayFile.h"
 
 #include <charconv>
 #include <cstdio>

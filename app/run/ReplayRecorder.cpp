@@ -1,9 +1,9 @@
-#include "app/ReplayRecorder.h"
+#include "app/run/ReplayRecorder.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "app/ReplayFile.h"
+#include "app/run/ReplayFile.h"
 #include "platform/input/Key.h"
 
 namespace app {

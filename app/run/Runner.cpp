@@ -1,12 +1,12 @@
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "app/Session.h"
-#include "app/TuningOverrides.h"
+#include "app/run/Session.h"
+#include "app/run/TuningOverrides.h"
 
 namespace app {
 

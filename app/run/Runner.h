@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GraphicsSettings.h"
+#include "app/gl/GraphicsSettings.h"
 
 namespace app {
 

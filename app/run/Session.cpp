@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "app/run/Session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 #include "content/Scenes.h"
 #include "shell/AttractMode.h"
 #include "platform/services/Analytics.h"

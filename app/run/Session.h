@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "app/KeyPlay.h"
-#include "app/ReplayFile.h"
-#include "app/ReplayRecorder.h"
-#include "app/Runner.h"
-#include "app/TuningOverrides.h"
+#include "app/run/Autoplay.h"
+#include "app/run/KeyPlay.h"
+#include "app/run/ReplayFile.h"
+#include "app/run/ReplayRecorder.h"
+#include "app/run/Runner.h"
+#include "app/run/TuningOverrides.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 

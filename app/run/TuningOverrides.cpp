@@ -1,4 +1,4 @@
-#include "app/TuningOverrides.h"
+#include "app/run/TuningOverrides.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/WalkerLean.h"
+#include "app/run/WalkerLean.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/ZiplinePilot.h"
+#include "app/run/ZiplinePilot.h"
 
 #include <cmath>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "shell/MiniGames.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/Smashable.h"
 #include "zipline/ZipLine_miniGame.h"

@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#include "app/DesktopAudio.h"
+#include "app/desktop/DesktopAudio.h"
 #include "platform/audio/AudioClip.h"
 #include "tests/support/Files.h"
 

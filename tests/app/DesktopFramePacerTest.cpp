@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "app/DesktopFramePacer.h"
+#include "app/desktop/DesktopFramePacer.h"
 
 namespace app {
 namespace {

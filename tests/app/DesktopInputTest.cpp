@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/DesktopInput.h"
+#include "app/desktop/DesktopInput.h"
 #include "platform/input/Input.h"
 
 namespace app {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopRenderer.h"
-#include "app/DesktopRunner.h"
-#include "app/DesktopWindow.h"
-#include "app/GlMeshBatcher.h"
-#include "app/GraphicsSettings.h"
-#include "app/GlFramebuffer.h"
-#include "app/Session.h"
+#include "app/desktop/DesktopRenderer.h"
+#include "app/desktop/DesktopRunner.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/gl/GlMeshBatcher.h"
+#include "app/gl/GraphicsSettings.h"
+#include "app/gl/GlFramebuffer.h"
+#include "app/run/Session.h"
 #include "content/World.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/DesktopVibration.h"
+#include "app/desktop/DesktopVibration.h"
 
 namespace app {
 namespace {

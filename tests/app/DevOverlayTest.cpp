@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/DevOverlay.h"
+#include "app/dev/DevOverlay.h"
 #include "camera/CameraControll.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gizmos.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "tests/support/TestEngine.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/FrameTimeLog.h"
+#include "app/run/FrameTimeLog.h"
 #include "tests/support/Files.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GraphicsSettings.h"
+#include "app/gl/GraphicsSettings.h"
 
 namespace app {
 namespace {

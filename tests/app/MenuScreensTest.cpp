@@ -10,7 +10,7 @@
 
 #include <stb_image.h>
 
-#include "app/DesktopRunner.h"
+#include "app/desktop/DesktopRunner.h"
 #include "content/UiKit.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"

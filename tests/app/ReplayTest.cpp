@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ReplayFile.h"
-#include "app/ReplayRecorder.h"
+#include "app/run/ReplayFile.h"
+#include "app/run/ReplayRecorder.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopRunner.h"
+#include "app/desktop/DesktopRunner.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 

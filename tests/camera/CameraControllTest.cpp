@@ -6,7 +6,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/spline/Spline.h"
 #include "shell/Accessibility.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/spline/Spline.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "tests/support/MathAssertions.h"
 #include "tests/support/TestEngine.h"
 

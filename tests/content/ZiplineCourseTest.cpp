@@ -15,7 +15,7 @@
 #include "shell/AnimationControll.h"
 #include "shell/GameData.h"
 #include "shell/MiniGames.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "tests/support/GameScenes.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/SpawnHurrdles.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Autoplay.h"
+#include "app/run/Autoplay.h"
 #include "platform/physics/Physics.h"
 #include "shell/GameData.h"
 #include "shell/MiniGames.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/RenderSettings.h"
-#include "shell/SlackLine_Adapter.h"
+#include "slackline/SlackLine_Adapter.h"
 #include "tests/slackline/WalkerScene.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "slackline/DynamicBodyData.h"
+#include "rope/DynamicBodyData.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 

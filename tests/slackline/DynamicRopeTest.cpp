@@ -6,7 +6,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/core/Time.h"
 #include "platform/spline/TubeMesh.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "tests/slackline/RopeScene.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MathAssertions.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Curve.h"
 #include "platform/spline/Spline.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "tests/support/TestEngine.h"
 
 namespace slacktest {

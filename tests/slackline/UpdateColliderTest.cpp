@@ -1,4 +1,4 @@
-#include "slackline/UpdateCollider.h"
+#include "rope/UpdateCollider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "character/AnimationHandler.h"
+#include "slackline/AnimationHandler.h"
 #include "content/RopeRig.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -13,7 +13,7 @@
 #include "shell/MiniGames.h"
 #include "slackline/SittingBird.h"
 #include "slackline/BalanceWalk_MiniGame.h"
-#include "slackline/DynamicRope.h"
+#include "rope/DynamicRope.h"
 #include "slackline/PlayerJump.h"
 #include "slackline/WalkingPlayer.h"
 #include "tests/support/TestEngine.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Autoplay.h"
+#include "app/run/Autoplay.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/PlayerPrefs.h"

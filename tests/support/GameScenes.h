@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 #include "content/Scenes.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseSystems.h"
+#include "app/run/BaseSystems.h"
 #include "platform/core/Engine.h"
 
 namespace hl::test {

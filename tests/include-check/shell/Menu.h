@@ -1,3 +1,3 @@
 #pragma once
 #include "platform/core/Engine.h"    // allowed
-#include "app/Session.h"             // break: the game includes nothing of app/
+#include "app/run/Session.h"             // break: the game includes nothing of app/
