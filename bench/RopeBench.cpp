@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/run/BaseSystems.h"
-#include "content/RopeRig.h"
+#include "content/scenes/RopeRig.h"
 #include "platform/core/Engine.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"

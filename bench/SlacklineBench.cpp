@@ -8,7 +8,7 @@
 
 #include "app/run/Autoplay.h"
 #include "app/run/BaseSystems.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -17,7 +17,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "rope/DynamicRope.h"
 

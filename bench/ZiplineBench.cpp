@@ -8,7 +8,7 @@
 
 #include "app/run/Autoplay.h"
 #include "app/run/BaseSystems.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -17,8 +17,8 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
-#include "shell/GameData.h"
-#include "shell/MiniGames.h"
+#include "shell/flow/GameData.h"
+#include "shell/flow/MiniGames.h"
 #include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
 

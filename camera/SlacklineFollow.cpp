@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/core/Time.h"
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 
 void SlacklineFollow::Setup(hl::Transform& rig, hl::Transform* walker, hl::Transform* ropeMidPoint,
                             RopeProgress rope) noexcept {

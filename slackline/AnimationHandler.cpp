@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Ui.h"
-#include "shell/MiniGames.h"
+#include "shell/flow/MiniGames.h"
 #include "slackline/Audiance.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "rope/DynamicRope.h"

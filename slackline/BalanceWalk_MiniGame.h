@@ -8,7 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
-#include "shell/FogThings.h"
+#include "shell/flow/FogThings.h"
 
 namespace hl {
 class ParticleSystem;

@@ -1,8 +1,8 @@
 #include "slackline/FootStep.h"
 
 #include "platform/math/Random.h"
-#include "shell/SoundManager.h"
-#include "shell/VibrationOld.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/audio/VibrationOld.h"
 #include "slackline/WalkingPlayer.h"
 
 void FootStep::Start() {

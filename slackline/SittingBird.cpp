@@ -3,8 +3,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
-#include "shell/Captions.h"
-#include "shell/VibrationOld.h"
+#include "shell/ui/Captions.h"
+#include "shell/audio/VibrationOld.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
 

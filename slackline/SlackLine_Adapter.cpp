@@ -1,7 +1,7 @@
 #include "slackline/SlackLine_Adapter.h"
 
 #include "platform/core/Debug.h"
-#include "shell/MiniGames.h"
+#include "shell/flow/MiniGames.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Adapter.h"
+#include "shell/flow/Adapter.h"
 
 // The slackline task of a level: starting it begins a run of the slackline mini-game, reached
 // through the registry.

@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
-#include "shell/FixedTouchField.h"
+#include "shell/input/FixedTouchField.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "rope/DynamicRope.h"
 #include "slackline/PlayerJump.h"

@@ -4,7 +4,7 @@
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
-#include "shell/GameController.h"
+#include "shell/flow/GameController.h"
 #include "zipline/ZipLine_miniGame.h"
 
 void EndlessSwitch::OnEnable() {

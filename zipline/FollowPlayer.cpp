@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 #include "zipline/ZipLine_miniGame.h"
 #include "zipline/ZiplinePlayer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Adapter.h"
+#include "shell/flow/Adapter.h"
 
 // The zipline task of a level: starting it begins a run of the zipline mini-game, reached through
 // the registry.

@@ -11,7 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Math.h"
-#include "shell/FogThings.h"
+#include "shell/flow/FogThings.h"
 #include "zipline/EffectPool.h"
 #include "zipline/SequenceRandom.h"
 

@@ -3,9 +3,9 @@
 #include "character/RagdollSetup.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
-#include "shell/FixedTouchField.h"
-#include "shell/SoundManager.h"
-#include "shell/VibrationOld.h"
+#include "shell/input/FixedTouchField.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/audio/VibrationOld.h"
 #include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
 

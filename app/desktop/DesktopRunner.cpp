@@ -34,7 +34,7 @@
 #include "platform/services/Url.h"
 #include "platform/services/UserPaths.h"
 #include "platform/services/Vibration.h"
-#include "shell/SoundManager.h"
+#include "shell/audio/SoundManager.h"
 
 namespace app {
 

@@ -17,8 +17,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DepthOfField.h"
 #include "platform/render/Light.h"
-#include "shell/ShellFields.h"
-#include "shell/Sliders.h"
+#include "shell/flow/ShellFields.h"
+#include "shell/ui/Sliders.h"
 #include "slackline/SlacklineFields.h"
 #include "zipline/ZiplineFields.h"
 

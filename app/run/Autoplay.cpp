@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiFocus.h"
-#include "shell/GameData.h"
-#include "shell/KeyLean.h"
+#include "shell/flow/GameData.h"
+#include "shell/input/KeyLean.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run/BaseSystems.h"
-#include "content/Scenes.h"
-#include "shell/AttractMode.h"
+#include "content/scenes/Scenes.h"
+#include "shell/flow/AttractMode.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"

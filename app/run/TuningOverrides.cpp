@@ -5,7 +5,7 @@
 
 #include "camera/CameraFields.h"
 #include "platform/core/Fields.h"
-#include "shell/ShellFields.h"
+#include "shell/flow/ShellFields.h"
 #include "slackline/SlacklineFields.h"
 
 namespace app {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "content/ZiplineCourse.h"
+#include "content/scenes/ZiplineCourse.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
-#include "shell/MiniGames.h"
+#include "shell/flow/MiniGames.h"
 #include "rope/DynamicRope.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/Smashable.h"

@@ -1,10 +1,10 @@
-#include "content/CharacterAnimation.h"
+#include "content/assets/CharacterAnimation.h"
 
 #include <string>
 
-#include "content/CharacterClips.h"
-#include "content/Characters.h"
-#include "content/Humanoid.h"
+#include "content/assets/CharacterClips.h"
+#include "content/assets/Characters.h"
+#include "content/assets/Humanoid.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Skeleton.h"

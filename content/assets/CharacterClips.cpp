@@ -1,4 +1,4 @@
-#include "content/CharacterClips.h"
+#include "content/assets/CharacterClips.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/Characters.h"
-#include "content/Humanoid.h"
+#include "content/assets/Characters.h"
+#include "content/assets/Humanoid.h"
 #include "platform/animation/AnimationClip.h"
 
 namespace content::clips {

@@ -1,8 +1,8 @@
-#include "content/Characters.h"
+#include "content/assets/Characters.h"
 
 #include <cstddef>
 
-#include "content/LowPolyMesh.h"
+#include "content/assets/LowPolyMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/Humanoid.h"
+#include "content/assets/Humanoid.h"
 
 namespace hl {
 class GameObject;

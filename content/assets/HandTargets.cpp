@@ -1,4 +1,4 @@
-#include "content/HandTargets.h"
+#include "content/assets/HandTargets.h"
 
 #include "platform/animation/Animator.h"
 

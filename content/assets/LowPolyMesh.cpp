@@ -1,4 +1,4 @@
-#include "content/LowPolyMesh.h"
+#include "content/assets/LowPolyMesh.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "content/PanelMotion.h"
+#include "content/assets/PanelMotion.h"
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/AnimationControll.h"
+#include "shell/ui/AnimationControll.h"
 
 namespace hl {
 class AnimatorController;

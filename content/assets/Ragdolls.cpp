@@ -1,4 +1,4 @@
-#include "content/Ragdolls.h"
+#include "content/assets/Ragdolls.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/Characters.h"
-#include "content/Humanoid.h"
+#include "content/assets/Characters.h"
+#include "content/assets/Humanoid.h"
 
 namespace hl {
 class GameObject;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "shell/AudioClips.h"
-#include "shell/SoundType.h"
+#include "shell/audio/AudioClips.h"
+#include "shell/audio/SoundType.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
-#include "shell/SoundInstance.h"
+#include "shell/audio/SoundInstance.h"
 
 namespace content::ui {
 

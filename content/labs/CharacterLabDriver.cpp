@@ -1,11 +1,11 @@
-#include "content/CharacterLabDriver.h"
+#include "content/labs/CharacterLabDriver.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "character/RagdollSetup.h"
-#include "content/FootstepCounter.h"
-#include "content/HandTargets.h"
+#include "content/labs/FootstepCounter.h"
+#include "content/assets/HandTargets.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"

@@ -1,18 +1,18 @@
-#include "content/CharacterLabScene.h"
+#include "content/labs/CharacterLabScene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "character/RagdollSetup.h"
-#include "content/CharacterAnimation.h"
-#include "content/CharacterLabDriver.h"
-#include "content/Characters.h"
-#include "content/FootstepCounter.h"
-#include "content/HandTargets.h"
-#include "content/LowPolyMesh.h"
-#include "content/Ragdolls.h"
-#include "content/UiKit.h"
+#include "content/assets/CharacterAnimation.h"
+#include "content/labs/CharacterLabDriver.h"
+#include "content/assets/Characters.h"
+#include "content/labs/FootstepCounter.h"
+#include "content/assets/HandTargets.h"
+#include "content/assets/LowPolyMesh.h"
+#include "content/assets/Ragdolls.h"
+#include "content/assets/UiKit.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "content/FootstepCounter.h"
+#include "content/labs/FootstepCounter.h"
 
 namespace content {
 

@@ -1,14 +1,14 @@
-#include "content/RopeLabDriver.h"
+#include "content/labs/RopeLabDriver.h"
 
 #include "camera/CameraControll.h"
-#include "content/RopeRig.h"
-#include "content/World.h"
+#include "content/scenes/RopeRig.h"
+#include "content/scenes/World.h"
 #include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "shell/FixedTouchField.h"
+#include "shell/input/FixedTouchField.h"
 #include "rope/DynamicRope.h"
 
 namespace content {

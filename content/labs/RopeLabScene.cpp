@@ -1,16 +1,16 @@
-#include "content/RopeLabScene.h"
+#include "content/labs/RopeLabScene.h"
 
 #include "camera/CameraControll.h"
-#include "content/RopeLabDriver.h"
-#include "content/RopeRig.h"
-#include "content/UiKit.h"
-#include "content/World.h"
+#include "content/labs/RopeLabDriver.h"
+#include "content/scenes/RopeRig.h"
+#include "content/assets/UiKit.h"
+#include "content/scenes/World.h"
 #include "platform/math/Curve.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/render/Primitives.h"
 #include "platform/ui/Text.h"
-#include "shell/FixedTouchField.h"
+#include "shell/input/FixedTouchField.h"
 #include "rope/DynamicRope.h"
 
 namespace content {

@@ -1,13 +1,13 @@
-#include "content/AccessibilityScreen.h"
+#include "content/scenes/AccessibilityScreen.h"
 
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "shell/AccessibilityPanel.h"
-#include "shell/AccessibilityScene.h"
-#include "shell/Captions.h"
+#include "shell/ui/AccessibilityPanel.h"
+#include "shell/flow/AccessibilityScene.h"
+#include "shell/ui/Captions.h"
 
 namespace content {
 

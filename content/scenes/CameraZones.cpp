@@ -1,4 +1,4 @@
-#include "content/CameraZones.h"
+#include "content/scenes/CameraZones.h"
 
 #include "camera/CameraAdapter.h"
 #include "platform/core/Engine.h"

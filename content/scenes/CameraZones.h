@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/World.h"
+#include "content/scenes/World.h"
 #include "platform/math/Math.h"
 
 namespace hl {

@@ -1,8 +1,8 @@
-#include "content/DeveloperTools.h"
+#include "content/scenes/DeveloperTools.h"
 
-#include "content/TimeScaleKeys.h"
-#include "content/UiKit.h"
-#include "content/World.h"
+#include "content/scenes/TimeScaleKeys.h"
+#include "content/assets/UiKit.h"
+#include "content/scenes/World.h"
 #include <string>
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -13,13 +13,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/ui/Text.h"
-#include "shell/ButtonTest.h"
-#include "shell/FPSCounter.h"
-#include "shell/FPSDisplay.h"
-#include "shell/Movement.h"
-#include "shell/Sliders.h"
-#include "shell/SlowMoController.h"
-#include "shell/TestScript.h"
+#include "shell/ui/ButtonTest.h"
+#include "shell/ui/FPSCounter.h"
+#include "shell/ui/FPSDisplay.h"
+#include "shell/flow/Movement.h"
+#include "shell/ui/Sliders.h"
+#include "shell/flow/SlowMoController.h"
+#include "shell/flow/TestScript.h"
 
 namespace content {
 

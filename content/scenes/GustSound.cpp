@@ -1,7 +1,7 @@
-#include "content/GustSound.h"
+#include "content/scenes/GustSound.h"
 
-#include "shell/Captions.h"
-#include "shell/SoundManager.h"
+#include "shell/ui/Captions.h"
+#include "shell/audio/SoundManager.h"
 
 namespace content {
 

@@ -1,10 +1,10 @@
-#include "content/ModeSelectionScene.h"
+#include "content/scenes/ModeSelectionScene.h"
 
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 #include "platform/ui/Button.h"
-#include "shell/AccessibilityScene.h"
-#include "shell/FrameCap.h"
-#include "shell/ModeSelection.h"
+#include "shell/flow/AccessibilityScene.h"
+#include "shell/flow/FrameCap.h"
+#include "shell/ui/ModeSelection.h"
 
 namespace content {
 

@@ -1,10 +1,10 @@
-#include "content/PauseScreen.h"
+#include "content/scenes/PauseScreen.h"
 
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "shell/FrameCap.h"
-#include "shell/RunPause.h"
+#include "shell/flow/FrameCap.h"
+#include "shell/flow/RunPause.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
-#include "content/RopeRig.h"
+#include "content/scenes/RopeRig.h"
 
 #include "camera/CameraControll.h"
-#include "content/World.h"
+#include "content/scenes/World.h"
 #include "platform/render/Camera.h"
 #include "platform/math/Curve.h"
 #include "platform/core/Engine.h"

@@ -1,11 +1,11 @@
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 
-#include "content/CharacterLabScene.h"
-#include "content/DeveloperTools.h"
-#include "content/GamePlayScene.h"
-#include "content/ModeSelectionScene.h"
-#include "content/RopeLabScene.h"
-#include "content/SplashScene.h"
+#include "content/labs/CharacterLabScene.h"
+#include "content/scenes/DeveloperTools.h"
+#include "content/scenes/GamePlayScene.h"
+#include "content/scenes/ModeSelectionScene.h"
+#include "content/labs/RopeLabScene.h"
+#include "content/scenes/SplashScene.h"
 #include "platform/core/Engine.h"
 
 namespace content {

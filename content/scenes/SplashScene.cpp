@@ -1,15 +1,15 @@
-#include "content/SplashScene.h"
+#include "content/scenes/SplashScene.h"
 
-#include "content/Sounds.h"
-#include "content/UiKit.h"
+#include "content/assets/Sounds.h"
+#include "content/assets/UiKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "shell/AccessibilityScene.h"
-#include "shell/FrameCap.h"
-#include "shell/Initilization.h"
-#include "shell/SoundManager.h"
-#include "shell/Splash.h"
+#include "shell/flow/AccessibilityScene.h"
+#include "shell/flow/FrameCap.h"
+#include "shell/flow/Initilization.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/ui/Splash.h"
 
 namespace content {
 

@@ -1,9 +1,9 @@
-#include "content/TimeScaleKeys.h"
+#include "content/scenes/TimeScaleKeys.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "shell/GameController.h"
-#include "shell/SlowMoController.h"
+#include "shell/flow/GameController.h"
+#include "shell/flow/SlowMoController.h"
 
 namespace content {
 

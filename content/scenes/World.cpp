@@ -1,4 +1,4 @@
-#include "content/World.h"
+#include "content/scenes/World.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "content/ZiplineHurdles.h"
+#include "content/scenes/ZiplineHurdles.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "content/LowPolyMesh.h"
+#include "content/assets/LowPolyMesh.h"
 #include "platform/math/Gradient.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "shell/SoundType.h"
+#include "shell/audio/SoundType.h"
 
 // One entry of the sound manager's table: the clips that serve one sound type. Each play picks
 // one of them at random.

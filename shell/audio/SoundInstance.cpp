@@ -1,7 +1,7 @@
-#include "shell/SoundInstance.h"
+#include "shell/audio/SoundInstance.h"
 
 #include "platform/ui/Button.h"
-#include "shell/SoundManager.h"
+#include "shell/audio/SoundManager.h"
 
 void SoundInstance::Start() {
     hl::Button* button = GetComponent<hl::Button>();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "shell/SoundType.h"
+#include "shell/audio/SoundType.h"
 
 // Plays one sound when its object appears, or, on a button, each time the button is pressed.
 class SoundInstance : public hl::Component {

@@ -1,8 +1,8 @@
-#include "shell/SoundManager.h"
+#include "shell/audio/SoundManager.h"
 
 #include "platform/math/Random.h"
 #include "platform/core/Trace.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 namespace {
 void TraceSound(std::string_view ev, SoundType type, float vol, std::string_view action) noexcept {

@@ -5,8 +5,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "shell/AudioClips.h"
-#include "shell/SoundType.h"
+#include "shell/audio/AudioClips.h"
+#include "shell/audio/SoundType.h"
 
 // The one audio service of the program: one-shot effects, one looping effect and the background
 // music, chosen by sound type and silenced by the sound setting. Survives scene loads.

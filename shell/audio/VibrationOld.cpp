@@ -1,9 +1,9 @@
-#include "shell/VibrationOld.h"
+#include "shell/audio/VibrationOld.h"
 
 #include <array>
 
 #include "platform/services/Vibration.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 bool VibrationOld::Allowed() {
     return GameData::Vibration() != 0.0f;

@@ -1,7 +1,7 @@
-#include "shell/ABDependent.h"
+#include "shell/flow/ABDependent.h"
 
 #include "platform/ui/Ui.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 void ABDependent::OnEnable() {
     const std::string scenario = GameData::Scenario();

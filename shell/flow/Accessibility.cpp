@@ -1,4 +1,4 @@
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Text.h"

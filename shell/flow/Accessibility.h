@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 // The accessibility settings' keys in the preference store, beside the game's own (GameData).
 // Each is 1 on, 0 off, and off by default, so that a player who never opens them plays the game

@@ -1,7 +1,7 @@
-#include "shell/AccessibilityScene.h"
+#include "shell/flow/AccessibilityScene.h"
 
 #include "platform/core/Time.h"
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 
 void AccessibilityScene::Awake() {
     Accessibility::ApplyToEngine();

@@ -1,6 +1,6 @@
-#include "shell/Adapter.h"
+#include "shell/flow/Adapter.h"
 
-#include "shell/FogThings.h"
+#include "shell/flow/FogThings.h"
 
 void Adapter::OnEnable() {
     if (Auto) {

@@ -1,4 +1,4 @@
-#include "shell/AttractMode.h"
+#include "shell/flow/AttractMode.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -7,7 +7,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Ui.h"
-#include "shell/GameController.h"
+#include "shell/flow/GameController.h"
 
 bool AttractMode::Showing(const hl::Ref<hl::GameObject>& screen) noexcept {
     const hl::GameObject* object = screen;

@@ -1,4 +1,4 @@
-#include "shell/FogThings.h"
+#include "shell/flow/FogThings.h"
 
 #include "platform/render/RenderSettings.h"
 

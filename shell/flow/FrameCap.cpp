@@ -1,8 +1,8 @@
-#include "shell/FrameCap.h"
+#include "shell/flow/FrameCap.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "shell/RunPause.h"
+#include "shell/flow/RunPause.h"
 
 void FrameCap::Update() {
     const hl::GameObject* screen = GamePlayScreen;

@@ -1,4 +1,4 @@
-#include "shell/GameController.h"
+#include "shell/flow/GameController.h"
 
 #include <cstdio>
 #include <string>
@@ -11,11 +11,11 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Ui.h"
-#include "shell/GameData.h"
-#include "shell/LevelProperties.h"
-#include "shell/Records.h"
-#include "shell/SoundManager.h"
-#include "shell/VibrationOld.h"
+#include "shell/flow/GameData.h"
+#include "shell/flow/LevelProperties.h"
+#include "shell/flow/Records.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/audio/VibrationOld.h"
 
 namespace {
 constexpr float kRunMusicVolume = 0.5f;   // music while a run plays

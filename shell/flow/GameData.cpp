@@ -1,4 +1,4 @@
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 #include "platform/services/PlayerPrefs.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Initilization.h"
+#include "shell/flow/Initilization.h"
 
 #include "platform/services/Analytics.h"
 

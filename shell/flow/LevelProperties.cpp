@@ -1,4 +1,4 @@
-#include "shell/LevelProperties.h"
+#include "shell/flow/LevelProperties.h"
 
 #include <string>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/ScreenFader.h"
-#include "shell/GameController.h"
+#include "shell/flow/GameController.h"
 
 void LevelProperties::Awake() {
     for (const hl::Ref<Adapter>& task : Tasks) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "shell/Adapter.h"
+#include "shell/flow/Adapter.h"
 
 // A level: its tasks in playing order and the cursor of the task in play. Between two tasks the
 // screen fades out over 1 s, pauses 0.5 s while the next task is switched on, and fades back in.

@@ -1,4 +1,4 @@
-#include "shell/MiniGames.h"
+#include "shell/flow/MiniGames.h"
 
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "zipline/ZipLine_miniGame.h"

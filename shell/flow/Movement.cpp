@@ -1,4 +1,4 @@
-#include "shell/Movement.h"
+#include "shell/flow/Movement.h"
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "shell/Records.h"
+#include "shell/flow/Records.h"
 
 #include <cstdio>
 

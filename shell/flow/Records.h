@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 // The player's records, kept in the preference store beside the game's own keys.
 namespace game_keys {

@@ -1,12 +1,12 @@
-#include "shell/RunPause.h"
+#include "shell/flow/RunPause.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
-#include "shell/FixedTouchField.h"
-#include "shell/GameController.h"
+#include "shell/input/FixedTouchField.h"
+#include "shell/flow/GameController.h"
 
 bool RunPause::RunIsOn() const noexcept {
     const hl::GameObject* screen = GamePlayScreen;

@@ -1,14 +1,14 @@
-#include "shell/ShellFields.h"
+#include "shell/flow/ShellFields.h"
 
 #include "platform/core/Fields.h"
-#include "shell/AnimationControll.h"
-#include "shell/EnableLater.h"
-#include "shell/FPSDisplay.h"
-#include "shell/GameController.h"
-#include "shell/Movement.h"
-#include "shell/SlowMoController.h"
-#include "shell/TestScript.h"
-#include "shell/UIUpdate.h"
+#include "shell/ui/AnimationControll.h"
+#include "shell/ui/EnableLater.h"
+#include "shell/ui/FPSDisplay.h"
+#include "shell/flow/GameController.h"
+#include "shell/flow/Movement.h"
+#include "shell/flow/SlowMoController.h"
+#include "shell/flow/TestScript.h"
+#include "shell/ui/UIUpdate.h"
 
 namespace shell {
 

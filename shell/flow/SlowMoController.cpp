@@ -1,4 +1,4 @@
-#include "shell/SlowMoController.h"
+#include "shell/flow/SlowMoController.h"
 
 #include "platform/core/Time.h"
 

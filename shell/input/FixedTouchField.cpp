@@ -1,10 +1,10 @@
-#include "shell/FixedTouchField.h"
+#include "shell/input/FixedTouchField.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Time.h"
 #include "platform/ui/UiFocus.h"
-#include "shell/KeyLean.h"
+#include "shell/input/KeyLean.h"
 
 hl::Vec2 FixedTouchField::CurrentPosition(bool& fromTouch) noexcept {
     fromTouch = PointerId >= 0 && PointerId < hl::Input::TouchCount();

@@ -1,4 +1,4 @@
-#include "shell/KeyLean.h"
+#include "shell/input/KeyLean.h"
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

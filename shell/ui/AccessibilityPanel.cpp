@@ -1,12 +1,12 @@
-#include "shell/AccessibilityPanel.h"
+#include "shell/ui/AccessibilityPanel.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
-#include "shell/Accessibility.h"
-#include "shell/AccessibilityScene.h"
+#include "shell/flow/Accessibility.h"
+#include "shell/flow/AccessibilityScene.h"
 
 void AccessibilityPanel::OnEnable() { Refresh(); }
 

@@ -1,4 +1,4 @@
-#include "shell/AnimationControll.h"
+#include "shell/ui/AnimationControll.h"
 
 #include <string>
 

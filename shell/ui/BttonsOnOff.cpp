@@ -1,4 +1,4 @@
-#include "shell/BttonsOnOff.h"
+#include "shell/ui/BttonsOnOff.h"
 
 #include "platform/ui/Image.h"
 

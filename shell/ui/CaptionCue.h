@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "shell/Captions.h"
+#include "shell/ui/Captions.h"
 
 // Says its cue's caption each time its object appears (the finish view, which brings the crowd's
 // cheer with it).

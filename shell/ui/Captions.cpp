@@ -1,11 +1,11 @@
-#include "shell/Captions.h"
+#include "shell/ui/Captions.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 
 std::string_view Captions::Words(Cue cue) noexcept {
     switch (cue) {

@@ -1,10 +1,10 @@
-#include "shell/FPSCounter.h"
+#include "shell/ui/FPSCounter.h"
 
 #include <cstdio>
 #include <string_view>
 
 #include "platform/core/Time.h"
-#include "shell/FrameRate.h"
+#include "shell/ui/FrameRate.h"
 
 void FPSCounter::OnGUI() {
     guiStyle.fontSize = kFontSize;

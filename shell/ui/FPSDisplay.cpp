@@ -1,4 +1,4 @@
-#include "shell/FPSDisplay.h"
+#include "shell/ui/FPSDisplay.h"
 
 #include <cstdio>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Gui.h"
-#include "shell/FrameRate.h"
+#include "shell/ui/FrameRate.h"
 
 void FPSDisplay::Awake() { hl::Application::SetTargetFrameRate(kTargetFrameRate); }
 

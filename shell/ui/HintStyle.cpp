@@ -1,8 +1,8 @@
-#include "shell/HintStyle.h"
+#include "shell/ui/HintStyle.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 
 void HintStyle::Awake() {
     std::vector<hl::Graphic*> graphics;

@@ -1,12 +1,12 @@
-#include "shell/ModeSelection.h"
+#include "shell/ui/ModeSelection.h"
 
 #include <string>
 
 #include "platform/services/Analytics.h"
 #include "platform/core/Debug.h"
 #include "platform/ui/Ui.h"
-#include "shell/GameData.h"
-#include "shell/SoundManager.h"
+#include "shell/flow/GameData.h"
+#include "shell/audio/SoundManager.h"
 
 namespace {
 constexpr float kMenuMusicVolume = 0.5f;

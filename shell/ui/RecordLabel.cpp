@@ -1,9 +1,9 @@
-#include "shell/RecordLabel.h"
+#include "shell/ui/RecordLabel.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "shell/GameData.h"
-#include "shell/Records.h"
+#include "shell/flow/GameData.h"
+#include "shell/flow/Records.h"
 
 void RecordLabel::Awake() {
     if (!label) label = GetComponent<hl::Text>();

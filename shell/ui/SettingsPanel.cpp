@@ -1,11 +1,11 @@
-#include "shell/SettingsPanel.h"
+#include "shell/ui/SettingsPanel.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Ui.h"
-#include "shell/GameData.h"
-#include "shell/SoundManager.h"
-#include "shell/TermsPage.h"
-#include "shell/VibrationOld.h"
+#include "shell/flow/GameData.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/ui/TermsPage.h"
+#include "shell/audio/VibrationOld.h"
 
 void SettingsPanel::Start() { Refresh(); }
 

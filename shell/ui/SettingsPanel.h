@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
-#include "shell/BttonsOnOff.h"
+#include "shell/ui/BttonsOnOff.h"
 
 // The settings screen: the sound and vibration toggles with their on and off images, a rate
 // button, the terms link and a close button. The settings themselves live in GameData.

@@ -1,4 +1,4 @@
-#include "shell/Sliders.h"
+#include "shell/ui/Sliders.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"

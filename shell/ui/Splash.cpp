@@ -1,10 +1,10 @@
-#include "shell/Splash.h"
+#include "shell/ui/Splash.h"
 
 #include "platform/services/Analytics.h"
 #include "platform/core/Debug.h"
 #include "platform/ui/Ui.h"
-#include "shell/GameData.h"
-#include "shell/TermsPage.h"
+#include "shell/flow/GameData.h"
+#include "shell/ui/TermsPage.h"
 
 namespace {
 constexpr const char* kScenarioKey = "Senario";

@@ -1,4 +1,4 @@
-#include "shell/UIUpdate.h"
+#include "shell/ui/UIUpdate.h"
 
 #include <cstdio>
 #include <string_view>
@@ -7,8 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
-#include "shell/GameController.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameController.h"
+#include "shell/flow/GameData.h"
 
 void UIUpdate::OnEnable() {
     // Every counter resets the score, whatever its own type: a score panel always counts up from 0.

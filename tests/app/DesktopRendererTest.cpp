@@ -20,7 +20,7 @@
 #include "app/gl/GraphicsSettings.h"
 #include "app/gl/GlFramebuffer.h"
 #include "app/run/Session.h"
-#include "content/World.h"
+#include "content/scenes/World.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"

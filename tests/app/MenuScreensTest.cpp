@@ -11,7 +11,7 @@
 #include <stb_image.h>
 
 #include "app/desktop/DesktopRunner.h"
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 

@@ -5,7 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/spline/Spline.h"
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 #include "rope/DynamicRope.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MathAssertions.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraControll.h"
-#include "content/CameraZones.h"
-#include "content/World.h"
+#include "content/scenes/CameraZones.h"
+#include "content/scenes/World.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/CharacterAnimation.h"
-#include "content/Characters.h"
-#include "content/FootstepCounter.h"
-#include "content/HandTargets.h"
+#include "content/assets/CharacterAnimation.h"
+#include "content/assets/Characters.h"
+#include "content/labs/FootstepCounter.h"
+#include "content/assets/HandTargets.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Engine.h"

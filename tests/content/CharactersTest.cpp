@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/CharacterAnimation.h"
-#include "content/Characters.h"
-#include "content/Humanoid.h"
+#include "content/assets/CharacterAnimation.h"
+#include "content/assets/Characters.h"
+#include "content/assets/Humanoid.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

@@ -4,9 +4,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
-#include "shell/FrameCap.h"
-#include "shell/GameController.h"
-#include "shell/RunPause.h"
+#include "shell/flow/FrameCap.h"
+#include "shell/flow/GameController.h"
+#include "shell/flow/RunPause.h"
 #include "tests/support/GameScenes.h"
 
 namespace {

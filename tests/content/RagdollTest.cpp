@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "character/RagdollSetup.h"
-#include "content/CharacterAnimation.h"
-#include "content/Characters.h"
-#include "content/FootstepCounter.h"
-#include "content/Ragdolls.h"
+#include "content/assets/CharacterAnimation.h"
+#include "content/assets/Characters.h"
+#include "content/labs/FootstepCounter.h"
+#include "content/assets/Ragdolls.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

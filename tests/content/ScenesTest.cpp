@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "content/CharacterLabDriver.h"
+#include "content/labs/CharacterLabDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"

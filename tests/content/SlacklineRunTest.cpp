@@ -8,7 +8,7 @@
 
 #include "app/run/Autoplay.h"
 #include "platform/physics/Physics.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
 #include "tests/support/AllocationCounter.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
@@ -18,10 +18,10 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "shell/AccessibilityPanel.h"
-#include "shell/RunPause.h"
-#include "shell/GameController.h"
-#include "shell/GameData.h"
+#include "shell/ui/AccessibilityPanel.h"
+#include "shell/flow/RunPause.h"
+#include "shell/flow/GameController.h"
+#include "shell/flow/GameData.h"
 #include "tests/content/UiContrast.h"
 #include "tests/support/GameScenes.h"
 

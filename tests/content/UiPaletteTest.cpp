@@ -1,7 +1,7 @@
 // The menus' palette: the contrast formula, and white text on every fill it is drawn on.
 #include <gtest/gtest.h>
 
-#include "content/UiKit.h"
+#include "content/assets/UiKit.h"
 #include "tests/content/UiContrast.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "character/RagdollSetup.h"
-#include "content/ZiplineCourse.h"
+#include "content/scenes/ZiplineCourse.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Image.h"
-#include "shell/AnimationControll.h"
-#include "shell/GameData.h"
-#include "shell/MiniGames.h"
+#include "shell/ui/AnimationControll.h"
+#include "shell/flow/GameData.h"
+#include "shell/flow/MiniGames.h"
 #include "rope/DynamicRope.h"
 #include "tests/support/GameScenes.h"
 #include "zipline/HungHurdle.h"

@@ -8,8 +8,8 @@
 
 #include "app/run/Autoplay.h"
 #include "platform/physics/Physics.h"
-#include "shell/GameData.h"
-#include "shell/MiniGames.h"
+#include "shell/flow/GameData.h"
+#include "shell/flow/MiniGames.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AutoplayRun.h"
 #include "zipline/ZipLine_miniGame.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/SlacklineCourse.h"
+#include "content/scenes/SlacklineCourse.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"

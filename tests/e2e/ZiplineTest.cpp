@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ZiplineCourse.h"
+#include "content/scenes/ZiplineCourse.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 #include "tests/support/ScopedEnv.h"

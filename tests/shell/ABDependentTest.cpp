@@ -1,10 +1,10 @@
-#include "shell/ABDependent.h"
+#include "shell/flow/ABDependent.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "content/PanelMotion.h"
+#include "content/assets/PanelMotion.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
-#include "shell/AnimationControll.h"
+#include "shell/ui/AnimationControll.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 

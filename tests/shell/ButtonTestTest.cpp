@@ -1,4 +1,4 @@
-#include "shell/ButtonTest.h"
+#include "shell/ui/ButtonTest.h"
 
 #include <gtest/gtest.h>
 

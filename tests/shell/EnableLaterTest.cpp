@@ -1,4 +1,4 @@
-#include "shell/EnableLater.h"
+#include "shell/ui/EnableLater.h"
 
 #include <gtest/gtest.h>
 

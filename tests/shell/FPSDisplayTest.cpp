@@ -1,4 +1,4 @@
-#include "shell/FPSDisplay.h"
+#include "shell/ui/FPSDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/core/Time.h"
-#include "shell/FixedTouchField.h"
-#include "shell/KeyLean.h"
+#include "shell/input/FixedTouchField.h"
+#include "shell/input/KeyLean.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/FrameRate.h"
+#include "shell/ui/FrameRate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/GameController.h"
+#include "shell/flow/GameController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/render/RenderSettings.h"
-#include "shell/GameData.h"
-#include "shell/VibrationOld.h"
+#include "shell/flow/GameData.h"
+#include "shell/audio/VibrationOld.h"
 #include "tests/shell/ShellScene.h"
 #include "tests/support/TraceCapture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 
 #include <gtest/gtest.h>
 

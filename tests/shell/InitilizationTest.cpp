@@ -1,4 +1,4 @@
-#include "shell/Initilization.h"
+#include "shell/flow/Initilization.h"
 
 #include <gtest/gtest.h>
 

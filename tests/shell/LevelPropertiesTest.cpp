@@ -1,9 +1,9 @@
-#include "shell/LevelProperties.h"
+#include "shell/flow/LevelProperties.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/ScreenFader.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/shell/ShellScene.h"
 #include "tests/support/TraceCapture.h"
 

@@ -1,11 +1,11 @@
-#include "shell/ModeSelection.h"
+#include "shell/ui/ModeSelection.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 

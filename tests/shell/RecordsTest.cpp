@@ -1,5 +1,5 @@
 // The records: kept when beaten, and what the menu and the end screens say about them.
-#include "shell/Records.h"
+#include "shell/flow/Records.h"
 
 #include <gtest/gtest.h>
 

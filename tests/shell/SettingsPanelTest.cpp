@@ -1,4 +1,4 @@
-#include "shell/SettingsPanel.h"
+#include "shell/ui/SettingsPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-#include "shell/GameData.h"
-#include "shell/VibrationOld.h"
+#include "shell/flow/GameData.h"
+#include "shell/audio/VibrationOld.h"
 #include "tests/shell/ShellScene.h"
 #include "tests/support/TraceCapture.h"
 

@@ -13,11 +13,11 @@
 #include "platform/ui/ScreenFader.h"
 #include "platform/core/Time.h"
 #include "platform/services/Vibration.h"
-#include "shell/Adapter.h"
-#include "shell/FogThings.h"
-#include "shell/GameController.h"
-#include "shell/LevelProperties.h"
-#include "shell/SoundManager.h"
+#include "shell/flow/Adapter.h"
+#include "shell/flow/FogThings.h"
+#include "shell/flow/GameController.h"
+#include "shell/flow/LevelProperties.h"
+#include "shell/audio/SoundManager.h"
 #include "tests/support/TestEngine.h"
 
 namespace shelltest {

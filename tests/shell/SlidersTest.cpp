@@ -1,4 +1,4 @@
-#include "shell/Sliders.h"
+#include "shell/ui/Sliders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "shell/SlowMoController.h"
+#include "shell/flow/SlowMoController.h"
 
 #include <gtest/gtest.h>
 
-#include "content/TimeScaleKeys.h"
-#include "shell/Movement.h"
+#include "content/scenes/TimeScaleKeys.h"
+#include "shell/flow/Movement.h"
 #include "tests/shell/DeveloperToolsScene.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/SoundInstance.h"
+#include "shell/audio/SoundInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
-#include "shell/SoundManager.h"
+#include "shell/audio/SoundManager.h"
 #include "tests/support/TestEngine.h"
 
 namespace shelltest {

@@ -1,11 +1,11 @@
-#include "shell/SoundManager.h"
+#include "shell/audio/SoundManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/shell/SoundManagerScene.h"
 #include "tests/support/TraceCapture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/TermsPage.h"
+#include "shell/ui/TermsPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/TestScript.h"
+#include "shell/flow/TestScript.h"
 
 #include <gtest/gtest.h>
 

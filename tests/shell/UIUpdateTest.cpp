@@ -1,4 +1,4 @@
-#include "shell/UIUpdate.h"
+#include "shell/ui/UIUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Curve.h"
 #include "platform/ui/Text.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/shell/ShellScene.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/VibrationOld.h"
+#include "shell/audio/VibrationOld.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Vibration.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TraceCapture.h"
 

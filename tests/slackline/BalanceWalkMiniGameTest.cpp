@@ -5,7 +5,7 @@
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Analytics.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/slackline/WalkerScene.h"
 #include "tests/support/TraceCapture.h"
 

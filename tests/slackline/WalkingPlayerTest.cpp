@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gizmos.h"
-#include "shell/FixedTouchField.h"
+#include "shell/input/FixedTouchField.h"
 #include "tests/slackline/WalkerScene.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run/BaseSystems.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
 #include "tests/support/TestEngine.h"

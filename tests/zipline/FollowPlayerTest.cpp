@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/Accessibility.h"
+#include "shell/flow/Accessibility.h"
 #include "tests/support/MathAssertions.h"
 #include "tests/zipline/ZiplineScene.h"
 #include "zipline/FollowPlayer.h"

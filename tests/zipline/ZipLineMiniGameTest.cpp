@@ -8,8 +8,8 @@
 
 #include "platform/render/Gizmos.h"
 #include "platform/services/Vibration.h"
-#include "shell/AnimationControll.h"
-#include "shell/GameData.h"
+#include "shell/ui/AnimationControll.h"
+#include "shell/flow/GameData.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
 #include "zipline/ClosedPanel.h"

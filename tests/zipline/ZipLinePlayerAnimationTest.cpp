@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "content/CharacterAnimation.h"
+#include "content/assets/CharacterAnimation.h"
 #include "platform/animation/Animator.h"
 #include "tests/support/MathAssertions.h"
 #include "tests/zipline/ZiplineScene.h"

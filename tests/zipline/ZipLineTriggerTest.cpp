@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
 #include "zipline/Tutorial_Adapter.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/services/Vibration.h"
-#include "shell/GameData.h"
+#include "shell/flow/GameData.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/zipline/ZiplineScene.h"
 
