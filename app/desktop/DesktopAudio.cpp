@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "app/desktop/DesktopLog.h"
+#include "app/gl/HostLog.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Time.h"
 
@@ -66,7 +66,7 @@ DesktopAudio::Converted* DesktopAudio::Convert(const std::shared_ptr<const hl::A
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), format_,
                           static_cast<Uint8>(deviceChannels_), frequency_) < 0) {
-        if (!warnedConvert_) DesktopLog("cannot convert the clip \"" + clip->Name() + "\" for the audio device: " + SDL_GetError());
+        if (!warnedConvert_) HostLog("cannot convert the clip \"" + clip->Name() + "\" for the audio device: " + SDL_GetError());
         warnedConvert_ = true;
         return nullptr;
     }
@@ -79,7 +79,7 @@ DesktopAudio::Converted* DesktopAudio::Convert(const std::shared_ptr<const hl::A
     cvt.len = static_cast<int>(sourceBytes);
     cvt.buf = converted->pcm.data();
     if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
-        if (!warnedConvert_) DesktopLog("cannot convert the clip \"" + clip->Name() + "\": " + SDL_GetError());
+        if (!warnedConvert_) HostLog("cannot convert the clip \"" + clip->Name() + "\": " + SDL_GetError());
         warnedConvert_ = true;
         return nullptr;
     }
@@ -122,7 +122,7 @@ int DesktopAudio::Play(Mix_Chunk* chunk, int loops) {
         if (channel >= static_cast<int>(channels_.size())) channel = -1;
     }
     if (channel < 0) {
-        if (!warnedFull_) DesktopLog("every audio channel is busy: a sound is dropped");
+        if (!warnedFull_) HostLog("every audio channel is busy: a sound is dropped");
         warnedFull_ = true;
         return -1;
     }

@@ -3,23 +3,20 @@
 #include <cstdint>
 #include <string>
 
-#include "app/gl/DesktopUiPainter.h"
-#include "app/gl/GlSceneRenderer.h"
-#include "app/gl/GlSceneTarget.h"
-#include "app/gl/GraphicsSettings.h"
+#include <SDL.h>
+
+#include "app/desktop/DesktopImGuiPlatform.h"
+#include "app/gl/GlFrameRenderer.h"
 
 namespace app {
 
 class DesktopWindow;
 
-// Everything one frame shows: the 3D scene from every camera (through the scene target, which
-// smooths its edges and scales it), then the UI canvases, the GUI labels and the screen fader on
-// top at full size. Draws into the bound framebuffer (the window's, or an off-screen one for
-// screenshots).
+// The GL frame renderer in an SDL window: the frame renderer on the window's context, with Dear
+// ImGui's SDL2 platform back end feeding the UI painter the window's size and the mouse.
 class DesktopRenderer {
 public:
     DesktopRenderer() = default;
-    ~DesktopRenderer();
     DesktopRenderer(const DesktopRenderer&) = delete;
     DesktopRenderer& operator=(const DesktopRenderer&) = delete;
 
@@ -28,24 +25,21 @@ public:
     [[nodiscard]] std::string Init(const DesktopWindow& window, int screenHeight);
     // Applies quality settings, Auto resolved for this renderer; returns a line for the log that
     // says what was chosen and why.
-    std::string Configure(const GraphicsSettings& settings);
-    void ProcessEvent(const SDL_Event& event) { ui_.ProcessEvent(event); }
+    std::string Configure(const GraphicsSettings& settings) { return frame_.Configure(settings); }
+    void ProcessEvent(const SDL_Event& event) { platform_.ProcessEvent(event); }
     void Render(int width, int height, std::uint64_t frame);
 
-    [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return scene_; }
-    [[nodiscard]] const DesktopUiPainter& Ui() const noexcept { return ui_; }
-    [[nodiscard]] DesktopUiPainter& Ui() noexcept { return ui_; }
+    [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return frame_.Scene(); }
+    [[nodiscard]] const UiPainter& Ui() const noexcept { return frame_.Ui(); }
+    [[nodiscard]] UiPainter& Ui() noexcept { return frame_.Ui(); }
     // The settings in force, Auto resolved.
-    [[nodiscard]] const GraphicsSettings& Settings() const noexcept { return settings_; }
+    [[nodiscard]] const GraphicsSettings& Settings() const noexcept { return frame_.Settings(); }
     // The GL_RENDERER string of the context.
-    [[nodiscard]] const std::string& RendererName() const noexcept { return rendererName_; }
+    [[nodiscard]] const std::string& RendererName() const noexcept { return frame_.RendererName(); }
 
 private:
-    GlSceneRenderer scene_;
-    GlSceneTarget target_;
-    DesktopUiPainter ui_;
-    GraphicsSettings settings_{Antialiasing::None, 1.0f};
-    std::string rendererName_;
+    GlFrameRenderer frame_;
+    DesktopImGuiPlatform platform_;  // after frame_: ends before the painter's ImGui context does
 };
 
 }  // namespace app

@@ -17,7 +17,7 @@
 #include "app/desktop/DesktopFramePacer.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLibraries.h"
-#include "app/desktop/DesktopLog.h"
+#include "app/gl/HostLog.h"
 #include "app/desktop/DesktopRenderer.h"
 #include "app/desktop/DesktopVibration.h"
 #include "app/desktop/DesktopWindow.h"
@@ -69,7 +69,7 @@ SDL_Keycode ReplaySaveKey() {
     if (key && *key >= static_cast<int>(hl::Key::A) && *key <= static_cast<int>(hl::Key::Z)) {
         return SDLK_a + (*key - static_cast<int>(hl::Key::A));
     }
-    if (name != "f5") DesktopLog("ReplaySaveKey \"" + name + "\" is not a letter or F1 to F12; F5 saves replays");
+    if (name != "f5") HostLog("ReplaySaveKey \"" + name + "\" is not a letter or F1 to F12; F5 saves replays");
     return SDLK_F5;
 }
 
@@ -77,7 +77,7 @@ SDL_Keycode ReplaySaveKey() {
 void SaveReplay(const Session& session) {
     const std::filesystem::path folder = hl::UserPaths::DataDir();
     if (folder.empty()) {
-        DesktopLog("no home folder is known: the replay is not saved");
+        HostLog("no home folder is known: the replay is not saved");
         return;
     }
     const std::time_t now = std::time(nullptr);
@@ -87,10 +87,10 @@ void SaveReplay(const Session& session) {
     std::strftime(name, sizeof name, "replay-%Y%m%d-%H%M%S.script", &local);
     const std::filesystem::path file = folder / "replays" / name;
     if (const std::string why = session.SaveRecording(file.string()); !why.empty()) {
-        DesktopLog("the replay could not be saved to " + file.string() + ": " + why);
+        HostLog("the replay could not be saved to " + file.string() + ": " + why);
         return;
     }
-    DesktopLog("replay saved: " + file.string() + " (replay it with: highline --headless --script " + file.string() +
+    HostLog("replay saved: " + file.string() + " (replay it with: highline --headless --script " + file.string() +
                " --trace -)");
 }
 
@@ -103,7 +103,7 @@ GraphicsSettings ChooseGraphics(const RunOptions& options) {
         if (const std::optional<Antialiasing> mode = ParseAntialiasing(stored)) {
             settings.antialiasing = *mode;
         } else {
-            DesktopLog(std::string("the stored setting \"") + kAntialiasingKey + "\" is \"" + stored +
+            HostLog(std::string("the stored setting \"") + kAntialiasingKey + "\" is \"" + stored +
                        "\", not auto, msaa, edge or none: auto serves");
         }
     }
@@ -112,7 +112,7 @@ GraphicsSettings ChooseGraphics(const RunOptions& options) {
         if (stored >= GraphicsSettings::kMinRenderScale && stored <= GraphicsSettings::kMaxRenderScale) {
             settings.renderScale = stored;
         } else {
-            DesktopLog(std::string("the stored setting \"") + kRenderScaleKey + "\" is " + std::to_string(stored) +
+            HostLog(std::string("the stored setting \"") + kRenderScaleKey + "\" is " + std::to_string(stored) +
                        ", outside 0.25 to 1: 1 serves");
         }
     }
@@ -147,7 +147,7 @@ std::unique_ptr<DevOverlay> DesktopRunner::MakeOverlay(DesktopRenderer& renderer
     if (!options_.inspect.empty()) {
         overlay->SetVisible(true);
         if (!overlay->Select(session.GetEngine(), options_.inspect)) {
-            DesktopLog("--inspect: no object called \"" + options_.inspect + "\" in the first scene");
+            HostLog("--inspect: no object called \"" + options_.inspect + "\" in the first scene");
         }
     }
     DevOverlay* drawn = overlay.get();
@@ -165,7 +165,7 @@ bool DesktopRunner::DisplayAvailable() noexcept {
 
 std::optional<int> DesktopRunner::Run() {
     if (const std::string missing = LoadDesktopLibraries(); !missing.empty()) {
-        DesktopLog("a window needs SDL2 and SDL2_mixer: " + missing);
+        HostLog("a window needs SDL2 and SDL2_mixer: " + missing);
         // A window run may go on headless; a screenshot cannot be taken without one.
         if (!options_.screenshotFile.empty()) return 2;
         return std::nullopt;
@@ -187,14 +187,14 @@ std::optional<int> DesktopRunner::RunScreenshot() {
     std::string error;
     std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(config, error);
     if (!window) {
-        DesktopLog(error + " (a screenshot needs OpenGL 3.3; LIBGL_ALWAYS_SOFTWARE=1 uses Mesa's software renderer)");
+        HostLog(error + " (a screenshot needs OpenGL 3.3; LIBGL_ALWAYS_SOFTWARE=1 uses Mesa's software renderer)");
         return 2;
     }
     DesktopRenderer renderer;
     GlFramebuffer target;
     if (error = renderer.Init(*window, height); error.empty()) error = target.Create(width, height, 0);
     if (!error.empty()) {
-        DesktopLog(error);
+        HostLog(error);
         return 2;
     }
 
@@ -205,10 +205,10 @@ std::optional<int> DesktopRunner::RunScreenshot() {
     hl::Screen::SetRefreshRate(window->RefreshRate());
     Session session;
     if (error = session.Begin(run); !error.empty()) {
-        DesktopLog(error);
+        HostLog(error);
         return 2;
     }
-    DesktopLog(renderer.Configure(ChooseGraphics(options_)));
+    HostLog(renderer.Configure(ChooseGraphics(options_)));
     std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
     // The fixed frame time keeps a screenshot the same from run to run; only the last frame is drawn.
     const long long frames = Session::FrameBudget(options_, 10.0);
@@ -218,12 +218,12 @@ std::optional<int> DesktopRunner::RunScreenshot() {
         while (SDL_PollEvent(&event) != 0) interrupted = interrupted || event.type == SDL_QUIT;
         session.Frame(options_.dt);
         // No window events here: a script's F1 toggles the overlay.
-        if (overlay && hl::Input::GetKeyDown(hl::Key::F1)) overlay->Toggle();
+        if (overlay && hl::Input::GetKeyDown(DevOverlay::kToggleKey)) overlay->Toggle();
     }
     if (overlay && !options_.inspect.empty()) overlay->Select(session.GetEngine(), options_.inspect);
     if (interrupted) {
         session.End();
-        DesktopLog("interrupted: no screenshot written");
+        HostLog("interrupted: no screenshot written");
         return 1;
     }
     target.Bind();
@@ -232,11 +232,11 @@ std::optional<int> DesktopRunner::RunScreenshot() {
     target.ReadRgba(pixels);
     const bool traceOk = session.End();
     if (error = WritePng(options_.screenshotFile, width, height, pixels); !error.empty()) {
-        DesktopLog(error);
+        HostLog(error);
         return 1;
     }
     if (!traceOk) {
-        DesktopLog("the trace could not be written completely");
+        HostLog("the trace could not be written completely");
         return 1;
     }
     return 0;
@@ -251,7 +251,7 @@ std::optional<int> DesktopRunner::RunWindow() {
     std::string error;
     std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(config, error);
     if (!window) {
-        DesktopLog(error);
+        HostLog(error);
         return std::nullopt;
     }
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
@@ -259,14 +259,14 @@ std::optional<int> DesktopRunner::RunWindow() {
     window->WindowSize(windowWidth, windowHeight);
     DesktopRenderer renderer;
     if (error = renderer.Init(*window, drawableHeight); !error.empty()) {
-        DesktopLog(error);
+        HostLog(error);
         return std::nullopt;
     }
 
     DesktopInput input;
     input.SetGeometry(windowWidth, windowHeight, drawableWidth, drawableHeight);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        DesktopLog(std::string("no game controllers (") + SDL_GetError() + "): vibration is only traced");
+        HostLog(std::string("no game controllers (") + SDL_GetError() + "): vibration is only traced");
     }
     DesktopVibration vibration;
     DesktopAudio audio;
@@ -274,7 +274,7 @@ std::optional<int> DesktopRunner::RunWindow() {
     if (std::string why; audio.Open(why)) {
         hl::Audio::SetBackend(&audio);
     } else {
-        DesktopLog(why);
+        HostLog(why);
     }
     // The engine has already refused anything but http and https; SDL asks the desktop, no shell.
     hl::Url::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -289,11 +289,11 @@ std::optional<int> DesktopRunner::RunWindow() {
     run.inWindow = true;  // records as it goes, for the save key
     Session session;
     if (error = session.Begin(run); !error.empty()) {
-        DesktopLog(error);
+        HostLog(error);
         return 2;
     }
 
-    DesktopLog(renderer.Configure(ChooseGraphics(options_)));
+    HostLog(renderer.Configure(ChooseGraphics(options_)));
     std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
     const SDL_Keycode saveKey = ReplaySaveKey();
     std::jthread sounds = audio.IsOpen() ? PrepareSounds() : std::jthread();
@@ -303,7 +303,7 @@ std::optional<int> DesktopRunner::RunWindow() {
     FrameTimeLog frameTimes;
     if (options_.development || !options_.frameTimesFile.empty()) {
         if (error = frameTimes.Start(options_.frameTimesFile); !error.empty()) {
-            DesktopLog(error);
+            HostLog(error);
             return 2;
         }
     }
@@ -358,7 +358,7 @@ std::optional<int> DesktopRunner::RunWindow() {
                         if (event.key.repeat == 0) window->ToggleFullscreen();
                         break;
                     }
-                    if (overlay && event.key.keysym.sym == DevOverlay::kToggleKey) {
+                    if (overlay && DesktopInput::KeyFromSdl(event.key.keysym.sym) == DevOverlay::kToggleKey) {
                         if (event.key.repeat == 0) overlay->Toggle();
                         break;
                     }
@@ -383,7 +383,7 @@ std::optional<int> DesktopRunner::RunWindow() {
                 default:
                     if (event.type == SDL_KEYUP &&
                         (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == saveKey ||
-                         (overlay && event.key.keysym.sym == DevOverlay::kToggleKey))) {
+                         (overlay && DesktopInput::KeyFromSdl(event.key.keysym.sym) == DevOverlay::kToggleKey))) {
                         break;
                     }
                     input.Handle(event);
@@ -416,9 +416,9 @@ std::optional<int> DesktopRunner::RunWindow() {
     }
     if (sounds.joinable()) sounds.join();
     const bool traceOk = session.End();
-    if (const std::string report = frameTimes.Report(); !report.empty()) DesktopLog(report);
+    if (const std::string report = frameTimes.Report(); !report.empty()) HostLog(report);
     if (!traceOk) {
-        DesktopLog("the trace could not be written completely");
+        HostLog("the trace could not be written completely");
         return 1;
     }
     return 0;

@@ -71,7 +71,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::st
         error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
         return nullptr;
     }
-    if (std::string missing = gl::Load(); !missing.empty()) {
+    if (std::string missing = gl::Load(SDL_GL_GetProcAddress, gl::Flavor::Desktop); !missing.empty()) {
         error = "the OpenGL driver lacks " + missing;
         return nullptr;
     }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <imgui.h>
 #include <span>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
+#include "platform/input/Key.h"
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
 #include "platform/render/Gizmos.h"
@@ -35,7 +35,8 @@ namespace app {
 // While the overlay holds the mouse (a window under it), the game does not see mouse presses.
 class DevOverlay {
 public:
-    static constexpr SDL_Keycode kToggleKey = SDLK_F1;
+    // The key that shows and hides the overlay; the host catches it before the game sees it.
+    static constexpr hl::Key kToggleKey = hl::Key::F1;
 
     // A gizmo segment on screen, ImGui coordinates (pixels, origin top left).
     struct ScreenLine {

@@ -4,9 +4,10 @@
 
 #include <GL/glcorearb.h>
 
-// The OpenGL 3.3 core functions the desktop renderer calls, loaded at run time through SDL once a
-// context exists. They live in app::gl as gl::Clear, gl::DrawElements, ... so that nothing here
-// collides with the prototypes a system GL header might declare.
+// The OpenGL functions the renderer calls: the common ground of OpenGL 3.3 core and OpenGL ES 3.0,
+// loaded at run time through the host's loader once a context exists (the desktop hands in SDL's,
+// a browser host its own). They live in app::gl as gl::Clear, gl::DrawElements, ... so that
+// nothing here collides with the prototypes a system GL header might declare.
 namespace app::gl {
 
 #define HL_GL_FUNCTIONS(X)                                                 \
@@ -17,7 +18,6 @@ namespace app::gl {
     X(PFNGLSCISSORPROC, Scissor)                                           \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                     \
     X(PFNGLCLEARPROC, Clear)                                               \
-    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                     \
     X(PFNGLENABLEPROC, Enable)                                             \
     X(PFNGLDISABLEPROC, Disable)                                           \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                       \
@@ -88,12 +88,39 @@ namespace app::gl {
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                       \
     X(PFNGLFINISHPROC, Finish)
 
+// Functions that only one of the two flavours has; the other flavour leaves them null.
+#define HL_GL_DESKTOP_FUNCTIONS(X) X(PFNGLCLEARDEPTHPROC, ClearDepth)
+#define HL_GL_ES_FUNCTIONS(X) X(PFNGLCLEARDEPTHFPROC, ClearDepthf)
+
 #define HL_GL_DECLARE(type, name) inline type name = nullptr;
 HL_GL_FUNCTIONS(HL_GL_DECLARE)
+HL_GL_DESKTOP_FUNCTIONS(HL_GL_DECLARE)
+HL_GL_ES_FUNCTIONS(HL_GL_DECLARE)
 #undef HL_GL_DECLARE
 
-// Loads every function above from the current context. Returns an empty string on success, or the
-// names that the driver does not provide.
-[[nodiscard]] std::string Load();
+// The kind of context the host made.
+enum class Flavor {
+    Desktop,  // OpenGL 3.3 core profile
+    Es,       // OpenGL ES 3.0 (WebGL 2 in a browser)
+};
+
+// The host's look-up of a GL function by name ("glClear"); nullptr for one it does not have.
+using ProcLoader = void* (*)(const char* name);
+
+// Loads every function above that the flavour has from the current context through `loader`.
+// Returns an empty string on success, or the names that the driver does not provide.
+[[nodiscard]] std::string Load(ProcLoader loader, Flavor flavor);
+
+// The flavour of the last Load.
+[[nodiscard]] Flavor LoadedFlavor() noexcept;
+
+// The first lines of every shader for the loaded flavour: the #version line, and on ES the
+// default precisions. Shader sources start after them.
+[[nodiscard]] const char* ShaderPrologue() noexcept;
+// The #version line alone, without its newline (what Dear ImGui's renderer back end asks for).
+[[nodiscard]] const char* GlslVersion() noexcept;
+
+// Sets the depth a depth clear writes, through whichever call the flavour has.
+void SetClearDepth(float depth) noexcept;
 
 }  // namespace app::gl

@@ -13,8 +13,7 @@ namespace {
 
 constexpr float kReferenceHeight = 960.0f;  // maxBlur is given in pixels at this screen height
 
-const char* kVertex = R"(#version 330 core
-out vec2 uv;
+const char* kVertex = R"(out vec2 uv;
 void main() {
     // One triangle over the whole viewport.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -23,8 +22,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 uv;
+const char* kFragment = R"(in vec2 uv;
 out vec4 frag;
 uniform sampler2D colorTex;
 uniform sampler2D depthTex;

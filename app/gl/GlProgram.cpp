@@ -1,5 +1,6 @@
 #include "app/gl/GlProgram.h"
 
+#include <array>
 #include <vector>
 
 #include "app/gl/GlApi.h"
@@ -18,7 +19,9 @@ std::string ShaderLog(GLuint shader) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = gl::CreateShader(kind);
-    gl::ShaderSource(shader, 1, &source, nullptr);
+    // The sources hold no #version line: the one for the host's flavour goes first.
+    const std::array<const char*, 2> parts = {gl::ShaderPrologue(), source};
+    gl::ShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     gl::CompileShader(shader);
     GLint ok = 0;
     gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);

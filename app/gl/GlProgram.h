@@ -8,7 +8,8 @@
 namespace app {
 
 // A linked GLSL program. Attribute locations are bound by name before linking, so vertex layouts
-// can use fixed indices.
+// can use fixed indices. Sources start without a #version line; Build puts the loaded flavour's
+// (gl::ShaderPrologue) in front of each.
 class GlProgram {
 public:
     GlProgram() = default;

@@ -104,8 +104,7 @@ void main() {
 // A triangle covering the screen at the far plane, drawn after the opaque meshes so that only the
 // pixels they left uncovered pass the depth test. The view direction through each corner is linear
 // across the screen, so the vertices carry it and each pixel only normalises its height.
-constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+constexpr const char* kSkyVertex = R"(uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
@@ -116,8 +115,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
+constexpr const char* kSkyFragment = R"(in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform int uGradient;
@@ -158,7 +156,7 @@ void main() {
 )";
 
 std::string Header(int fogMode, bool doubleSided) {
-    return "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode) + "\n#define DOUBLE_SIDED " +
+    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define DOUBLE_SIDED " +
            (doubleSided ? "1" : "0") + "\n";
 }
 

@@ -4,7 +4,8 @@
 
 namespace app {
 
-// The GLSL 3.30 core sources of GlSceneRenderer's programs. Each program's uniform and attribute
+// The GLSL sources of GlSceneRenderer's programs, after the #version line and the precisions
+// that GlProgram puts first for the host's flavour (GLSL 3.30 core or GLSL ES 3.00). Each program's uniform and attribute
 // names are the ones GlSceneRenderer looks up. Fog comes in variants by mode (0 none, 1 linear,
 // 2 exponential, 3 exponential squared), compiled apart so that no pixel pays for a mode it does
 // not use; together they follow RenderSettings::FogFactor.

@@ -10,8 +10,7 @@ namespace app {
 namespace {
 
 // One triangle over the whole viewport, at the depth given (in normalised device coordinates).
-constexpr const char* kFilterVertex = R"(#version 330 core
-uniform float uDepth;
+constexpr const char* kFilterVertex = R"(uniform float uDepth;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
@@ -20,8 +19,7 @@ void main() {
 
 // The edge filter runs in two passes over the output, both reading the scene's pixels exactly
 // (texelFetch: a software rasteriser fetches a texel for a fraction of a filtered sample's cost).
-constexpr const char* kFilterCommon = R"(#version 330 core
-uniform sampler2D uScene;
+constexpr const char* kFilterCommon = R"(uniform sampler2D uScene;
 out vec4 fragColor;
 ivec2 gLast;  // the scene's last pixel; fetches beyond the picture repeat its border
 const float kMinContrast = 0.0625;      // of full brightness: below this no edge is seen
@@ -239,7 +237,7 @@ void GlSceneTarget::DrawEdgeFilter(const Target& source, int width, int height) 
     gl::BindVertexArray(vao_);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
-    gl::ClearDepth(1.0);
+    gl::SetClearDepth(1.0f);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::DepthFunc(GL_ALWAYS);
     markPass_.Use();

@@ -1,4 +1,4 @@
-#include "app/gl/DesktopSprites.h"
+#include "app/gl/Sprites.h"
 
 #include <algorithm>
 #include <array>
@@ -154,7 +154,7 @@ ImU32 Greyed(ImU32 color) noexcept {
 // The raised button: a darker edge below, the face above it; held, the face sits on the edge's
 // place. Returns the face's rectangle.
 void RaisedBase(ImDrawList& l, ImVec2 min, ImVec2 max, ImU32 col, bool round, bool pressed) {
-    const float lip = DesktopSprites::LipHeight(max.y - min.y);
+    const float lip = Sprites::LipHeight(max.y - min.y);
     const ImU32 edge = Scaled(col, 0.62f);
     const ImVec2 faceMin(min.x, pressed ? min.y + lip : min.y);
     const ImVec2 faceMax(max.x, pressed ? max.y : max.y - lip);
@@ -191,7 +191,7 @@ void Logo(ImDrawList& l, ImVec2 min, ImVec2 max, ImU32 col) {
 
 }  // namespace
 
-bool DesktopSprites::Known(std::string_view sprite) noexcept {
+bool Sprites::Known(std::string_view sprite) noexcept {
     static constexpr std::array<std::string_view, 38> kNames = {
         "",          "Rect",       "Rounded",   "Button",    "Panel",     "Pill",       "Circle",   "Ring",     "Play",
         "Pause",     "Restart",    "Home",      "Settings",  "Close",     "Check",      "Back",     "ArrowLeft",
@@ -205,14 +205,14 @@ bool DesktopSprites::Known(std::string_view sprite) noexcept {
     return std::any_of(kNames.begin(), kNames.end(), [&](std::string_view n) { return Same(n, sprite); });
 }
 
-float DesktopSprites::LipHeight(float height) noexcept { return std::max(2.0f, std::round(height * 0.08f)); }
+float Sprites::LipHeight(float height) noexcept { return std::max(2.0f, std::round(height * 0.08f)); }
 
-bool DesktopSprites::Raised(std::string_view sprite) noexcept {
+bool Sprites::Raised(std::string_view sprite) noexcept {
     const std::string_view base = sprite.substr(0, sprite.find('/'));
     return Same(base, "Button") || Same(base, "ButtonOff") || Same(base, "Round") || Same(base, "RoundOff");
 }
 
-bool DesktopSprites::Draw(ImDrawList& l, std::string_view sprite, ImVec2 min, ImVec2 max, ImU32 col, bool pressed) {
+bool Sprites::Draw(ImDrawList& l, std::string_view sprite, ImVec2 min, ImVec2 max, ImU32 col, bool pressed) {
     if (max.x <= min.x || max.y <= min.y) return Known(sprite);
     const Square s = SquareOf(min, max);
     auto is = [&](std::string_view name) { return Same(sprite, name); };
@@ -315,7 +315,7 @@ bool DesktopSprites::Draw(ImDrawList& l, std::string_view sprite, ImVec2 min, Im
     return true;
 }
 
-void DesktopSprites::DrawRadial(ImDrawList& l, std::string_view sprite, ImVec2 min, ImVec2 max, ImU32 col, float fraction) {
+void Sprites::DrawRadial(ImDrawList& l, std::string_view sprite, ImVec2 min, ImVec2 max, ImU32 col, float fraction) {
     fraction = std::clamp(fraction, 0.0f, 1.0f);
     if (fraction <= 0.0f || max.x <= min.x || max.y <= min.y) return;
     if (fraction >= 1.0f) {

@@ -26,7 +26,7 @@ namespace app {
 //
 // An unknown name draws the rounded rectangle, so a screen with a misspelt sprite stays usable,
 // and is reported once (by Draw returning false).
-class DesktopSprites {
+class Sprites {
 public:
     // Fills [min, max] (ImGui coordinates: pixels, origin top left). Returns false for an unknown
     // name (the rounded rectangle is drawn instead).

@@ -1,4 +1,4 @@
-#include "app/gl/DesktopUiPainter.h"
+#include "app/gl/UiPainter.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,14 +7,10 @@
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
-#if __has_include(<imgui_impl_sdl2.h>)
-#include <imgui_impl_sdl2.h>
-#else
-#include <imgui_impl_sdl.h>
-#endif
 
-#include "app/desktop/DesktopLog.h"
-#include "app/gl/DesktopSprites.h"
+#include "app/gl/GlApi.h"
+#include "app/gl/HostLog.h"
+#include "app/gl/Sprites.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -54,7 +50,7 @@ const hl::Button* HeldRaisedButton(const hl::GameObject& object) noexcept {
         const auto* button = t->GetGameObject().GetComponent<hl::Button>();
         if (button == nullptr || !button->IsPressed()) continue;
         const hl::Image* image = button->GetImage();
-        if (image != nullptr && DesktopSprites::Raised(image->sprite)) return button;
+        if (image != nullptr && Sprites::Raised(image->sprite)) return button;
     }
     return nullptr;
 }
@@ -68,13 +64,12 @@ bool Readable(const char* path) noexcept {
 
 }  // namespace
 
-DesktopUiPainter::~DesktopUiPainter() {
+UiPainter::~UiPainter() {
     if (glBackend_) ImGui_ImplOpenGL3_Shutdown();
-    if (sdlBackend_) ImGui_ImplSDL2_Shutdown();
     if (initialised_) ImGui::DestroyContext();
 }
 
-std::string DesktopUiPainter::Init(SDL_Window* window, SDL_GLContext context, int screenHeight) {
+std::string UiPainter::Init(int screenHeight) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     initialised_ = true;
@@ -83,22 +78,16 @@ std::string DesktopUiPainter::Init(SDL_Window* window, SDL_GLContext context, in
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
 
-    if (!Readable(kRegularFont)) DesktopLog(std::string("no font at ") + kRegularFont + ": texts use ImGui's small built-in font");
+    if (!Readable(kRegularFont)) HostLog(std::string("no font at ") + kRegularFont + ": texts use ImGui's small built-in font");
     BuildFonts(screenHeight);
 
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return "cannot start ImGui's SDL2 back end";
-    sdlBackend_ = true;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "cannot start ImGui's OpenGL3 back end";
+    if (!ImGui_ImplOpenGL3_Init(gl::GlslVersion())) return "cannot start ImGui's OpenGL3 back end";
     glBackend_ = true;
     elements_.reserve(256);
     return {};
 }
 
-void DesktopUiPainter::ProcessEvent(const SDL_Event& event) {
-    if (sdlBackend_) ImGui_ImplSDL2_ProcessEvent(&event);
-}
-
-void DesktopUiPainter::BuildFonts(int screenHeight) {
+void UiPainter::BuildFonts(int screenHeight) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     bakedFor_ = static_cast<float>(screenHeight);
@@ -126,7 +115,7 @@ void DesktopUiPainter::BuildFonts(int screenHeight) {
     atlasReleased_ = false;
 }
 
-ImFont* DesktopUiPainter::FontFor(float sizePixels, bool bold) const noexcept {
+ImFont* UiPainter::FontFor(float sizePixels, bool bold) const noexcept {
     const auto& fonts = bold ? bold_ : regular_;
     for (std::size_t i = 0; i < sizes_.size(); ++i) {
         // Drawing a baked font smaller keeps it sharp; larger blurs it.
@@ -135,7 +124,7 @@ ImFont* DesktopUiPainter::FontFor(float sizePixels, bool bold) const noexcept {
     return fonts.back();
 }
 
-void DesktopUiPainter::DrawText(ImDrawList& list, std::string_view text, float sizePixels, bool bold,
+void UiPainter::DrawText(ImDrawList& list, std::string_view text, float sizePixels, bool bold,
                                 const hl::Rect& r, hl::TextAnchor alignment, const hl::Color& color) {
     if (text.empty() || !(sizePixels > 0.0f) || color.a <= 0.0f) return;
     ImFont* font = FontFor(sizePixels, bold);
@@ -169,7 +158,7 @@ void DesktopUiPainter::DrawText(ImDrawList& list, std::string_view text, float s
     }
 }
 
-void DesktopUiPainter::DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& r, float alpha, bool pressed) {
+void UiPainter::DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& r, float alpha, bool pressed) {
     hl::Color color = image.DrawColor();
     color.a *= alpha;
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
@@ -178,33 +167,33 @@ void DesktopUiPainter::DrawImage(ImDrawList& list, const hl::Image& image, const
     const ImVec2 max(r.x + r.width, r.y + r.height);
     bool known = true;
     if (image.type == hl::Image::Type::Simple) {
-        known = DesktopSprites::Draw(list, image.sprite, min, max, col, pressed);
+        known = Sprites::Draw(list, image.sprite, min, max, col, pressed);
     } else {
         const float f = image.FillAmount();
         switch (image.fillMethod) {
             case hl::Image::FillMethod::Horizontal:
                 list.PushClipRect(min, ImVec2(min.x + r.width * f, max.y), true);
-                known = DesktopSprites::Draw(list, image.sprite, min, max, col);
+                known = Sprites::Draw(list, image.sprite, min, max, col);
                 list.PopClipRect();
                 break;
             case hl::Image::FillMethod::Vertical:
                 list.PushClipRect(ImVec2(min.x, max.y - r.height * f), max, true);
-                known = DesktopSprites::Draw(list, image.sprite, min, max, col);
+                known = Sprites::Draw(list, image.sprite, min, max, col);
                 list.PopClipRect();
                 break;
             case hl::Image::FillMethod::Radial:
-                known = DesktopSprites::Known(image.sprite);
-                DesktopSprites::DrawRadial(list, image.sprite, min, max, col, f);
+                known = Sprites::Known(image.sprite);
+                Sprites::DrawRadial(list, image.sprite, min, max, col, f);
                 break;
         }
     }
     if (!known && reportedSprites_.insert(image.sprite).second) {
-        DesktopLog("no procedural sprite called \"" + image.sprite + "\" (on " + image.GetGameObject().name +
+        HostLog("no procedural sprite called \"" + image.sprite + "\" (on " + image.GetGameObject().name +
                    "): drawn as a rounded panel");
     }
 }
 
-void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
+void UiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
     hl::UiSystem::Instance().CollectElements(elements_);
     for (const hl::UiElement& element : elements_) {
         // Screen rectangles have their origin at the bottom left; ImGui's at the top left.
@@ -218,7 +207,7 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
         if (held != nullptr && &held->GetGameObject() != element.object) {
             const hl::UiRect* heldRect = held->GetComponent<hl::UiRect>();
             const float heldHeight = heldRect != nullptr ? heldRect->ScreenRect().height : r.height;
-            r.y += DesktopSprites::LipHeight(heldHeight);
+            r.y += Sprites::LipHeight(heldHeight);
         }
         for (const auto& component : element.object->Components()) {
             if (!component->IsActiveAndEnabled()) continue;
@@ -253,7 +242,7 @@ void DesktopUiPainter::DrawCanvases(ImDrawList& list, float screenHeight) {
     DrawFocus(list, screenHeight);
 }
 
-float DesktopUiPainter::TextSize(const hl::Text& text, float pixelsPerUnit, float width) const noexcept {
+float UiPainter::TextSize(const hl::Text& text, float pixelsPerUnit, float width) const noexcept {
     const float built = static_cast<float>(text.fontSize) * pixelsPerUnit;
     const float scale = hl::Text::SizeScale();
     if (scale == 1.0f || text.text.empty() || !(built > 0.0f)) return built;
@@ -275,7 +264,7 @@ float DesktopUiPainter::TextSize(const hl::Text& text, float pixelsPerUnit, floa
     return std::max(built, larger * room / widest);
 }
 
-void DesktopUiPainter::DrawFocus(ImDrawList& list, float screenHeight) {
+void UiPainter::DrawFocus(ImDrawList& list, float screenHeight) {
     const hl::GameObject* focused = hl::UiFocus::Instance().Shown();
     if (focused == nullptr) return;
     for (const hl::UiElement& element : elements_) {
@@ -293,7 +282,7 @@ void DesktopUiPainter::DrawFocus(ImDrawList& list, float screenHeight) {
     }
 }
 
-void DesktopUiPainter::Render(int width, int height) {
+void UiPainter::Render(int width, int height) {
     if (!glBackend_) return;
     // A window made much taller (full screen on a big display) gets glyphs baked for its size
     // rather than blown-up ones; shrinking it back keeps the atlas small again.
@@ -304,7 +293,6 @@ void DesktopUiPainter::Render(int width, int height) {
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The back end has the font atlas on the GPU by now; its pixels in memory are not needed again.
     if (!atlasReleased_) {
@@ -338,6 +326,6 @@ void DesktopUiPainter::Render(int width, int height) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool DesktopUiPainter::WantsMouse() const noexcept { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
+bool UiPainter::WantsMouse() const noexcept { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
 
 }  // namespace app

@@ -7,8 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <SDL.h>
-
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/TextAnchor.h"
@@ -32,8 +30,10 @@ namespace app {
 //   2. the immediate-mode GUI labels of the frame (Gui::Labels);
 //   3. the screen fader's overlay colour over everything.
 // ImGui's coordinates are set to drawable pixels (origin top left), one unit per pixel, whatever
-// the window's DPI scale. The painter owns the ImGui context and its SDL2 and OpenGL3 back ends.
-class DesktopUiPainter {
+// the window's DPI scale. The painter owns the ImGui context and its OpenGL3 renderer back end; the
+// host starts its own platform back end (windowing, mouse, keyboard) on that context after Init,
+// ends it before the painter goes, and begins that back end's frame before each Render.
+class UiPainter {
 public:
     // Font sizes baked into the atlas, in pixels at a 960-pixel-high screen; text of any size is
     // drawn from the nearest baked size at or above it (or the largest).
@@ -41,14 +41,14 @@ public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    DesktopUiPainter() = default;
-    ~DesktopUiPainter();
-    DesktopUiPainter(const DesktopUiPainter&) = delete;
-    DesktopUiPainter& operator=(const DesktopUiPainter&) = delete;
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
 
     // `screenHeight` sizes the font atlas (bigger screens get bigger baked sizes). Empty on success.
-    [[nodiscard]] std::string Init(SDL_Window* window, SDL_GLContext context, int screenHeight);
-    void ProcessEvent(const SDL_Event& event);
+    // Needs the GL functions loaded (gl::Load), whose flavour picks the shaders' GLSL version.
+    [[nodiscard]] std::string Init(int screenHeight);
     // Draws the three layers into the bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
 
@@ -77,7 +77,6 @@ private:
     void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect, float alpha, bool pressed);
 
     bool initialised_ = false;
-    bool sdlBackend_ = false;
     bool glBackend_ = false;
     bool atlasReleased_ = false;
     std::array<ImFont*, kBakedSizes.size()> regular_{};
