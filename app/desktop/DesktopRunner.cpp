@@ -23,6 +23,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "app/run/FrameTimeLog.h"
 #include "app/gl/GlFramebuffer.h"
+#include "app/run/GraphicsChoice.h"
 #include "app/run/Session.h"
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
@@ -41,8 +42,6 @@ namespace app {
 namespace {
 
 constexpr Uint32 kMinimizedWaitMs = 100;  // a minimised window ticks at about 10 Hz and draws nothing
-constexpr const char* kAntialiasingKey = "Antialiasing";  // stored: "auto", "msaa", "edge" or "none"
-constexpr const char* kRenderScaleKey = "RenderScale";    // stored: 0.25 to 1
 
 // Undoes what the window run installed into the engine's facades, whichever way the run ends. It
 // must outlive the session and die before the back ends it unsets.
@@ -92,33 +91,6 @@ void SaveReplay(const Session& session) {
     }
     HostLog("replay saved: " + file.string() + " (replay it with: highline --headless --script " + file.string() +
                " --trace -)");
-}
-
-// The stored quality settings, then the command line over them. Read once the session has opened
-// the preference store; a stored value that makes no sense is reported and the default serves.
-GraphicsSettings ChooseGraphics(const RunOptions& options) {
-    GraphicsSettings settings;
-    if (hl::PlayerPrefs::HasKey(kAntialiasingKey)) {
-        const std::string stored = hl::PlayerPrefs::GetString(kAntialiasingKey);
-        if (const std::optional<Antialiasing> mode = ParseAntialiasing(stored)) {
-            settings.antialiasing = *mode;
-        } else {
-            HostLog(std::string("the stored setting \"") + kAntialiasingKey + "\" is \"" + stored +
-                       "\", not auto, msaa, edge or none: auto serves");
-        }
-    }
-    if (hl::PlayerPrefs::HasKey(kRenderScaleKey)) {
-        const float stored = hl::PlayerPrefs::GetFloat(kRenderScaleKey, 1.0f);
-        if (stored >= GraphicsSettings::kMinRenderScale && stored <= GraphicsSettings::kMaxRenderScale) {
-            settings.renderScale = stored;
-        } else {
-            HostLog(std::string("the stored setting \"") + kRenderScaleKey + "\" is " + std::to_string(stored) +
-                       ", outside 0.25 to 1: 1 serves");
-        }
-    }
-    if (options.antialiasing) settings.antialiasing = *options.antialiasing;
-    if (options.renderScale) settings.renderScale = *options.renderScale;
-    return settings;
 }
 
 // The sound table's clips are made when first played; with a device to play them on, a thread of
@@ -176,40 +148,67 @@ std::optional<int> DesktopRunner::Run() {
     return code;
 }
 
+std::string DesktopRunner::SetUp(const DesktopWindow::Config& config, bool inWindow, Stage& stage,
+                                 SetUpFailure& failure) const {
+    std::string error;
+    stage.window = DesktopWindow::Open(config, error);
+    if (!stage.window) {
+        failure = SetUpFailure::Window;
+        return error;
+    }
+    // A hidden window draws off screen at the size asked for; a shown one at its drawable's size.
+    if (config.hidden) {
+        stage.width = config.width;
+        stage.height = config.height;
+    } else {
+        stage.window->DrawableSize(stage.width, stage.height);
+    }
+    if (error = stage.renderer.Init(*stage.window, stage.height); !error.empty()) {
+        failure = SetUpFailure::Renderer;
+        return error;
+    }
+    RunOptions run = options_;
+    run.screenWidth = stage.width;
+    run.screenHeight = stage.height;
+    run.screenGiven = true;
+    run.inWindow = inWindow;  // a window run records as it goes, for the save key
+    hl::Screen::SetRefreshRate(stage.window->RefreshRate());
+    if (error = stage.session.Begin(run); !error.empty()) {
+        failure = SetUpFailure::Session;
+        return error;
+    }
+    std::vector<std::string> complaints;
+    const GraphicsSettings graphics = ChooseGraphics(options_, complaints);
+    for (const std::string& complaint : complaints) HostLog(complaint);
+    HostLog(stage.renderer.Configure(graphics));
+    stage.overlay = MakeOverlay(stage.renderer, stage.session);
+    return {};
+}
+
 std::optional<int> DesktopRunner::RunScreenshot() {
-    const int width = options_.screenGiven ? options_.screenWidth : DesktopWindow::kDefaultWidth;
-    const int height = options_.screenGiven ? options_.screenHeight : DesktopWindow::kDefaultHeight;
     DesktopWindow::Config config;
-    config.width = width;
-    config.height = height;
+    if (options_.screenGiven) {
+        config.width = options_.screenWidth;
+        config.height = options_.screenHeight;
+    }
     config.hidden = true;
     config.fitToDisplay = false;
-    std::string error;
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(config, error);
-    if (!window) {
-        HostLog(error + " (a screenshot needs OpenGL 3.3; LIBGL_ALWAYS_SOFTWARE=1 uses Mesa's software renderer)");
+    Stage stage;
+    SetUpFailure failure{};
+    if (const std::string error = SetUp(config, false, stage, failure); !error.empty()) {
+        HostLog(failure == SetUpFailure::Window
+                    ? error + " (a screenshot needs OpenGL 3.3; LIBGL_ALWAYS_SOFTWARE=1 uses Mesa's software renderer)"
+                    : error);
         return 2;
     }
-    DesktopRenderer renderer;
+    const int width = stage.width;
+    const int height = stage.height;
     GlFramebuffer target;
-    if (error = renderer.Init(*window, height); error.empty()) error = target.Create(width, height, 0);
-    if (!error.empty()) {
+    if (const std::string error = target.Create(width, height, 0); !error.empty()) {
         HostLog(error);
         return 2;
     }
-
-    RunOptions run = options_;
-    run.screenWidth = width;
-    run.screenHeight = height;
-    run.screenGiven = true;
-    hl::Screen::SetRefreshRate(window->RefreshRate());
-    Session session;
-    if (error = session.Begin(run); !error.empty()) {
-        HostLog(error);
-        return 2;
-    }
-    HostLog(renderer.Configure(ChooseGraphics(options_)));
-    std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
+    Session& session = stage.session;
     // The fixed frame time keeps a screenshot the same from run to run; only the last frame is drawn.
     const long long frames = Session::FrameBudget(options_, 10.0);
     bool interrupted = false;
@@ -218,20 +217,20 @@ std::optional<int> DesktopRunner::RunScreenshot() {
         while (SDL_PollEvent(&event) != 0) interrupted = interrupted || event.type == SDL_QUIT;
         session.Frame(options_.dt);
         // No window events here: a script's F1 toggles the overlay.
-        if (overlay && hl::Input::GetKeyDown(DevOverlay::kToggleKey)) overlay->Toggle();
+        if (stage.overlay && hl::Input::GetKeyDown(DevOverlay::kToggleKey)) stage.overlay->Toggle();
     }
-    if (overlay && !options_.inspect.empty()) overlay->Select(session.GetEngine(), options_.inspect);
+    if (stage.overlay && !options_.inspect.empty()) stage.overlay->Select(session.GetEngine(), options_.inspect);
     if (interrupted) {
         session.End();
         HostLog("interrupted: no screenshot written");
         return 1;
     }
     target.Bind();
-    renderer.Render(width, height, static_cast<std::uint64_t>(std::max(0LL, frames)));
+    stage.renderer.Render(width, height, static_cast<std::uint64_t>(std::max(0LL, frames)));
     std::vector<std::uint8_t> pixels;
     target.ReadRgba(pixels);
     const bool traceOk = session.End();
-    if (error = WritePng(options_.screenshotFile, width, height, pixels); !error.empty()) {
+    if (const std::string error = WritePng(options_.screenshotFile, width, height, pixels); !error.empty()) {
         HostLog(error);
         return 1;
     }
@@ -242,181 +241,215 @@ std::optional<int> DesktopRunner::RunScreenshot() {
     return 0;
 }
 
-std::optional<int> DesktopRunner::RunWindow() {
-    DesktopWindow::Config config;
-    if (options_.screenGiven) {
-        config.width = options_.screenWidth;
-        config.height = options_.screenHeight;
-    }
-    std::string error;
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(config, error);
-    if (!window) {
-        HostLog(error);
-        return std::nullopt;
-    }
-    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
-    window->DrawableSize(drawableWidth, drawableHeight);
-    window->WindowSize(windowWidth, windowHeight);
-    DesktopRenderer renderer;
-    if (error = renderer.Init(*window, drawableHeight); !error.empty()) {
-        HostLog(error);
-        return std::nullopt;
-    }
-
+// The window run's devices besides the window: input, controllers, sound, the system browser and
+// the log's echo. They outlive the session; the facades are unset before the back ends go.
+struct DesktopRunner::Devices {
     DesktopInput input;
-    input.SetGeometry(windowWidth, windowHeight, drawableWidth, drawableHeight);
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        HostLog(std::string("no game controllers (") + SDL_GetError() + "): vibration is only traced");
-    }
     DesktopVibration vibration;
     DesktopAudio audio;
     FacadeReset reset;
-    if (std::string why; audio.Open(why)) {
-        hl::Audio::SetBackend(&audio);
-    } else {
-        HostLog(why);
+
+    void Open() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            HostLog(std::string("no game controllers (") + SDL_GetError() + "): vibration is only traced");
+        }
+        if (std::string why; audio.Open(why)) {
+            hl::Audio::SetBackend(&audio);
+        } else {
+            HostLog(why);
+        }
+        // The engine has already refused anything but http and https; SDL asks the desktop, no shell.
+        hl::Url::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        hl::Debug::SetEcho(true);
     }
-    // The engine has already refused anything but http and https; SDL asks the desktop, no shell.
-    hl::Url::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-    hl::Debug::SetEcho(true);
+};
 
-    int refreshHz = window->RefreshRate();
-    hl::Screen::SetRefreshRate(refreshHz);
-    RunOptions run = options_;
-    run.screenWidth = drawableWidth;
-    run.screenHeight = drawableHeight;
-    run.screenGiven = true;
-    run.inWindow = true;  // records as it goes, for the save key
-    Session session;
-    if (error = session.Begin(run); !error.empty()) {
-        HostLog(error);
-        return 2;
-    }
-
-    HostLog(renderer.Configure(ChooseGraphics(options_)));
-    std::unique_ptr<DevOverlay> overlay = MakeOverlay(renderer, session);
-    const SDL_Keycode saveKey = ReplaySaveKey();
-    std::jthread sounds = audio.IsOpen() ? PrepareSounds() : std::jthread();
-
+// One window run's loop: the frame pacing, the events, the game's step and the drawing, with
+// what the events change between frames.
+struct DesktopRunner::WindowLoop {
+    const RunOptions& options;
+    Stage& stage;
+    Devices& devices;
+    SDL_Keycode saveKey = SDLK_F5;
+    int windowWidth = 0, windowHeight = 0;
+    int refreshHz = 0;
+    bool focusLostFed = false;
     DesktopFramePacer pacer;
     int appliedInterval = -1;
     FrameTimeLog frameTimes;
-    if (options_.development || !options_.frameTimesFile.empty()) {
-        if (error = frameTimes.Start(options_.frameTimesFile); !error.empty()) {
-            HostLog(error);
-            return 2;
+    double cpuBefore = 0.0;
+
+    // Measures the window and starts the frame-time log of development runs. Empty on success.
+    [[nodiscard]] std::string Start() {
+        Measure();
+        refreshHz = stage.window->RefreshRate();
+        saveKey = ReplaySaveKey();
+        if (options.development || !options.frameTimesFile.empty()) {
+            if (std::string error = frameTimes.Start(options.frameTimesFile); !error.empty()) return error;
         }
+        cpuBefore = FrameTimeLog::ProcessCpuSeconds();
+        return {};
     }
-    bool running = true;
-    bool focusLostFed = false;
-    double cpuBefore = FrameTimeLog::ProcessCpuSeconds();
-    for (std::uint64_t frame = 0; running; ++frame) {
+
+    // Waits for the frame's turn and returns its time step; follows the pacer's swap interval, and
+    // tells it when the driver refuses vsync.
+    [[nodiscard]] double Pace() {
         const double dt = pacer.BeginFrame(hl::Application::TargetFrameRate(), refreshHz, hl::Application::FrameRateCap());
         if (pacer.Plan().swapInterval != appliedInterval) {
             appliedInterval = pacer.Plan().swapInterval;
-            if (!window->SetSwapInterval(appliedInterval) && appliedInterval > 0) {
+            if (!stage.window->SetSwapInterval(appliedInterval) && appliedInterval > 0) {
                 pacer.VsyncUnavailable();
-                window->SetSwapInterval(0);
+                stage.window->SetSwapInterval(0);
                 appliedInterval = 0;
             }
         }
+        return dt;
+    }
 
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            renderer.ProcessEvent(event);
-            switch (event.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    switch (event.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            window->DrawableSize(drawableWidth, drawableHeight);
-                            window->WindowSize(windowWidth, windowHeight);
-                            input.SetGeometry(windowWidth, windowHeight, drawableWidth, drawableHeight);
-                            session.SetScreenSize(drawableWidth, drawableHeight);
-                            break;
-                        case SDL_WINDOWEVENT_MOVED:
-                        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                            refreshHz = window->RefreshRate();
-                            hl::Screen::SetRefreshRate(refreshHz);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            // Held keys and fingers would never see their releases; the game pauses its run.
-                            input.ReleaseAll();
-                            if (!focusLostFed) hl::Input::FeedFocus(false);
-                            focusLostFed = true;
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            if (focusLostFed) hl::Input::FeedFocus(true);
-                            focusLostFed = false;
-                            break;
-                        default: break;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_F11) {  // the window's own key
-                        if (event.key.repeat == 0) window->ToggleFullscreen();
-                        break;
-                    }
-                    if (overlay && DesktopInput::KeyFromSdl(event.key.keysym.sym) == DevOverlay::kToggleKey) {
-                        if (event.key.repeat == 0) overlay->Toggle();
-                        break;
-                    }
-                    if (event.key.keysym.sym == saveKey) {  // the window's own key, not the game's
-                        if (event.key.repeat == 0) SaveReplay(session);
-                        break;
-                    }
-                    input.Handle(event);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEWHEEL:
-                    // A press on a developer window is the overlay's, not the game's.
-                    if (overlay && overlay->Visible() && renderer.Ui().WantsMouse()) break;
-                    input.Handle(event);
-                    break;
-                case SDL_CONTROLLERDEVICEADDED:
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    vibration.HandleEvent(event);
-                    // Rumble while a pad can; otherwise the engine's recording back end keeps the requests.
-                    hl::Vibration::SetBackend(vibration.RumbleControllers() > 0 ? &vibration : nullptr);
-                    break;
-                default:
-                    if (event.type == SDL_KEYUP &&
-                        (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == saveKey ||
-                         (overlay && DesktopInput::KeyFromSdl(event.key.keysym.sym) == DevOverlay::kToggleKey))) {
-                        break;
-                    }
-                    input.Handle(event);
-                    break;
-            }
-        }
-        if (!running) break;
-
+    // Runs the game's frame and draws it (a minimised window only waits); false once the run is over.
+    [[nodiscard]] bool StepAndDraw(std::uint64_t frame, double dt) {
+        Session& session = stage.session;
         const auto gameStart = DesktopFramePacer::Clock::now();
         session.Frame(static_cast<float>(dt));
-        audio.Update();
+        devices.audio.Update();
         const auto drawStart = DesktopFramePacer::Clock::now();
-        if (session.QuitRequested()) running = false;
-        if (options_.frames >= 0 && static_cast<long long>(frame) + 1 >= options_.frames) running = false;
-        if (options_.seconds >= 0 && session.RunTime() >= options_.seconds) running = false;
+        bool running = !session.QuitRequested();
+        if (options.frames >= 0 && static_cast<long long>(frame) + 1 >= options.frames) running = false;
+        if (options.seconds >= 0 && session.RunTime() >= options.seconds) running = false;
 
-        if (window->Minimized()) {
+        if (stage.window->Minimized()) {
             SDL_WaitEventTimeout(nullptr, static_cast<int>(kMinimizedWaitMs));
         } else {
-            renderer.Render(drawableWidth, drawableHeight, frame);
-            window->Swap();
+            stage.renderer.Render(stage.width, stage.height, frame);
+            stage.window->Swap();
         }
         const auto drawEnd = DesktopFramePacer::Clock::now();
         pacer.EndFrame();
         using Seconds = std::chrono::duration<double>;
         const double cpuNow = frameTimes.Started() ? FrameTimeLog::ProcessCpuSeconds() : 0.0;
-        frameTimes.Record({session.RunTime(), pacer.LastBusyTime(), Seconds(drawStart - gameStart).count(), Seconds(drawEnd - drawStart).count(),
-                           cpuNow - cpuBefore});
+        frameTimes.Record({session.RunTime(), pacer.LastBusyTime(), Seconds(drawStart - gameStart).count(),
+                           Seconds(drawEnd - drawStart).count(), cpuNow - cpuBefore});
         cpuBefore = cpuNow;
+        return running;
+    }
+
+    // Takes the window size and hands it to the input and the session.
+    void Measure() {
+        stage.window->DrawableSize(stage.width, stage.height);
+        stage.window->WindowSize(windowWidth, windowHeight);
+        devices.input.SetGeometry(windowWidth, windowHeight, stage.width, stage.height);
+    }
+
+    // The window's own keys (full screen, the overlay, the replay save key), which the game never sees.
+    [[nodiscard]] bool WindowKey(SDL_Keycode key) const {
+        return key == SDLK_F11 || key == saveKey || (stage.overlay && DesktopInput::KeyFromSdl(key) == DevOverlay::kToggleKey);
+    }
+
+    void WindowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Measure();
+                stage.session.SetScreenSize(stage.width, stage.height);
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                refreshHz = stage.window->RefreshRate();
+                hl::Screen::SetRefreshRate(refreshHz);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                // Held keys and fingers would never see their releases; the game pauses its run.
+                devices.input.ReleaseAll();
+                if (!focusLostFed) hl::Input::FeedFocus(false);
+                focusLostFed = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (focusLostFed) hl::Input::FeedFocus(true);
+                focusLostFed = false;
+                break;
+            default: break;
+        }
+    }
+
+    void KeyDown(const SDL_Event& event) {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (!WindowKey(key)) {
+            devices.input.Handle(event);
+            return;
+        }
+        if (event.key.repeat != 0) return;
+        if (key == SDLK_F11) {
+            stage.window->ToggleFullscreen();
+        } else if (stage.overlay && DesktopInput::KeyFromSdl(key) == DevOverlay::kToggleKey) {
+            stage.overlay->Toggle();
+        } else {
+            SaveReplay(stage.session);
+        }
+    }
+
+    // Hands every waiting event to its receiver; false once the window is closed.
+    [[nodiscard]] bool Pump() {
+        SDL_Event event;
+        bool running = true;
+        while (SDL_PollEvent(&event) != 0) {
+            stage.renderer.ProcessEvent(event);
+            switch (event.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT: WindowEvent(event.window); break;
+                case SDL_KEYDOWN: KeyDown(event); break;
+                case SDL_KEYUP:
+                    if (!WindowKey(event.key.keysym.sym)) devices.input.Handle(event);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEWHEEL:
+                    // A press on a developer window is the overlay's, not the game's.
+                    if (stage.overlay && stage.overlay->Visible() && stage.renderer.Ui().WantsMouse()) break;
+                    devices.input.Handle(event);
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    devices.vibration.HandleEvent(event);
+                    // Rumble while a pad can; otherwise the engine's recording back end keeps the requests.
+                    hl::Vibration::SetBackend(devices.vibration.RumbleControllers() > 0 ? &devices.vibration : nullptr);
+                    break;
+                default: devices.input.Handle(event); break;
+            }
+        }
+        return running;
+    }
+};
+
+std::optional<int> DesktopRunner::RunWindow() {
+    Devices devices;
+    devices.Open();
+
+    DesktopWindow::Config config;
+    if (options_.screenGiven) {
+        config.width = options_.screenWidth;
+        config.height = options_.screenHeight;
+    }
+    Stage stage;
+    SetUpFailure failure{};
+    if (const std::string error = SetUp(config, true, stage, failure); !error.empty()) {
+        HostLog(error);
+        // Without a window or a renderer the caller may still run headless.
+        if (failure != SetUpFailure::Session) return std::nullopt;
+        return 2;
+    }
+    WindowLoop loop{options_, stage, devices};
+    if (const std::string error = loop.Start(); !error.empty()) {
+        HostLog(error);
+        return 2;
+    }
+    std::jthread sounds = devices.audio.IsOpen() ? PrepareSounds() : std::jthread();
+    for (std::uint64_t frame = 0;; ++frame) {
+        const double dt = loop.Pace();
+        if (!loop.Pump()) break;
+        if (!loop.StepAndDraw(frame, dt)) break;
     }
     if (sounds.joinable()) sounds.join();
-    const bool traceOk = session.End();
-    if (const std::string report = frameTimes.Report(); !report.empty()) HostLog(report);
+    const bool traceOk = stage.session.End();
+    if (const std::string report = loop.frameTimes.Report(); !report.empty()) HostLog(report);
     if (!traceOk) {
         HostLog("the trace could not be written completely");
         return 1;

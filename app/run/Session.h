@@ -10,7 +10,7 @@
 #include "app/run/KeyPlay.h"
 #include "app/run/ReplayFile.h"
 #include "app/run/ReplayRecorder.h"
-#include "app/run/Runner.h"
+#include "app/run/RunOptions.h"
 #include "app/run/TuningOverrides.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
