@@ -3,7 +3,9 @@
 // the six lines and every hanging hurdle, routines, animation, late updates with the cameras, the
 // probe and particles, the GUI pass), with the autoplay hand leaning the rider the whole time. The
 // rider is kept on the third line, passing its hurdles again and again, so the run never ends; with
-// the argument 1 a boost runs all the time (its bar, trail and smashed hurdles).
+// the argument 1 a boost runs all the time (its bar, trail and smashed hurdles). The end screen's
+// frame is measured after a crash, from 3 s after the rider fell off on: the ragdoll has fallen
+// away and sleeps, so the frames cost the same however long the screen stays.
 #include <benchmark/benchmark.h>
 
 #include "app/run/Autoplay.h"
@@ -12,6 +14,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
@@ -30,12 +33,12 @@ constexpr int kBoostEvery = 60 * 3;  // frames: a new boost before the last one 
 
 struct ZiplineScene {
     hl::Engine engine;
-    app::Autoplay hand{app::Autoplay::Mode::Win};
+    app::Autoplay hand;
     double now = 0.0;
 
     // From the splash into the run, as a player gets there, past the tutorial; then ridden on to the
-    // kept line.
-    ZiplineScene() {
+    // kept line, or (failing) to the first crash and 3 s of the end screen.
+    explicit ZiplineScene(app::Autoplay::Mode mode = app::Autoplay::Mode::Win) : hand(mode) {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
         GameData::PP(1);
@@ -49,6 +52,11 @@ struct ZiplineScene {
         hl::ScreenFader::Install(engine);
         content::RegisterScenes(engine);
         engine.LoadSceneNow(0);
+        if (mode == app::Autoplay::Mode::Fail) {
+            for (int i = 0; i < 60 * 60 && !Failed(); ++i) Frame();
+            for (int i = 0; i < 60 * 3; ++i) Frame();
+            return;
+        }
         for (int i = 0; i < 60 * 60 && !(Running() && Game()->CurrentRopeIndex == kKeptLine); ++i) Frame();
     }
     ~ZiplineScene() {
@@ -64,6 +72,10 @@ struct ZiplineScene {
     static bool Running() {
         const ZipLine_miniGame* game = Game();
         return game != nullptr && game->GameCanWork;
+    }
+    static bool Failed() {
+        const hl::GameObject* screen = hl::GameObject::Find("LevelFailScreen");
+        return screen != nullptr && screen->ActiveInHierarchy();
     }
     void Frame() {
         now += kDt;
@@ -93,5 +105,15 @@ void BM_ZiplineLogicFrameOnTheLines(benchmark::State& state) {
     if (!ZiplineScene::Running()) state.SkipWithError("the rider crashed");
 }
 BENCHMARK(BM_ZiplineLogicFrameOnTheLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ZiplineLogicFrameOnTheEndScreenAfterACrash(benchmark::State& state) {
+    ZiplineScene scene(app::Autoplay::Mode::Fail);
+    if (!ZiplineScene::Failed()) {
+        state.SkipWithError("the rider never crashed");
+        return;
+    }
+    for (auto _ : state) scene.Frame();
+}
+BENCHMARK(BM_ZiplineLogicFrameOnTheEndScreenAfterACrash)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 
 void RagdollSetup::SetRig(std::vector<hl::Ref<hl::Transform>> playerBones, std::vector<hl::Ref<hl::Rigidbody>> ragdollBodies) {
@@ -56,6 +58,14 @@ void RagdollSetup::ActivateRagdoll() {
 
     player->GetGameObject().SetActive(false);
     ragdoll->GetGameObject().SetActive(true);
+    // A second swap starts a ragdoll that slept from the first one awake again.
+    for (const hl::Ref<hl::Rigidbody>& body : ragdollRig) {
+        if (hl::Rigidbody* b = body.Get()) b->WakeUp();
+    }
+    watching_ = true;
+    stillFor_ = 0.0f;
+    const hl::Rigidbody* first = ragdollRig.empty() ? nullptr : ragdollRig.front().Get();
+    swapY_ = first != nullptr ? first->GetTransform().Position().y : ragdoll->Position().y;
 
     hl::Transform* prop = Joint.Get();
     if (prop == nullptr) return;
@@ -71,6 +81,56 @@ void RagdollSetup::ActivateRagdoll() {
     body->SetVelocity(hl::Vec3(0.0f));
     body->SetAngularVelocity(hl::Vec3(0.0f));
     body->AddForce(hl::Vec3(0.0f, kJointKick, 0.0f), hl::ForceMode::Impulse);
+}
+
+hl::Rigidbody* RagdollSetup::PropBody() const noexcept {
+    const hl::Transform* prop = Joint.Get();
+    return prop != nullptr ? prop->GetGameObject().GetComponent<hl::Rigidbody>() : nullptr;
+}
+
+void RagdollSetup::FixedUpdate() {
+    if (!watching_) return;
+    bool still = true;
+    bool lost = true;
+    auto judge = [&](const hl::Rigidbody* b) {
+        if (b == nullptr) return;
+        still = still && glm::length(b->Velocity()) < kRestSpeed && glm::length(b->AngularVelocity()) < kRestSpin;
+        lost = lost && b->GetTransform().Position().y < swapY_ - kLostDrop;
+    };
+    for (const hl::Ref<hl::Rigidbody>& body : ragdollRig) judge(body.Get());
+    judge(PropBody());
+    stillFor_ = still ? stillFor_ + hl::Time::FixedDeltaTime() : 0.0f;
+    if (stillFor_ >= kRestTime || (lost && !AnyInView())) SleepAll();
+}
+
+bool RagdollSetup::AnyInView() const noexcept {
+    const hl::Camera* camera = hl::Camera::Main();
+    if (camera == nullptr) return false;
+    constexpr float kMargin = 0.1f;  // of the view: a limb just outside still counts
+    for (const hl::Ref<hl::Rigidbody>& body : ragdollRig) {
+        const hl::Rigidbody* b = body.Get();
+        if (b == nullptr) continue;
+        const hl::Vec3 v = camera->WorldToViewportPoint(b->GetTransform().Position());
+        if (v.z > 0.0f && v.x > -kMargin && v.x < 1.0f + kMargin && v.y > -kMargin && v.y < 1.0f + kMargin) return true;
+    }
+    return false;
+}
+
+void RagdollSetup::SleepAll() {
+    for (const hl::Ref<hl::Rigidbody>& body : ragdollRig) {
+        if (hl::Rigidbody* b = body.Get()) b->Sleep();
+    }
+    if (hl::Rigidbody* prop = PropBody()) prop->Sleep();
+    watching_ = false;
+}
+
+bool RagdollSetup::Resting() const noexcept {
+    if (ragdollRig.empty()) return false;
+    for (const hl::Ref<hl::Rigidbody>& body : ragdollRig) {
+        const hl::Rigidbody* b = body.Get();
+        if (b != nullptr && !b->IsSleeping()) return false;
+    }
+    return true;
 }
 
 const hl::Operation* RagdollSetup::FindOperation(std::string_view name) const noexcept {

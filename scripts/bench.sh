@@ -71,6 +71,7 @@ bench_row "Logic frame, slackline run, the tutorial level" '^BM_SlacklineLogicFr
 bench_row "Logic frame, slackline run, level 2 (the bird, gusts)" '^BM_SlacklineLogicFrameOnTheRope/2$' us 80
 bench_row "Logic frame, zipline run" '^BM_ZiplineLogicFrameOnTheLines/0$' us 80
 bench_row "Logic frame, zipline run, boosting" '^BM_ZiplineLogicFrameOnTheLines/1$' us 80
+bench_row "Logic frame, zipline end screen from 3 s after a crash (the ragdoll asleep)" '^BM_ZiplineLogicFrameOnTheEndScreenAfterACrash$' us 10
 bench_row "Animator evaluation, 20 bones, IK" '^BM_AnimatorEvaluationOf20BoneCharacter$' us 5
 bench_row "Ragdoll step, 11 bodies" '^BM_RagdollStepOnStaticColliders$' us 28
 v=$(bench '^BM_StepThroughFiftyTriggers$' us)

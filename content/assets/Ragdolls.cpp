@@ -213,6 +213,7 @@ RagdollTwin BuildBirdRagdoll(const BirdRig& bird, hl::Transform* parent) {
     for (BirdBone wing : {BirdBone::LeftWing, BirdBone::RightWing}) {
         const float side = wing == BirdBone::LeftWing ? -1.0f : 1.0f;
         twin.bodies.push_back(AddBody(bone(wing), 0.05f));
+        twin.bodies.back()->SetAngularDrag(ragdoll::kWingAngularDrag);
         AddCollider<hl::BoxCollider>(bone(wing), Vec3(side * 0.2f, 0.0f, -0.03f), Vec3(0.4f, 0.02f, 0.18f));
         // Twisting along the span; flapping about z and folding back about y, both wide.
         Ball(bone(wing), body, Vec3(0.0f), Vec3(side, 0, 0), Vec3(0, 0, 1), -30.0f, 30.0f, 85.0f, 85.0f);

@@ -34,6 +34,9 @@ namespace ragdoll {
 inline constexpr float kBodyFriction = 0.8f;
 inline constexpr float kLinearDrag = 0.1f;
 inline constexpr float kAngularDrag = 2.0f;  // limbs stop flailing soon after landing
+// A bird's wings weigh a tenth of its body: damped harder, they stop fluttering against their
+// limits once it lies on the ground, so that it comes to rest and sleeps.
+inline constexpr float kWingAngularDrag = 5.0f;
 
 }  // namespace ragdoll
 
