@@ -64,6 +64,10 @@ void CameraAdapter::OnTriggerEnter(hl::Collider& other) {
 
 void CameraAdapter::OnTriggerExit(hl::Collider& other) {
     if (!ResetOnExit || !other.GetGameObject().CompareTag(kPlayerTag) || !WalingCamEnable || !setOnCollision) return;
+    // Only a walker that walked out counts: a collider switched off inside the volume (the fall's
+    // hand-over to the ragdoll, the scene's teardown at the end of a run) leaves it too.
+    const hl::BoxCollider* volume = boxCollider;
+    if (!other.IsActiveAndEnabled() || volume == nullptr || !volume->IsActiveAndEnabled()) return;
     CameraControll* camera = CameraControll::Instance;
     // A zone fired since then holds the camera now: the last zone to fire wins.
     if (camera == nullptr || camera->camTarget.Get() != Lookat.Get()) return;

@@ -31,7 +31,8 @@ public:
     bool SlackLineCamEnable = false;   // snap-only zone (enable path): place the rig, start nothing
     hl::Ref<hl::Transform> Lookat;     // the follow target; its pose is where a follow zone puts the rig
     // Trigger follow zone: when the player leaves the volume while the camera still follows this
-    // zone's Lookat, the following ends and the camera glides back to its default pose.
+    // zone's Lookat, the following ends and the camera glides back to its default pose. Leaving by
+    // being switched off (the player's collider or the zone's own) is no exit.
     bool ResetOnExit = false;
 
     static constexpr std::string_view kPlayerTag = "Player";

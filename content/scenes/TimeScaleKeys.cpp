@@ -1,9 +1,18 @@
 #include "content/scenes/TimeScaleKeys.h"
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "shell/flow/Adapter.h"
 #include "shell/flow/GameController.h"
+#include "shell/flow/LevelProperties.h"
+#include "shell/flow/MiniGames.h"
 #include "shell/flow/SlowMoController.h"
+#include "slackline/BalanceWalk_MiniGame.h"
+#include "slackline/WalkingPlayer.h"
+#include "zipline/ZipLine_miniGame.h"
+#include "zipline/ZiplinePlayer.h"
 
 namespace content {
 
@@ -17,6 +26,50 @@ void TimeScaleKeys::Update() {
     if (hl::Input::GetKeyDown(kReapply)) slowMo->Updatespeed();
 }
 
+namespace {
+
+// Ends every routine and delayed call of the object and its children (a walker's or a rider's
+// animation driver, jump and ragdoll hand-over).
+void StopTimedWork(hl::GameObject& object) {
+    std::vector<hl::Component*> components;
+    object.GetComponentsInChildren(components, true);
+    for (hl::Component* component : components) {
+        component->StopAllCoroutines();
+        component->CancelInvoke();
+    }
+}
+
+// Stops the run where it stands, so that nothing in it ends the run a second time: the task's
+// pending start is dropped, the rider stops riding and the walker walking, and the routines and
+// delayed calls of both (the walk-on, the ride-on) end with those of their controllers (a fall's
+// delayed fail, the finish drag, the boost, the wind).
+void HaltRun(GameController& controller) {
+    if (LevelProperties* level = controller.CurrentLevel()) {
+        for (const hl::Ref<Adapter>& task : level->Tasks) {
+            if (Adapter* adapter = task) adapter->CancelInvoke();
+        }
+    }
+    const MiniGames* games = MiniGames::instance;
+    if (games == nullptr) return;
+    if (ZipLine_miniGame* zipline = games->ZipLine_MiniGame) {
+        zipline->GameCanWork = false;
+        zipline->StopAllCoroutines();
+        zipline->CancelInvoke();
+        if (ZiplinePlayer* rider = zipline->currentPlayer) {
+            rider->canMove = false;
+            StopTimedWork(rider->GetGameObject());
+        }
+    }
+    if (BalanceWalk_MiniGame* slackline = games->Slackline_MiniGame) {
+        slackline->GameCanWork = false;
+        slackline->StopAllCoroutines();
+        slackline->CancelInvoke();
+        if (WalkingPlayer* walker = slackline->currentPlayer) StopTimedWork(walker->GetGameObject());
+    }
+}
+
+}  // namespace
+
 void LevelEndKeys::Update() {
     GameController* controller = GameController::instance;
     if (controller == nullptr) return;
@@ -25,6 +78,7 @@ void LevelEndKeys::Update() {
     if (!complete && !fail) return;
     // From the main menu, through the run's start, as a player would get there.
     if (const hl::GameObject* menu = controller->MainMenuScreen; menu != nullptr && menu->ActiveSelf()) controller->StartGame();
+    HaltRun(*controller);
     if (complete) controller->OnComplete();
     if (fail) controller->OnFail();
 }

@@ -153,6 +153,37 @@ TEST_F(CameraAdapterTest, ThePlayersEntryRetargetsTheCameraOntoTheZonesViewAndIt
     ExpectPose(Rig(), kLookatPos, lookat->Rotation());
 }
 
+TEST_F(CameraAdapterTest, ColliderSwitchedOffInsideTheZoneIsNoExitAndKeepsTheView) {
+    struct Case {
+        const char* what;
+        bool zoneItself;  // the zone's own volume goes off, not the player's collider
+    };
+    const Case cases[] = {{"the player's collider (a fall's ragdoll hand-over)", false},
+                          {"the zone (the scene's teardown)", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::test::TraceCapture trace;
+        CameraAdapter* zone = MakeZone("RopeStartZone", [](CameraAdapter& z) { z.ResetOnExit = true; });
+        FollowEarlierTarget();
+        Enter();
+        Seconds(1.2f);
+        auto* collider = player->GetComponent<hl::BoxCollider>();
+        if (c.zoneItself) {
+            zone->GetGameObject().SetActive(false);
+        } else {
+            collider->SetEnabled(false);
+        }
+        Frames(2);
+        EXPECT_TRUE(camera->canFollow);
+        EXPECT_EQ(camera->camTarget.Get(), lookat);
+        ExpectPose(Rig(), kLookatPos, lookat->Rotation());
+        for (const auto& e : trace.Events("trigger")) EXPECT_NE(e["phase"], "exit") << e.dump();
+        collider->SetEnabled(true);
+        Leave();
+        hl::DestroyImmediate(&zone->GetGameObject());
+    }
+}
+
 TEST_F(CameraAdapterTest, ATriggerZoneActsOnlyForThePlayerAndOnlyAsAFollowZone) {
     struct Case {
         const char* what;

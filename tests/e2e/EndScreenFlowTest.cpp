@@ -43,4 +43,36 @@ TEST(EndScreenFlowTest, HomeAndRestartSquashThenLeaveOnceAfterThePress) {
     }
 }
 
+TEST(EndScreenFlowTest, TheDevelopmentEndKeysEndARunOnceWhileTheRiderOrWalkerWouldGoOn) {
+    struct Case {
+        const char* what;
+        const char* ints;  // the stored mode and progress
+        const char* key;
+    };
+    // The rider left alone meets a hurdle about 2 s after the ride starts, the tutorial walker
+    // cannot fall and walks to the end: either used to end the run a second time.
+    const Case cases[] = {
+        {"zipline complete", R"("LevelId":1,"Tutorial":3)", "f2"},
+        {"zipline fail", R"("LevelId":1,"Tutorial":3)", "f3"},
+        {"slackline complete", "", "f2"},
+        {"slackline fail", "", "f3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::test::TempDir dir;
+        dir.Write("prefs.json", hl::test::AcceptedStore(c.ints));
+        const std::string key = c.key;
+        const std::vector<json> trace =
+            hl::test::RunTraced(dir, {"--scene", "2", "--development", "--seconds", "80"},
+                                "0.5 click PlayButton\n1.5 key " + key + "\n1.6 keyup " + key + "\n");
+        int ends = 0;
+        for (const json& e : trace) {
+            if (e["ev"] == "show" && (e["obj"] == "LevelCompleteScreen" || e["obj"] == "LevelFailScreen")) ++ends;
+            // Nothing touches anything once the run has ended, and leaving the run is no exit.
+            if (e["ev"] == "trigger") EXPECT_LT(e["t"].get<double>(), 1.5) << e.dump();
+        }
+        EXPECT_EQ(ends, 1);
+    }
+}
+
 }  // namespace
