@@ -37,7 +37,8 @@ printf '{"version":1,"ints":{"PP":1,"SL_Tutorial":2}}\n' > "$scratch/past-tutori
 shoot docs/splash.png --seconds 1
 shoot docs/mainmenu.png --scene 2 --seconds 2
 shoot docs/settings.png --scene 2 --seconds 2 --script scripts/settings.script
-shoot docs/fail.png --scene 2 --development --seconds 2.5 --script scripts/fail.script
+# A real fall past the tutorial, as a player meets the fail card (no development labels on it).
+STORE="$scratch/past-tutorial.json" shoot docs/fail.png --scene 2 --seconds 13 --script scripts/slackline-play.script
 shoot docs/pause.png --scene 2 --seconds 2.2 --script scripts/pause.script
 shoot docs/accessibility.png --scene 2 --seconds 1.8 --script scripts/accessibility.script
 # Play pressed, then no hand: the tutorial's hint as the walker tips, and the fall after it.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "zipline/CameraMove.h"
+#include "zipline/FinishView.h"
 #include "zipline/FollowPlayer.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/ZipLine_miniGame.h"
@@ -61,6 +62,11 @@ void RegisterFields() {
         f.Add("AutoRotate", c.AutoRotate);
     });
     hl::Fields::Register<CameraMove>("CameraMove", [](CameraMove& c, FieldList& f) { f.Add("InitPos", c.InitPos); });
+    hl::Fields::Register<FinishView>("FinishView", [](FinishView& c, FieldList& f) {
+        f.Add("offset", c.offset);
+        f.Add("lookAt", c.lookAt);
+        f.Add("seconds", c.seconds, 0.1f, 5.0f);
+    });
 }
 
 }  // namespace zipline

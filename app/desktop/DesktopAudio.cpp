@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -21,9 +26,35 @@ int MixerVolume(float volume) noexcept {
     return static_cast<int>(std::lround(std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Keeps the sound library's own chatter off the terminal while it lives: ALSA prints a screenful of
+// configuration errors to standard error when a machine has no sound card, before the device
+// open fails and we say so in one line. Standard error is pointed at /dev/null meanwhile.
+class QuietStandardError {
+public:
+    QuietStandardError() noexcept {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 DesktopAudio::~DesktopAudio() {
+    const QuietStandardError quiet;
     if (open_) {
         Mix_HaltChannel(-1);
         for (std::size_t c = 0; c < channels_.size(); ++c) ReleaseChannel(static_cast<int>(c));
@@ -35,6 +66,7 @@ DesktopAudio::~DesktopAudio() {
 }
 
 bool DesktopAudio::Open(std::string& why) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no audio (") + SDL_GetError() + "): the game runs silent";
         return false;

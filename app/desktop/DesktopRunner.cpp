@@ -28,7 +28,6 @@
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/services/PlayerPrefs.h"
@@ -53,7 +52,6 @@ struct FacadeReset {
         hl::Audio::SetBackend(nullptr);
         hl::Vibration::SetBackend(nullptr);
         hl::Url::SetOpener(nullptr);
-        hl::Debug::SetEcho(false);
     }
 };
 
@@ -73,11 +71,13 @@ SDL_Keycode ReplaySaveKey() {
 }
 
 // Writes what the session recorded so far under the data folder's replays, and says where.
-void SaveReplay(const Session& session) {
+// Saves the session so far as a recording; returns the line the window shows for a moment (the
+// terminal gets the full path and how to replay it).
+std::string SaveReplay(const Session& session) {
     const std::filesystem::path folder = hl::UserPaths::DataDir();
     if (folder.empty()) {
         HostLog("no home folder is known: the replay is not saved");
-        return;
+        return "Replay not saved: no home folder";
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -87,10 +87,11 @@ void SaveReplay(const Session& session) {
     const std::filesystem::path file = folder / "replays" / name;
     if (const std::string why = session.SaveRecording(file.string()); !why.empty()) {
         HostLog("the replay could not be saved to " + file.string() + ": " + why);
-        return;
+        return "Replay not saved: " + why;
     }
     HostLog("replay saved: " + file.string() + " (replay it with: highline --headless --script " + file.string() +
                " --trace -)");
+    return std::string("Replay saved: ") + name;
 }
 
 // The sound table's clips are made when first played; with a device to play them on, a thread of
@@ -260,7 +261,7 @@ struct DesktopRunner::Devices {
         }
         // The engine has already refused anything but http and https; SDL asks the desktop, no shell.
         hl::Url::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-        hl::Debug::SetEcho(true);
+        // Plain log lines stay in the trace; warnings and errors reach the terminal (set by main).
     }
 };
 
@@ -383,7 +384,7 @@ struct DesktopRunner::WindowLoop {
         } else if (stage.overlay && DesktopInput::KeyFromSdl(key) == DevOverlay::kToggleKey) {
             stage.overlay->Toggle();
         } else {
-            SaveReplay(stage.session);
+            stage.renderer.Ui().ShowNotice(SaveReplay(stage.session));
         }
     }
 

@@ -320,10 +320,36 @@ void UiPainter::Render(int width, int height) {
         list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(static_cast<float>(width), static_cast<float>(height)), ToImColor(overlay));
     }
 
+    DrawNotice(list, static_cast<float>(width), h);
     if (overlay_) overlay_(width, height);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiPainter::ShowNotice(std::string text, float seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+}
+
+void UiPainter::DrawNotice(ImDrawList& list, float width, float height) {
+    if (notice_.empty()) return;
+    const float left = std::chrono::duration<float>(noticeUntil_ - std::chrono::steady_clock::now()).count();
+    if (left <= 0.0f) {
+        notice_.clear();
+        return;
+    }
+    constexpr float kFade = 0.5f;     // seconds of fading at the end
+    constexpr float kTextShare = 0.022f;  // text height as a share of the screen's height
+    const float alpha = std::min(1.0f, left / kFade);
+    const float size = std::max(12.0f, height * kTextShare);
+    const float pad = size * 0.6f;
+    const float textWidth = std::min(width - 2.0f * pad, FontFor(size, false)->CalcTextSizeA(size, FLT_MAX, 0.0f, notice_.c_str()).x);
+    const hl::Rect box{(width - textWidth) * 0.5f - pad, height - size * 4.0f, textWidth + 2.0f * pad, size + 2.0f * pad};
+    list.AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height),
+                       ToImColor(hl::Color(0.0f, 0.0f, 0.0f, 0.7f * alpha)), box.height * 0.5f);
+    DrawText(list, notice_, size, false, box, hl::TextAnchor::MiddleCenter, hl::Color(1.0f, 1.0f, 1.0f, alpha));
 }
 
 bool UiPainter::WantsMouse() const noexcept { return initialised_ && ImGui::GetIO().WantCaptureMouse; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ public:
     // Draws the three layers into the bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
 
+    // A line of the window's own (not the game's) shown at the bottom of the screen over
+    // everything for `seconds` of real time, fading out in its last half second: "replay saved".
+    void ShowNotice(std::string text, float seconds = kNoticeSeconds);
+    [[nodiscard]] const std::string& Notice() const noexcept { return notice_; }
+    static constexpr float kNoticeSeconds = 4.0f;
+
     // Drawn after the three layers, inside the same ImGui frame (the developer overlay's windows).
     void SetOverlay(std::function<void(int width, int height)> overlay) { overlay_ = std::move(overlay); }
     // Whether ImGui wants the mouse this frame (a developer window is under it).
@@ -73,6 +80,7 @@ private:
     [[nodiscard]] float TextSize(const hl::Text& text, float pixelsPerUnit, float width) const noexcept;
     // The ring around the button that has the keyboard focus, when it is seen.
     void DrawFocus(ImDrawList& list, float screenHeight);
+    void DrawNotice(ImDrawList& list, float width, float height);
     // `alpha` is the product of the canvas groups above the image; `pressed` sinks a raised sprite.
     void DrawImage(ImDrawList& list, const hl::Image& image, const hl::Rect& topLeftRect, float alpha, bool pressed);
 
@@ -86,6 +94,8 @@ private:
     std::vector<hl::UiElement> elements_;
     std::unordered_set<std::string> reportedSprites_;
     std::function<void(int, int)> overlay_;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_{};
 };
 
 }  // namespace app

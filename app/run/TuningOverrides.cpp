@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "shell/flow/ShellFields.h"
 #include "slackline/SlacklineFields.h"
+#include "zipline/ZiplineFields.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ TuningOverrides::TuningOverrides(std::vector<TuningOverride> overrides)
     shell::RegisterFields();
     camera::RegisterFields();
     slackline::RegisterFields();
+    zipline::RegisterFields();
 }
 
 void TuningOverrides::Apply(hl::Engine& engine) {

@@ -493,6 +493,30 @@ TEST_F(DesktopRendererTest, GuiLabelsAreDrawnFromTheTopLeftAndTheFaderCoversEver
     }
 }
 
+TEST_F(DesktopRendererTest, AWindowNoticeShowsNearTheBottomOverTheFaderUntilItsTimeIsOver) {
+    Stage stage;
+    hl::ScreenFader* fader = hl::ScreenFader::Instance();
+    ASSERT_NE(fader, nullptr);
+    fader->SetColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    fader->FadeOut(0.0f);
+    stage.Tick();
+    // White text in a dark pill over the blue fader, in the lower part of the screen (rows from
+    // the bottom here).
+    const auto whiteBelow = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < kHeight / 3; ++y) {
+            for (int x = 0; x < kWidth; ++x) n += p.At(x, y).r > 200 && p.At(x, y).b > 200 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(whiteBelow(Render()), 0);
+    renderer_->Ui().ShowNotice("Replay saved: replay-20270104-013000.script");
+    EXPECT_GT(whiteBelow(Render()), 100);
+    renderer_->Ui().ShowNotice("Replay saved", 0.0f);
+    EXPECT_EQ(whiteBelow(Render()), 0) << "a notice whose time is over is not drawn";
+    EXPECT_TRUE(renderer_->Ui().Notice().empty());
+}
+
 TEST_F(DesktopRendererTest, ATallerScreenGetsItsGlyphsBakedAgainForItsSize) {
     constexpr int kTallWidth = 1080, kTallHeight = 1920;
     GlFramebuffer tall;

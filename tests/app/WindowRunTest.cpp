@@ -37,6 +37,27 @@ TEST_F(WindowRunTest, FrameTimesGoToTheFileOneLineAFrameWithTheirFiguresPrintedA
     EXPECT_NE(result.output.find("frame time over 15 frames"), std::string::npos) << result.output;
 }
 
+TEST_F(WindowRunTest, TheTerminalGetsOnlyTheRunnersOwnLinesNotTheLogOrTheSoundLibrarys) {
+    // The gameplay scene's load writes "0 false" to the log: the trace keeps it, the terminal does
+    // not. A machine without a sound card (as CI's) says so in one line of ours, not ALSA's own.
+    TempDir dir;
+    const std::string trace = dir.File("trace.jsonl");
+    const auto result = RunHighline({"--fresh", "--scene", "2", "--frames", "20", "--antialiasing", "none", "--trace", trace});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(hl::test::ReadFile(trace).find("\"text\":\"0 false\""), std::string::npos);
+    std::size_t start = 0;
+    while (start < result.output.size()) {
+        std::size_t end = result.output.find('\n', start);
+        if (end == std::string::npos) end = result.output.size();
+        const std::string line = result.output.substr(start, end - start);
+        const bool ours = line.rfind("highline: ", 0) == 0 || line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0;
+        if (!line.empty()) {
+            EXPECT_TRUE(ours) << line;
+        }
+        start = end + 1;
+    }
+}
+
 TEST_F(WindowRunTest, TheAntialiasingChoiceIsLoggedAndTheCommandLineOverridesTheStoredSetting) {
     TempDir dir;
     struct Case {

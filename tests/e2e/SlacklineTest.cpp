@@ -130,6 +130,32 @@ TEST_F(SlacklineTest, AMouseDragLeansTheWalkerByTheTouchSensitivityPerPixel) {
                 200.0 * content::course::kTouchSens / 1000.0 + drift, 0.01);
 }
 
+TEST_F(SlacklineTest, TheTuneOptionChangesTheWalkAndReachesEveryGameClass) {
+    // The walk at the course's speed, then at 3 hundredths of the rope a second, with a tune for
+    // the bird, the jump and the zipline's classes besides: each must be taken by a component.
+    Store();
+    const Trace plain = Run({"--development", "--autoplay", "--seconds", "40"});
+    Store();
+    const std::vector<std::string> tunes = {"WalkingPlayer.moveSpeed=3", "SittingBird.sitDuration=1",
+                                            "PlayerJump.jumpHeight=1",   "ZiplinePlayer.moveSpeed=12",
+                                            "ZipLine_miniGame.BoostTime=2", "FinishView.seconds=2",
+                                            "FollowPlayer.AutoRotate=1"};
+    std::vector<std::string> flags = {"--fresh", "--scene", "2", "--development", "--seconds", "1"};
+    for (const std::string& tune : tunes) flags.insert(flags.end(), {"--tune", tune});
+    const auto run = hl::test::RunHighline(flags);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("no component took it"), std::string::npos) << run.output;
+
+    const Trace tuned = Run({"--development", "--autoplay", "--seconds", "40", "--tune", "WalkingPlayer.moveSpeed=3"});
+    // The autoplay hand keeps the walker upright: from a tenth to four tenths of the rope it walks
+    // without a stop, 12 s at the course's speed and 10 s at 3 hundredths a second.
+    const auto walk = [](const Trace& trace) { return TimeAtProgress(trace, 0.4) - TimeAtProgress(trace, 0.1); };
+    ASSERT_GT(TimeAtProgress(plain, 0.4), 0.0);
+    ASSERT_GT(TimeAtProgress(tuned, 0.4), 0.0);
+    EXPECT_NEAR(walk(plain), 30.0 / content::course::kMoveSpeed, 0.3);
+    EXPECT_NEAR(walk(tuned), 30.0 / 3.0, 0.3);
+}
+
 // --- completions, falls and the tutorial's end ---------------------------------------------------
 
 TEST_F(SlacklineTest, AnAutoplayRunCompletesWithTheCelebrationAndCountsTheCompletion) {
