@@ -69,7 +69,9 @@ TEST(EndScreenFlowTest, TheDevelopmentEndKeysEndARunOnceWhileTheRiderOrWalkerWou
         for (const json& e : trace) {
             if (e["ev"] == "show" && (e["obj"] == "LevelCompleteScreen" || e["obj"] == "LevelFailScreen")) ++ends;
             // Nothing touches anything once the run has ended, and leaving the run is no exit.
-            if (e["ev"] == "trigger") EXPECT_LT(e["t"].get<double>(), 1.5) << e.dump();
+            if (e["ev"] == "trigger") {
+                EXPECT_LT(e["t"].get<double>(), 1.5) << e.dump();
+            }
         }
         EXPECT_EQ(ends, 1);
     }
