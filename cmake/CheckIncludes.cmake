@@ -123,6 +123,56 @@ foreach(folder IN LISTS game_folders)
   endforeach()
 endforeach()
 
+# --- the front-end rooms -------------------------------------------------------------------------------
+# app/ holds the front-ends' rooms and main.cpp (the desktop executable's entry):
+#   - gl: the renderer any host with an OpenGL (ES) context draws with; dev: the developer overlay's
+#     panels; run: the session, the command line, recordings and the autoplay hands;
+#   - desktop (SDL's window, input, sound) and web are the hosts; gl, dev and run include nothing of
+#     a host's room nor SDL (<SDL...>), so a second host stands on them unchanged;
+#   - gl includes nothing of run or dev (the renderer knows no run); run takes of gl only its
+#     settings type (GraphicsSettings.h), never the renderer: a headless run needs no GL.
+
+set(front_rooms gl dev run)
+set(host_rooms desktop web)
+string(REPLACE ";" ", " front_room_names "${front_rooms};${host_rooms}")
+
+file(GLOB_RECURSE app_files LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/app/*")
+foreach(file IN LISTS app_files)
+  if(file STREQUAL "app/main.cpp")
+    continue()
+  endif()
+  if(NOT file MATCHES "^app/([^/]+)/")
+    report("${file}" "sits in no front-end room (the rooms: ${front_room_names})")
+    continue()
+  endif()
+  set(room "${CMAKE_MATCH_1}")
+  if(NOT room IN_LIST front_rooms)
+    if(NOT room IN_LIST host_rooms)
+      report("${file}" "\"${room}\" is not a front-end room (the rooms: ${front_room_names})")
+    endif()
+    continue()
+  endif()
+  if(NOT file MATCHES "\\.(h|hpp|cpp|inl)$")
+    continue()
+  endif()
+  read_includes("${SOURCE_DIR}/${file}" includes)
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" path "${include}")
+    if(include MATCHES "^<(SDL|imgui_impl_sdl)")
+      report("${file}" "includes ${include}: app/${room} includes nothing of SDL (that is the desktop host's)")
+    elseif(path MATCHES "^app/([^/]+)/")
+      set(target "${CMAKE_MATCH_1}")
+      if(target IN_LIST host_rooms)
+        report("${file}" "includes ${include}: app/${room} includes nothing of a host (app/${target}/)")
+      elseif(room STREQUAL "gl" AND (target STREQUAL "run" OR target STREQUAL "dev"))
+        report("${file}" "includes ${include}: app/gl includes nothing of app/${target}/")
+      elseif(room STREQUAL "run" AND target STREQUAL "gl" AND NOT path STREQUAL "app/gl/GraphicsSettings.h")
+        report("${file}" "includes ${include}: app/run takes of app/gl only GraphicsSettings.h")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(count GREATER 0)
   message(FATAL_ERROR "engine rooms: ${count} breaks of the include rules (listed above)")
 endif()

@@ -1,0 +1,2 @@
+#pragma once
+// break: a file of app/ outside its rooms
