@@ -129,8 +129,9 @@ endforeach()
 #     panels; run: the session, the command line, recordings and the autoplay hands;
 #   - desktop (SDL's window, input, sound) and web are the hosts; gl, dev and run include nothing of
 #     a host's room nor SDL (<SDL...>), so a second host stands on them unchanged;
-#   - gl includes nothing of run or dev (the renderer knows no run); run takes of gl only its
-#     settings type (GraphicsSettings.h), never the renderer: a headless run needs no GL.
+#   - gl includes nothing of the game, of run or of dev (it draws the engine's model and knows no
+#     run); run takes of gl only its settings type (GraphicsSettings.h), never the renderer: a
+#     headless run needs no GL.
 
 set(front_rooms gl dev run)
 set(host_rooms desktop web)
@@ -160,6 +161,8 @@ foreach(file IN LISTS app_files)
     string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" path "${include}")
     if(include MATCHES "^<(SDL|imgui_impl_sdl)")
       report("${file}" "includes ${include}: app/${room} includes nothing of SDL (that is the desktop host's)")
+    elseif(room STREQUAL "gl" AND path MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST game_folders)
+      report("${file}" "includes ${include}: app/gl draws the engine's model and includes nothing of the game")
     elseif(path MATCHES "^app/([^/]+)/")
       set(target "${CMAKE_MATCH_1}")
       if(target IN_LIST host_rooms)
