@@ -11,6 +11,7 @@
 #include "camera/CameraControll.h"
 #include "slackline/AnimationHandler.h"
 #include "platform/services/Analytics.h"
+#include "shell/flow/DailyCourse.h"
 #include "shell/flow/GameController.h"
 #include "shell/flow/GameData.h"
 #include "shell/flow/LevelProperties.h"
@@ -57,6 +58,8 @@ void BalanceWalk_MiniGame::Reset() {
 }
 
 void BalanceWalk_MiniGame::OnSetup() {
+    // The day's course is no tutorial.
+    if (DailyCourse::Active()) isTutorial = false;
     GetGameObject().SetActive(true);
     if (GamePanel) hl::Ui::SetActive(GamePanel, true);
     for (const hl::Ref<DynamicRope>& rope : allRopes) {
@@ -130,7 +133,7 @@ hl::Routine BalanceWalk_MiniGame::AutoWind() {
             co_await hl::NextFrame{};
             continue;
         }
-        const int level = GameData::SlackLineLevel();
+        const int level = ScheduleLevel();
         // NOTE: the fall may come during the quiet time; what was due is still carried out after it.
         co_await WaitFrames(static_cast<float>(hl::Mathf::Clamp(kLongestQuiet - level, kShortestQuiet, kLongestQuiet)));
 
@@ -141,7 +144,7 @@ hl::Routine BalanceWalk_MiniGame::AutoWind() {
             if (SittingBird* bird = sittingBird) bird->BirdShouldSit();
             StopWind();
             co_return;
-        } else if (hl::Random::Range(0, 2) != 0) {
+        } else if (ScheduleRange(0, 2) != 0) {
             if (SittingBird* bird = sittingBird) bird->BirdShouldSit();
         } else {
             gust = true;
@@ -149,7 +152,7 @@ hl::Routine BalanceWalk_MiniGame::AutoWind() {
         if (gust) {
             isWind = false;
             TogleWind();
-            const int seconds = hl::Random::Range(kGustMin, kGustMaxExcluded);
+            const int seconds = ScheduleRange(kGustMin, kGustMaxExcluded);
             VibrationOld::Vibrate(static_cast<long long>(seconds) * 1000);
             co_await WaitFrames(static_cast<float>(seconds));
             TogleWind();
@@ -165,7 +168,7 @@ hl::Routine BalanceWalk_MiniGame::AutoWind() {
 void BalanceWalk_MiniGame::TogleWind() {
     isWind = !isWind;
     Wind(isWind);
-    int dir = hl::Random::Range(-1, 1);
+    int dir = ScheduleRange(-1, 1);
     if (dir == 0) dir = 1;
     CameraControll* camera = CameraControll::Instance;
     if (isWind) {
@@ -212,11 +215,23 @@ void BalanceWalk_MiniGame::OnComplete() {
     GameCanWork = false;
     probing_ = false;
     if (GamePanel) hl::Ui::SetActive(GamePanel, false);
-    GameData::SlackLineLevel(GameData::SlackLineLevel() + 1);
+    // A daily run leaves the stored level and the tutorial counter as they were.
+    const bool daily = DailyCourse::Active();
+    if (!daily) GameData::SlackLineLevel(GameData::SlackLineLevel() + 1);
     if (LevelProperties* level = LevelControl) level->OnCompleteTask();
     if (SoundManager* sound = SoundManager::instance) sound->PlaySound(SoundType::Finish, 1.0f);
     if (isTutorial) hl::Analytics::DesignEvent("Slack Tutorial Comp " + std::to_string(GameData::Tutorial()));
-    GameData::SL_Tutorial(GameData::SL_Tutorial() + 1);
+    if (!daily) GameData::SL_Tutorial(GameData::SL_Tutorial() + 1);
+}
+
+int BalanceWalk_MiniGame::ScheduleLevel() {
+    return DailyCourse::Active() ? DailyCourse::Current().scheduleLevel : GameData::SlackLineLevel();
+}
+
+int BalanceWalk_MiniGame::ScheduleRange(int min, int maxExcluded) noexcept {
+    // The day's schedule draws from its own generator: the same for every player of the day,
+    // whatever else (footsteps, the bird) drew from the shared one in between.
+    return DailyCourse::Active() ? DailyCourse::Schedule().Range(min, maxExcluded) : hl::Random::Range(min, maxExcluded);
 }
 
 void BalanceWalk_MiniGame::JumpPlayer() {

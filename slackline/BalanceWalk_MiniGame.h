@@ -114,6 +114,10 @@ private:
     // isWind := true, TogleWind (so the wind ends and the rod is released), cancel the vibration.
     void StopWind();
     void WriteProbe() const noexcept;
+    // The schedule's level: the stored one, or the day's in a daily run.
+    [[nodiscard]] static int ScheduleLevel();
+    // An integer in [min, maxExcluded) for the schedule: the shared generator, or the day's.
+    [[nodiscard]] static int ScheduleRange(int min, int maxExcluded) noexcept;
 
     bool probing_ = false;  // an attempt is set up and has not ended yet
     std::vector<hl::ParticleSystem*> windSystems_;  // scratch list of Wind, reused

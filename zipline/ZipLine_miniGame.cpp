@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
 #include "shell/ui/AnimationControll.h"
+#include "shell/flow/DailyCourse.h"
 #include "shell/flow/GameController.h"
 #include "shell/flow/GameData.h"
 #include "shell/flow/LevelProperties.h"
@@ -88,6 +89,7 @@ void ZipLine_miniGame::Reset() {
 }
 
 void ZipLine_miniGame::OnSetup() {
+    if (DailyCourse::Active()) LayDailyCourse();
     CurrentRopeIndex = 0;
     AllignRopes();
     if (IsTutorial) {
@@ -123,6 +125,24 @@ void ZipLine_miniGame::OnSetup() {
     probing_ = true;
 }
 
+void ZipLine_miniGame::LayDailyCourse() {
+    // No tutorial line and no endless mode: the day's course is the chain of lines, once.
+    IsTutorial = false;
+    IsEndLess = false;
+    if (DynamicRope* tutorial = TutorialRope) tutorial->GetGameObject().SetActive(false);
+    if (DynamicRope* first = RopeAt(0)) first->GetGameObject().SetActive(true);
+    // The hurdles hung as the scene loaded are hung again from the day's draws: the bag starts
+    // afresh, so the order, the sides and where the boosts hang follow the day's seed alone.
+    const int templates = static_cast<int>(HurrdlesModels.size());
+    random.InitilizeRandom(templates - 1);
+    RCount = 0;
+    for (const hl::Ref<DynamicRope>& line : allRopes) {
+        DynamicRope* rope = line;
+        if (rope == nullptr) continue;
+        if (SpawnHurrdles* spawner = rope->GetGameObject().GetComponentInChildren<SpawnHurrdles>()) spawner->Setup();
+    }
+}
+
 void ZipLine_miniGame::AllignRopes() {
     const int count = static_cast<int>(allRopes.size());
     for (int i = 0; i + 1 < count; ++i) {
@@ -140,7 +160,8 @@ void ZipLine_miniGame::PlayerReachedDest() {
         hl::Analytics::DesignEvent("Zip Tutorial Com " + std::to_string(GameData::Tutorial()));
     }
     CurrentRopeIndex += 1;
-    GameData::Tutorial(GameData::Tutorial() + 1);
+    // A daily run leaves the tutorial counter as it was.
+    if (!DailyCourse::Active()) GameData::Tutorial(GameData::Tutorial() + 1);
 
     ZiplinePlayer* rider = currentPlayer;
     if (CurrentRopeIndex < RopesCount) {

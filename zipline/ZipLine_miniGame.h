@@ -121,6 +121,8 @@ public:
 private:
     // Places each line of allRopes after the first at the end of the one before it.
     void AllignRopes();
+    // A daily run: no tutorial or endless lines, and the hurdles hung again from the day's draws.
+    void LayDailyCourse();
     // Endless mode: moves the line left two lines ago to the end of the chain, with new hurdles.
     void GenerateRoop();
     // Switches the boost trail, the crash rule, the rider's speed and Isboost together.

@@ -58,7 +58,7 @@ void Autoplay::BeforeFrame(double now, float dt) {
 
 bool Autoplay::ClickFirst(double now) {
     const char* mode = GameData::LevelId() == 1 ? "ZiplineButton" : "SlackLineButton";
-    for (const char* name : {"AcceptButton", mode, "PlayButton"}) {
+    for (const char* name : {"AcceptButton", mode, playButton_}) {
         const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
         if (!at) continue;
         Lift();

@@ -35,7 +35,9 @@ public:
     static constexpr double kClickPause = 0.6;  // seconds between two presses of buttons
     static constexpr double kLingerAfterEnd = 3.0;  // seconds the end screen is watched before quitting
 
-    explicit Autoplay(Mode mode) noexcept : mode_(mode) {}
+    // `playButton`: the main menu's button that starts the run ("PlayButton", or "DailyButton"
+    // for the day's course).
+    explicit Autoplay(Mode mode, const char* playButton = "PlayButton") noexcept : mode_(mode), playButton_(playButton) {}
 
     // Feeds this frame's pointer events; `now` is the runner's time in seconds.
     void BeforeFrame(double now, float dt);
@@ -60,6 +62,7 @@ private:
     void Lift();
 
     Mode mode_;
+    const char* playButton_;
     Screen complete_{"LevelCompleteScreen", {}};
     Screen failed_{"LevelFailScreen", {}};
     Screen run_{"GamePlayScreen", {}};

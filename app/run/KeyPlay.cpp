@@ -37,7 +37,7 @@ void KeyPlay::Hold(hl::Key key) {
 
 bool KeyPlay::UseMenus(double now) {
     const char* mode = GameData::LevelId() == 1 ? "ZiplineButton" : "SlackLineButton";
-    for (const char* name : {"AcceptButton", mode, "PlayButton"}) {
+    for (const char* name : {"AcceptButton", mode, playButton_}) {
         const hl::GameObject* wanted = Showing(name);
         if (wanted == nullptr) continue;
         Hold(hl::Key::None);

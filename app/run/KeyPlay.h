@@ -33,7 +33,12 @@ public:
     // The run ended and its end screen has been watched.
     [[nodiscard]] bool Done() const noexcept { return done_; }
 
+    KeyPlay() = default;
+    // `playButton`: the main menu's button that starts the run (as Autoplay has it).
+    explicit KeyPlay(const char* playButton) noexcept : playButton_(playButton) {}
+
 private:
+    const char* playButton_ = "PlayButton";
     // Taps a key: down now, up before the next frame's events.
     void Tap(hl::Key key, double now);
     void Hold(hl::Key key);  // Left, Right or None

@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "shell/flow/DailyDate.h"
+
 namespace app {
 
 namespace {
@@ -150,6 +152,9 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text) {
             h.attract = value == "1";
         } else if (key == "tune") {
             h.tunes.emplace_back(value);
+        } else if (key == "date") {
+            h.dailyDay = DailyDate::Parse(value);
+            if (!h.dailyDay) return problem("is not a date YYYY-MM-DD");
         } else if (key == "end") {
             long long frames = 0;
             const std::size_t space = value.find(' ');

@@ -22,6 +22,7 @@ namespace app {
 //     # preferences: {"version":1,"ints":{"PP":1},"floats":{},"strings":{}}
 //     # tune: WalkingPlayer.moveSpeed=3     <- one line per --tune, when the run had any
 //     # attract: 0                          <- 1: the attract mode's demonstrations were on
+//     # date: 2027-01-04                    <- the day of the daily course the run would start
 //     0 dt 0.01666666753590107
 //     0.01666666753590107 key space
 //     # check 60 1 9b1c0f2e55a7d3c1      <- frame, game time, digest of the trace so far
@@ -53,6 +54,7 @@ struct RecordingHeader {
     std::optional<std::string> preferences;   // the preference file's JSON, on one line
     std::vector<std::string> tunes;           // --tune values the run had, "Type.field=value"
     bool attract = false;                     // the attract mode was on (a window's run)
+    std::optional<int> dailyDay;              // the daily course's day, days since 1970-01-01
     std::vector<ReplayCheck> checks;          // in frame order
     std::optional<long long> frames;          // how long the recorded run was
 };

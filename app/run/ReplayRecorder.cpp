@@ -5,6 +5,7 @@
 
 #include "app/run/ReplayFile.h"
 #include "platform/input/Key.h"
+#include "shell/flow/DailyDate.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ ReplayRecorder::ReplayRecorder(const Start& start) : nextCheck_(kCheckInterval) 
     header_ += "# preferences: " + start.preferences + "\n";
     for (const std::string& tune : start.tunes) header_ += "# tune: " + tune + "\n";
     header_ += std::string("# attract: ") + (start.attract ? "1" : "0") + "\n";
+    header_ += "# date: " + DailyDate::Text(start.dailyDay) + "\n";
     header_ += "# replay: highline --headless --script THIS_FILE --trace -\n";
     // Frames append in place: nothing is allocated frame by frame but the rare doubling.
     body_.reserve(kInitialBytes);

@@ -30,6 +30,7 @@ public:
         std::string preferences;   // the preference file's JSON, one line
         std::vector<std::string> tunes;  // "Type.field=value"
         bool attract = false;            // the attract mode was on
+        int dailyDay = 0;                // the daily course's day, days since 1970-01-01
     };
 
     explicit ReplayRecorder(const Start& start);

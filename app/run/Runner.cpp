@@ -7,6 +7,7 @@
 
 #include "app/run/Session.h"
 #include "app/run/TuningOverrides.h"
+#include "shell/flow/DailyCourse.h"
 
 namespace app {
 
@@ -90,6 +91,10 @@ options:
   --frame-times FILE    in a window run, write each frame's times to FILE ("-": standard error):
                         the whole frame, the game's part and the drawing with the swap, in ms;
                         their median and 95th percentile are printed at the end
+  --date YYYY-MM-DD     the day whose daily course the menu's Daily button starts (default:
+                        today, UTC), to replay an old challenge or to test
+  --daily               with --autoplay or --autoplay-keys: start the daily course (the menu's
+                        Daily button) instead of Play
   --help                this text
 
 input script: one action a line, "TIME ACTION ARGS", TIME in seconds; '#' starts a comment.
@@ -158,6 +163,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.autoplayFail = true;
         } else if (flag == "--autoplay-keys") {
             o.autoplayKeys = true;
+        } else if (flag == "--daily") {
+            o.daily = true;
         } else if (flag == "--attract") {
             o.attract = true;
         } else if (flag.rfind("--autoplay=", 0) == 0) {
@@ -174,6 +181,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseDouble(v, dt) || dt < kMinFrameTime || dt > kMaxFrameTime)
                 return fail("--dt needs a frame time in seconds from 1e-4 to 1");
             o.dt = static_cast<float>(dt);
+        } else if (flag == "--date") {
+            if (!value(v) || !(o.dailyDay = DailyDate::Parse(v)))
+                return fail("--date needs a date YYYY-MM-DD from 1970-01-01 on, e.g. 2027-01-04");
         } else if (flag == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
             o.seedGiven = true;

@@ -10,6 +10,7 @@
 #include "app/run/BaseSystems.h"
 #include "content/scenes/Scenes.h"
 #include "shell/flow/AttractMode.h"
+#include "shell/flow/DailyCourse.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -64,6 +65,7 @@ std::string Session::ApplyRecording(const RecordingHeader& header, RunOptions& r
     if (header.scene && !run.sceneGiven) run.scene = *header.scene;
     if (header.development.value_or(false)) run.development = true;
     if (header.refreshHz) hl::Screen::SetRefreshRate(*header.refreshHz);
+    if (header.dailyDay && !run.dailyDay) run.dailyDay = header.dailyDay;
 
     // A replay plays in a store of its own, never in the player's file.
     prefsFromRecording = run.prefsFile.empty() && !run.fresh && header.preferences.has_value();
@@ -140,10 +142,13 @@ std::string Session::Begin(const RunOptions& options) {
         hl::PlayerPrefs::OpenDefault();
     }
 
-    if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(options.autoplayFail ? Autoplay::Mode::Fail : Autoplay::Mode::Win);
-    if (options.autoplayKeys) keyPlay_ = std::make_unique<KeyPlay>();
+    const char* play = options.daily ? "DailyButton" : "PlayButton";
+    if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(options.autoplayFail ? Autoplay::Mode::Fail : Autoplay::Mode::Win, play);
+    if (options.autoplayKeys) keyPlay_ = std::make_unique<KeyPlay>(play);
     AttractMode::Enabled = run.inWindow || run.attract || replay_.attract;
     hl::Random::InitState(run.seed);
+    DailyCourse::End();
+    DailyCourse::SetDay(run.dailyDay);
     hl::Application::SetDevelopmentBuild(run.development || hl::Application::IsDevelopmentBuild());
     // The command line's tuning, else the recording's.
     tunes_ = !run.tunes.empty() ? run.tunes : replay_.tunes;
@@ -202,6 +207,7 @@ void Session::StartRecorder(const RunOptions& run) {
     start.preferences = PreferencesLine();
     start.tunes = tunes_;
     start.attract = AttractMode::Enabled;
+    start.dailyDay = DailyCourse::Day();
     recorder_ = std::make_unique<ReplayRecorder>(start);
     ReplayRecorder* recorder = recorder_.get();
     // A demo's hand is left out: the replay's game starts that hand again by itself.

@@ -2,6 +2,7 @@
 
 #include "content/scenes/AccessibilityScreen.h"
 #include "content/scenes/CameraZones.h"
+#include "content/scenes/DailyMenu.h"
 #include "content/scenes/DeveloperTools.h"
 #include "content/assets/PanelMotion.h"
 #include "content/scenes/PauseScreen.h"
@@ -118,6 +119,7 @@ void BuildMainMenu(hl::GameObject* mainMenu, GameController* controller) {
     hl::Button* play = ui::MakeButton("PlayButton", root, {0.5f, 0.25f}, {0.0f, 0.0f}, "Play", ui::kButton,
                                       {600.0f, 180.0f}, "Play");
     play->onClick.Bind(controller, "StartGame");
+    BuildDailyMenu(root, controller);
     hl::Button* settings = ui::MakeIconButton("SettingsButton", root, {1.0f, 1.0f}, {-110.0f, -110.0f}, "Settings",
                                               ui::kQuietButton, ui::kCornerButtonSize);
     settings->onClick.Bind(controller, "SettingsBtn", true);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/core/Time.h"
+#include "shell/flow/DailyCourse.h"
+#include "shell/flow/DailyRecords.h"
 
 namespace {
 constexpr int kZiplineLevel = 1;
@@ -33,6 +35,18 @@ void Records::CrossingEnded() noexcept {
 
 void Records::RunEnded(bool completed) {
     newScore_ = newLevel_ = newCrossing_ = false;
+    if (DailyCourse::Active()) {
+        // A daily run keeps its own records and leaves the ordinary ones as they were.
+        DailyRecords::Run run;
+        run.completed = completed;
+        if (!completed && crossingStart_ >= 0.0) lastCrossing_ = static_cast<float>(hl::Time::TimeAsDouble() - crossingStart_);
+        run.seconds = lastCrossing_;
+        run.score = GameData::Score();
+        if (!completed) lastCrossing_ = 0.0f;
+        crossingStart_ = -1.0;
+        DailyRecords::RunEnded(run);
+        return;
+    }
     crossingStart_ = -1.0;
     if (GameData::LevelId() == kZiplineLevel) {
         const int score = GameData::Score();
@@ -71,12 +85,19 @@ std::string Records::MenuLine(int levelId) {
 }
 
 std::string Records::ResultLine(int levelId) {
+    if (DailyCourse::Active()) {
+        const float best = DailyRecords::Best(levelId);
+        if (levelId == kZiplineLevel) return "Best of the day " + std::to_string(static_cast<int>(best));
+        if (lastCrossing_ <= 0.0f) return {};
+        return "Crossed in " + Seconds(lastCrossing_) + " - best of the day " + Seconds(best);
+    }
     if (levelId == kZiplineLevel) return "Best score " + std::to_string(BestZiplineScore());
     if (lastCrossing_ <= 0.0f) return {};
     return "Crossed in " + Seconds(lastCrossing_) + " - best " + Seconds(FastestCrossing());
 }
 
 std::string Records::NewsLine(int levelId) {
+    if (DailyCourse::Active()) return DailyRecords::NewBest() ? "New best of the day!" : std::string();
     if (levelId == kZiplineLevel) return newScore_ ? "New best!" : std::string();
     if (newCrossing_ && newLevel_) return "New best! Level " + std::to_string(BestSlackLineLevel()) + ", fastest yet";
     if (newCrossing_) return "New best! Fastest crossing yet";

@@ -1,0 +1,35 @@
+#include "content/scenes/DailyMenu.h"
+
+#include "content/assets/UiKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/flow/DailyCourse.h"
+#include "shell/flow/GameController.h"
+#include "shell/ui/DailyLabel.h"
+
+namespace content {
+
+namespace {
+// Canvas units on the 1080 x 1920 reference, by the Play button's anchor. Play is 600 wide at the
+// centre: the daily button stands in the margin to its right, clear of it and of the screen's edge.
+constexpr hl::Vec2 kAnchor{0.5f, 0.25f};
+constexpr hl::Vec2 kButtonAt{420.0f, 10.0f};
+constexpr hl::Vec2 kButtonSize{170.0f, 170.0f};  // smaller than Play, which stays the menu's main button
+constexpr hl::Vec2 kCaptionAt{420.0f, -112.0f};
+constexpr hl::Vec2 kRecordsAt{0.0f, -190.0f};
+}  // namespace
+
+void BuildDailyMenu(hl::Transform* mainMenu, GameController* controller) {
+    auto* daily = hl::GameObject::Create("DailyCourse", mainMenu)->AddComponent<DailyCourse>();
+    daily->controller = controller;
+    hl::Button* button = ui::MakeIconButton("DailyButton", mainMenu, kAnchor, kButtonAt, "Star", ui::kQuietButton,
+                                            kButtonSize);
+    button->onClick.Bind(daily, "StartDaily");
+    ui::MakeLabel("DailyCaption", mainMenu, kAnchor, kCaptionAt, {220.0f, 56.0f}, "Daily", 40, true, true);
+    hl::Text* records =
+        ui::MakeLabel("DailyLabel", mainMenu, kAnchor, kRecordsAt, {1000.0f, 56.0f}, "", 36, true, true);
+    records->GetGameObject().AddComponent<DailyLabel>();
+}
+
+}  // namespace content

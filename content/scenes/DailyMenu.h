@@ -1,0 +1,14 @@
+#pragma once
+
+namespace hl {
+class Transform;
+}
+class GameController;
+
+namespace content {
+
+// The daily course on the gameplay scene's main menu: the DailyButton beside Play, its label and
+// the line of the day's records under them.
+void BuildDailyMenu(hl::Transform* mainMenu, GameController* controller);
+
+}  // namespace content
