@@ -21,7 +21,6 @@
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/flow/GameData.h"
-#include "shell/flow/MiniGames.h"
 #include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
 
@@ -66,8 +65,7 @@ struct ZiplineScene {
     }
 
     static ZipLine_miniGame* Game() {
-        MiniGames* registry = MiniGames::instance;
-        return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+        return ZipLine_miniGame::Instance.Get();
     }
     static bool Running() {
         const ZipLine_miniGame* game = Game();

@@ -9,17 +9,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Ui.h"
-#include "shell/flow/MiniGames.h"
 #include "slackline/Audiance.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "rope/DynamicRope.h"
 #include "slackline/WalkingPlayer.h"
 
 namespace {
-BalanceWalk_MiniGame* RegisteredSlackline() noexcept {
-    MiniGames* registry = MiniGames::instance;
-    return registry != nullptr ? registry->Slackline_MiniGame.Get() : nullptr;
-}
 void SetCameraAim(bool atMidPoint) noexcept {
     if (CameraControll* camera = CameraControll::Instance) camera->follow.RotateCamera = atMidPoint;
 }
@@ -66,9 +61,9 @@ void AnimationHandler::PlayerIsFalling() {
 
 void AnimationHandler::Celebrate() {
     StartCoroutine(CelebrateRoutine());
-    BalanceWalk_MiniGame* controller = RegisteredSlackline();
-    if (controller == nullptr) return;
-    if (Audiance* crowd = controller->_Audiance) crowd->PlayWin();
+    const BalanceWalk_MiniGame* game = controller;
+    if (game == nullptr) return;
+    if (Audiance* crowd = game->_Audiance) crowd->PlayWin();
 }
 
 hl::Routine AnimationHandler::WalkRoutine(float speed) {
@@ -79,8 +74,8 @@ hl::Routine AnimationHandler::WalkRoutine(float speed) {
     hl::Transform& self = GetTransform();
     const hl::Vec3 start = self.Position();
     hl::Vec3 end = start;
-    if (const BalanceWalk_MiniGame* controller = RegisteredSlackline()) {
-        if (DynamicRope* rope = controller->CurrentRope()) end = rope->GetPositionAtCurve(false, 0.0f);
+    if (const BalanceWalk_MiniGame* game = controller) {
+        if (DynamicRope* rope = game->CurrentRope()) end = rope->GetPositionAtCurve(false, 0.0f);
     }
     end.y = start.y;  // the walk is level
     float t = 0.0f;
@@ -97,7 +92,7 @@ hl::Routine AnimationHandler::WalkRoutine(float speed) {
     co_await hl::WaitForSeconds{kIdleBeforeRope};
 
     SetWalkOnRope(true);
-    if (BalanceWalk_MiniGame* controller = RegisteredSlackline()) controller->OnStartedMoving();
+    onOnRope.Emit();
     SetCameraAim(true);
 }
 
@@ -114,11 +109,11 @@ hl::Routine AnimationHandler::UpdateLayerWeight() {
 
 hl::Routine AnimationHandler::CelebrateRoutine() {
     SetCameraAim(false);
-    BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
-    const hl::Transform* winTransform = controller != nullptr ? controller->winPos.Get() : nullptr;
+    const BalanceWalk_MiniGame* game = controller;
+    const hl::Transform* winTransform = game != nullptr ? game->winPos.Get() : nullptr;
     hl::Transform& self = GetTransform();
     const hl::Vec3 winPoint = winTransform != nullptr ? winTransform->Position() : self.Position();
-    WalkingPlayer* walker = controller != nullptr ? controller->currentPlayer.Get() : nullptr;
+    WalkingPlayer* walker = game != nullptr ? game->currentPlayer.Get() : nullptr;
     const hl::Ref<WalkingPlayer> walkerRef = walker;
 
     if (walker != nullptr) {
@@ -149,14 +144,13 @@ hl::Routine AnimationHandler::CelebrateRoutine() {
 
     SetAnimSpeed(1.0f);
     Fire("TurnAround");
-    controller = BalanceWalk_MiniGame::Instance;
-    if (controller != nullptr) {
-        if (hl::GameObject* confetti = controller->Confetti) {
+    if (const BalanceWalk_MiniGame* owner = controller) {
+        if (hl::GameObject* confetti = owner->Confetti) {
             confetti->GetTransform().SetPosition(winPoint + hl::Vec3(0.0f, kConfettiHeight, 0.0f));
             hl::Ui::SetActive(confetti, true);  // traced as shown, like the screens
         }
-        controller->OnComplete();
     }
+    onCelebrated.Emit();
 
     const hl::Quat from = self.Rotation();
     const hl::Quat to = hl::Quaternion::LookRotation(-self.Forward(), hl::Vec3(0.0f, 1.0f, 0.0f));

@@ -5,10 +5,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Signal.h"
 
 namespace hl {
 class Animator;
 }
+class BalanceWalk_MiniGame;
 class IKSetup;
 class RagdollSetup;
 
@@ -31,6 +33,11 @@ public:
     hl::Ref<IKSetup> playerIK;            // the hands on the rod
     hl::Ref<hl::Animator> anim;           // every parameter and speed change goes here
 
+    // --- set up by the scene's builder ---
+    hl::Ref<BalanceWalk_MiniGame> controller;  // the attempt: its rope, win point, confetti and crowd
+    hl::Signal<> onOnRope;       // the walk onto the rope is over: the attempt runs
+    hl::Signal<> onCelebrated;   // the win walk reached the win point and the confetti shows
+
     // Ready for a new run: enabled, ragdoll hidden, hand goals off, "WalkOnRope" false.
     void ResetAnim();
     // The walk along the platform to the rope's start (`speed` units per second), then a second of
@@ -41,8 +48,8 @@ public:
     // Playback back at speed 1, off the rope, and the ragdoll takes over.
     void PlayerIsFalling();
     void SetAnimSpeed(float speed);
-    // The win walk, the crowd's cheer, confetti and the turn-around; ends in the controller's
-    // OnComplete.
+    // The win walk, the crowd's cheer, confetti and the turn-around; reports onCelebrated before
+    // the turn.
     void Celebrate();
 
     [[nodiscard]] const hl::Operation* FindOperation(std::string_view name) const noexcept override;

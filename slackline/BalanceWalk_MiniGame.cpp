@@ -29,6 +29,7 @@ constexpr float kFallSpringSpeed = 1.0f;  // the rope straightens under the fall
 
 void BalanceWalk_MiniGame::Awake() {
     Instance = this;
+    Reset();
 }
 
 DynamicRope* BalanceWalk_MiniGame::CurrentRope() const noexcept {

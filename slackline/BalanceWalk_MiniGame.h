@@ -22,8 +22,10 @@ class WalkingPlayer;
 // Runs one attempt of the slackline mini-game in the gameplay scene: picks and places the walker,
 // sets up the rope and the camera, starts the disturbance schedule (gusts and the bird) once the
 // walker is on the rope, and turns the walker's fall or arrival into the level's failure or the
-// task's completion. The registry calls Reset when the scene starts; the level's slackline task
-// calls OnSetup.
+// task's completion. It resets itself when it wakes, as the scene starts; the level's slackline
+// task calls OnSetup. Its children (the walkers with their animation handlers, and the bird) are
+// handed this controller for what they read of the attempt, and report through event members the
+// scene's builder connects to the operations below.
 //
 // While an attempt is set up (from OnSetup until it fails or completes) it writes the trace probe
 // every 10 frames:
@@ -44,7 +46,8 @@ public:
     static constexpr float kWindForce = 0.5f;  // lean per second the wind pushes
     static constexpr float kWindAimShift = -1.5f;  // camera aim x per unit of the wind's direction
 
-    // The single controller, set when it wakes (the last woken wins).
+    // The single controller, set when it wakes (the last woken wins). For the front-ends and tests
+    // that look at an attempt from outside; the game's own parts are handed their controller.
     static inline hl::Ref<BalanceWalk_MiniGame> Instance;
 
     // --- scene data and state, in the order the game's scenes list them ---
@@ -72,6 +75,7 @@ public:
     [[nodiscard]] DynamicRope* CurrentRope() const noexcept;
 
     // --- lifecycle ---
+    // Becomes Instance and resets to the idle attempt.
     void Awake() override;
     // The state probe, after the walker's late step has rolled it.
     void LateUpdate() override;

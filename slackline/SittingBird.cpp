@@ -21,9 +21,9 @@ void SittingBird::Start() {
 }
 
 void SittingBird::FindPlayer() {
-    const BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
-    if (controller == nullptr || !controller->currentPlayer) return;
-    WalkingPlayer* walker = controller->currentPlayer;
+    const BalanceWalk_MiniGame* game = controller;
+    if (game == nullptr || !game->currentPlayer) return;
+    WalkingPlayer* walker = game->currentPlayer;
     if (player.Get() == walker && rodRightSide && rodLeftSide) return;
     player = walker;
     if (hl::Transform* rod = walker->dynamicRod.targetObject) {
@@ -47,8 +47,8 @@ void SittingBird::SetSittingParameter(bool sitting) {
 }
 
 void SittingBird::BirdShouldSit() {
-    const BalanceWalk_MiniGame* controller = BalanceWalk_MiniGame::Instance;
-    if (controller == nullptr || !controller->GameCanWork || isSitting) return;
+    const BalanceWalk_MiniGame* game = controller;
+    if (game == nullptr || !game->GameCanWork || isSitting) return;
     FindPlayer();
     const WalkingPlayer* walker = player;
     if (walker == nullptr || walker->IsJumping) return;

@@ -12,6 +12,7 @@
 namespace hl {
 class Animator;
 }
+class BalanceWalk_MiniGame;
 class WalkingPlayer;
 
 // A disturbance of the slackline: on the schedule's call the bird flies in from above and behind
@@ -36,6 +37,7 @@ public:
     bool isSitting = false;              // a visit is under way, from the approach to the departure
     float sitDuration = 0.0f;            // seconds of the approach flight
     float flyDuration = 0.0f;            // seconds of the departure flight
+    hl::Ref<BalanceWalk_MiniGame> controller;  // the attempt: whether it runs and its walker; handed in by the builder
     hl::Ref<WalkingPlayer> player;       // the walker whose rod it visits
     hl::Ref<hl::Transform> rodRightSide;  // the rod's children "RightSide" and "LeftSide"
     hl::Ref<hl::Transform> rodLeftSide;

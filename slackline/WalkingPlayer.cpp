@@ -13,16 +13,6 @@
 #include "rope/DynamicRope.h"
 #include "slackline/PlayerJump.h"
 
-namespace {
-BalanceWalk_MiniGame* Controller() noexcept {
-    return BalanceWalk_MiniGame::Instance.Get();
-}
-bool GameCanWork() noexcept {
-    const BalanceWalk_MiniGame* controller = Controller();
-    return controller != nullptr && controller->GameCanWork;
-}
-}  // namespace
-
 void WalkingPlayer::Awake() {
     initialTilt = TiltForce;
     animHandler = GetComponent<AnimationHandler>();
@@ -69,11 +59,11 @@ void WalkingPlayer::SetWeightOnRod(bool shouldSit, float dir, float tiltForce) n
 // --- the frame ---------------------------------------------------------------------------------
 
 void WalkingPlayer::Update() {
-    if (GameCanWork()) Mechanics();
+    if (const BalanceWalk_MiniGame* game = controller; game != nullptr && game->GameCanWork) Mechanics();
 }
 
 void WalkingPlayer::LateUpdate() {
-    if (GameCanWork()) RotateBodies();
+    if (const BalanceWalk_MiniGame* game = controller; game != nullptr && game->GameCanWork) RotateBodies();
 }
 
 void WalkingPlayer::Mechanics() {
@@ -103,19 +93,18 @@ bool WalkingPlayer::IsComplete() {
     if (rope == nullptr || rope->distanceCovered < 1.0f) return false;
     timer = 0.0f;
     smoothTimer = 0.0f;
-    if (BalanceWalk_MiniGame* controller = Controller()) controller->PlayerReachedDest();
+    onArrived.Emit();
     return true;
 }
 
 bool WalkingPlayer::GoingToDie() {
-    const BalanceWalk_MiniGame* controller = Controller();
-    if (controller != nullptr && controller->isTutorial) return false;
+    if (const BalanceWalk_MiniGame* game = controller; game != nullptr && game->isTutorial) return false;
     IsDead = std::fabs(playerZAngle) > behaviourAngles.y;
     if (!IsDead) return false;
     timer = 0.0f;
     smoothTimer = 0.0f;
     if (AnimationHandler* handler = animHandler) handler->PlayerIsFalling();
-    if (BalanceWalk_MiniGame* owner = Controller()) owner->PlayerFellOff();
+    onFell.Emit();
     return true;
 }
 
@@ -137,16 +126,16 @@ void WalkingPlayer::GetRotationInput() {
 }
 
 void WalkingPlayer::TutorialController() const {
-    const BalanceWalk_MiniGame* controller = Controller();
-    if (controller == nullptr || !controller->isTutorial) return;
+    const BalanceWalk_MiniGame* game = controller;
+    if (game == nullptr || !game->isTutorial) return;
     const bool left = smoothTimer >= kHintLean;
     const bool right = !left && smoothTimer <= -kHintLean;
     // NOTE: the hints change only when they should: showing is traced at every call, and this runs
     // every frame.
-    if (hl::GameObject* hint = controller->LeftTutorial; hint != nullptr && hint->ActiveSelf() != left) {
+    if (hl::GameObject* hint = game->LeftTutorial; hint != nullptr && hint->ActiveSelf() != left) {
         hl::Ui::SetActive(hint, left);
     }
-    if (hl::GameObject* hint = controller->RightTutorial; hint != nullptr && hint->ActiveSelf() != right) {
+    if (hl::GameObject* hint = game->RightTutorial; hint != nullptr && hint->ActiveSelf() != right) {
         hl::Ui::SetActive(hint, right);
     }
 }

@@ -4,12 +4,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
 #include "rope/DynamicBodyData.h"
 
 class AnimationHandler;
+class BalanceWalk_MiniGame;
 class DynamicRope;
 class PlayerJump;
 
@@ -78,6 +80,11 @@ public:
     hl::Vec3 balanceShake{0.0f};       // (BalX, BalY, BalZ)
     bool isDisturbed = false;          // the wobble plays
 
+    // --- set up by the scene's builder ---
+    hl::Ref<BalanceWalk_MiniGame> controller;  // the attempt: whether it runs, the tutorial and its hints
+    hl::Signal<> onArrived;  // the rope's end is reached (the lean is zeroed)
+    hl::Signal<> onFell;     // the roll passed the fall angle; the ragdoll has taken over
+
     // --- operations ---
     // Prepares the walker for an attempt on the rope and starts its walk onto it.
     void SetupPlayer(DynamicRope* rope);
@@ -107,7 +114,7 @@ private:
     void Mechanics();
     // The local z Euler angle of playerObj, read in (-180, 180].
     [[nodiscard]] float GetZAngle() const noexcept;
-    // True when the rope's end is reached; then the lean is zeroed and the controller told.
+    // True when the rope's end is reached; then the lean is zeroed and onArrived reported.
     bool IsComplete();
     // True when the walker fell this frame (never in the tutorial).
     bool GoingToDie();

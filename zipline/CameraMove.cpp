@@ -6,7 +6,6 @@
 
 void CameraMove::Start() {
     if (const hl::GameObject* holder = CamAdapter) InitPos = holder->GetTransform().LocalPosition();
-    controler = ZipLine_miniGame::Registered();
 }
 
 void CameraMove::LateUpdate() {

@@ -18,7 +18,7 @@ public:
     hl::Ref<hl::GameObject> CamAdapter;  // scene: the camera holder that is moved (local coordinates)
     hl::Ref<hl::GameObject> farPos;      // scene: the far marker, a sibling of the holder
     hl::Vec3 InitPos{0.0f};              // the holder's local position on the first frame: its home
-    hl::Ref<ZipLine_miniGame> controler;  // taken from the registry on the first frame
+    hl::Ref<ZipLine_miniGame> controler;  // handed in by the scene's builder
 
     void Start() override;
     void LateUpdate() override;

@@ -14,7 +14,6 @@ const hl::Transform* FollowPlayer::Rider() const noexcept {
 }
 
 void FollowPlayer::Start() {
-    controller = ZipLine_miniGame::Registered();
     if (const hl::Transform* rider = Rider()) offset = GetTransform().Position() - rider->Position();
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr float kSpinDegreesPerSecond = 2.0f;
     static constexpr float kCalmSeconds = 0.8f;  // reduced motion: how slowly the sideways sway is followed
 
-    hl::Ref<ZipLine_miniGame> controller;  // taken from the registry on the first frame
+    hl::Ref<ZipLine_miniGame> controller;  // handed in by the scene's builder
     hl::Vec3 offset{0.0f};                 // the rig's world position minus the rider's, on the first frame
     bool AutoRotate = false;               // scene: spin the rig about its vertical axis
 

@@ -1,10 +1,13 @@
 #include "zipline/HungHurdle.h"
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "rope/DynamicRope.h"
+#include "zipline/Smashable.h"
 #include "zipline/ZipLine_miniGame.h"
 #include "zipline/ZiplinePlayer.h"
 
@@ -15,8 +18,14 @@ void HungHurdle::Start() {
     Setup();
 }
 
+void HungHurdle::HandRun(ZipLine_miniGame* run) {
+    controller = run;
+    std::vector<Smashable*> parts;
+    GetGameObject().GetComponentsInChildren(parts, true);
+    for (Smashable* part : parts) part->controller = run;
+}
+
 void HungHurdle::Setup() {
-    controller = ZipLine_miniGame::Registered();
     // NOTE: the turn is drawn from the shared, seeded generator. Reseeding it here from the clock
     // would make every hurdle of one set-up turn alike and a seeded run impossible to repeat.
     const int k = static_cast<int>(hl::Random::Range(0.0f, 100.0f));

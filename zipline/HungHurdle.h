@@ -21,14 +21,16 @@ public:
 
     hl::Ref<DynamicRope> LinkedRope;        // the line it hangs from; set by the spawner
     float at = 0.0f;                        // its fraction along that line; set by the spawner
-    hl::Ref<ZipLine_miniGame> controller;   // taken from the registry at set-up
+    hl::Ref<ZipLine_miniGame> controller;   // the run (its rider); handed in with HandRun
     int Dir = 1;                            // swing direction and scale: +-1, +-2 for a boost pick-up
     bool IsBoost = false;                   // scene: the template is a boost pick-up
     bool canSwitch = true;                  // scene: the hurdle may be turned by 180 degrees at set-up
     float angle = 0.0f;                     // the lean-driven swing input, -1 .. 1
 
-    // Takes the controller and turns the hurdle at random (when it may be turned).
+    // Turns the hurdle at random (when it may be turned).
     void Setup();
+    // Hands the run to this hurdle and to every smashable part of it (by the spawner or the scene).
+    void HandRun(ZipLine_miniGame* run);
 
     // --- lifecycle ---
     void Start() override;

@@ -11,7 +11,7 @@ void Smashable::OnTriggerEnter(hl::Collider& other) {
 void Smashable::Touched(const hl::GameObject& other) {
     if (smashed || !other.CompareTag("Player")) return;
     if (onlyWhileBoosting) {
-        const ZipLine_miniGame* game = ZipLine_miniGame::Registered();
+        const ZipLine_miniGame* game = controller;
         if (game == nullptr || !game->Isboost) return;
     }
     smashed = true;

@@ -8,6 +8,7 @@ namespace hl {
 class Collider;
 class ParticleSystem;
 }  // namespace hl
+class ZipLine_miniGame;
 
 // The visible side of a smash: a glass pane bursts whenever the rider goes through it, a hurdle only
 // while a boost runs. It sits on the tagged collider's object; the score, sound and buzz are the
@@ -21,6 +22,7 @@ public:
     hl::Ref<hl::GameObject> visual;        // the object holding the meshes, hidden by the smash
     hl::Ref<hl::ParticleSystem> pieces;    // the burst
     bool smashed = false;
+    hl::Ref<ZipLine_miniGame> controller;  // whether a boost runs; handed in by the hurdle's spawner
 
     void OnTriggerEnter(hl::Collider& other) override;
     // Bursts (once) when `other` is the rider and the rule allows.

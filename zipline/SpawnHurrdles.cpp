@@ -15,7 +15,6 @@ void SpawnHurrdles::Start() {
 }
 
 void SpawnHurrdles::Setup() {
-    controller = ZipLine_miniGame::Registered();
     LinkedRope = GetGameObject().GetComponentInParent<DynamicRope>(true);
     Destroy();
 
@@ -24,7 +23,7 @@ void SpawnHurrdles::Setup() {
     if (Position.empty()) return;
     if (game == nullptr || rope == nullptr) {
         hl::Debug::LogError("SpawnHurrdles on '" + GetGameObject().name + "': " +
-                            (game == nullptr ? "no zipline controller in the registry" : "no line above it") +
+                            (game == nullptr ? "no zipline controller handed in" : "no line above it") +
                             "; no hurdles hung");
         return;
     }
@@ -51,6 +50,7 @@ void SpawnHurrdles::Setup() {
                                 "' carries no HungHurdle; it hangs still");
             continue;
         }
+        hung->HandRun(game);
         hung->LinkedRope = rope;
         hung->at = p;
         hung->Setup();

@@ -20,7 +20,7 @@ public:
     hl::Ref<DynamicRope> LinkedRope;                 // the nearest line on this object or above, at each set-up
     std::vector<hl::Ref<hl::GameObject>> SpawnedList;  // the hurdles this spawner made (or the scene put here)
     std::vector<float> Position;                     // scene: fractions of the line (0 start, 1 end), one hurdle each
-    hl::Ref<ZipLine_miniGame> controller;            // taken from the registry at each set-up
+    hl::Ref<ZipLine_miniGame> controller;            // handed in by the scene's builder; passed on to the hurdles
 
     // Clears the old hurdles and hangs new ones, drawn from the controller's templates.
     void Setup();

@@ -68,7 +68,7 @@ hl::Routine ZipLinePlayerAnimation::UpdateLayerWeight() {
 }
 
 hl::Routine ZipLinePlayerAnimation::WalkRoutine(float speed) {
-    ZipLine_miniGame* controller = ZipLine_miniGame::Registered();
+    const ZipLine_miniGame* game = controller;
     if (hl::Animator* animator = anim) {
         animator->SetBool(kWalkOnRope, false);
         animator->SetTrigger("WalkOnPlatform");
@@ -76,7 +76,7 @@ hl::Routine ZipLinePlayerAnimation::WalkRoutine(float speed) {
     hl::Transform& self = GetTransform();
     const Vec3 from = self.Position();
     Vec3 to = from;
-    if (DynamicRope* rope = controller != nullptr ? controller->CurrentRope.Get() : nullptr) {
+    if (DynamicRope* rope = game != nullptr ? game->CurrentRope.Get() : nullptr) {
         to = rope->GetPositionAtCurve(false, 0.0f);
         to.y = from.y;  // the walk stays level
     }
@@ -96,7 +96,7 @@ hl::Routine ZipLinePlayerAnimation::WalkRoutine(float speed) {
     co_await hl::WaitForSeconds{kIdleSeconds};
     if (hl::Animator* animator = anim) animator->SetBool(kWalkOnRope, true);
     if (ZiplinePlayer* rider = Player) rider->canMove = true;
-    if (ZipLine_miniGame* game = ZipLine_miniGame::Registered()) game->GameCanWork = true;
+    onReadyToRide.Emit();
 }
 
 // --- the celebration -----------------------------------------------------------------------------------
@@ -106,10 +106,10 @@ void ZipLinePlayerAnimation::Celebrate() {
 }
 
 hl::Routine ZipLinePlayerAnimation::CelebrateRoutine() {
-    ZipLine_miniGame* controller = ZipLine_miniGame::Registered();
-    if (controller == nullptr) co_return;
-    const hl::Transform* finish = controller->winningTrigger;
-    const hl::Ref<ZiplinePlayer> rider = controller->currentPlayer;
+    const ZipLine_miniGame* game = controller;
+    if (game == nullptr) co_return;
+    const hl::Transform* finish = game->winningTrigger;
+    const hl::Ref<ZiplinePlayer> rider = game->currentPlayer;
     ZiplinePlayer* player = rider;
     if (finish == nullptr || player == nullptr) co_return;
     const Vec3 target = finish->Position();
@@ -139,7 +139,7 @@ hl::Routine ZipLinePlayerAnimation::CelebrateRoutine() {
         animator->SetSpeed(1.0f);
         animator->SetTrigger("TurnAround");
     }
-    if (ZipLine_miniGame* game = ZipLine_miniGame::Registered()) game->OnComplete();
+    onCelebrated.Emit();
 
     const hl::Quat start = self.Rotation();
     const hl::Quat goal = hl::Quaternion::LookRotation(-self.Forward(), self.Up());

@@ -5,11 +5,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Signal.h"
 
 namespace hl {
 class Animator;
 }
 class ZiplinePlayer;
+class ZipLine_miniGame;
 
 // Drives the rider's animator with the walker's parameter names: the ride and jump flags, a walk
 // from the platform to the start of the current line, and a celebration that walks the rider onto
@@ -29,6 +31,11 @@ public:
 
     hl::Ref<hl::Animator> anim;     // the animator on this object, found at wake-up
     hl::Ref<ZiplinePlayer> Player;  // the rider on this object, found at wake-up
+
+    // --- set up by the scene's builder ---
+    hl::Ref<ZipLine_miniGame> controller;  // the run: its current line, its finish point and its rider
+    hl::Signal<> onReadyToRide;            // the walk to the line and the second under it are over
+    hl::Signal<> onCelebrated;             // the celebration reached the finish point: the run is complete
 
     // --- parameters ---
     void ResetAnim();

@@ -21,10 +21,6 @@ ZiplinePlayer* ZipLineTrigger::Rider() const {
     return GetComponent<ZiplinePlayer>();
 }
 
-ZipLine_miniGame* ZipLineTrigger::Controller() noexcept {
-    return ZipLine_miniGame::Registered();
-}
-
 void ZipLineTrigger::TraceContact(const hl::GameObject& other) {
     hl::Trace::Event("trigger").Str("obj", other.name).Str("tag", other.tag);
 }
@@ -53,19 +49,19 @@ void ZipLineTrigger::ContactBegins(hl::GameObject& other) {
     }
     if (other.CompareTag(kBoost)) {
         TraceContact(other);
-        if (ZipLine_miniGame* controller = Controller()) controller->ActiveBoost(other.GetTransform().Position());
+        onBoost.Emit(other.GetTransform().Position());
         hl::Destroy(&other);
     }
     if (other.CompareTag(kGlass)) {
         TraceContact(other);
-        if (ZipLine_miniGame* controller = Controller()) controller->AddScore();
+        onScored.Emit();
     }
 }
 
 void ZipLineTrigger::ContactStays(hl::GameObject& other) {
     if (!other.CompareTag(kZone)) return;
-    const ZipLine_miniGame* controller = Controller();
-    if (controller == nullptr || !controller->IsTutorial) return;
+    const ZipLine_miniGame* game = controller;
+    if (game == nullptr || !game->IsTutorial) return;
     if (tracedZone_.Get() != &other) {
         tracedZone_ = &other;
         TraceContact(other);
@@ -79,8 +75,8 @@ void ZipLineTrigger::ContactStays(hl::GameObject& other) {
 
 void ZipLineTrigger::ContactEnds(hl::GameObject& other) {
     if (!other.CompareTag(kZone)) return;
-    const ZipLine_miniGame* controller = Controller();
-    if (controller == nullptr || !controller->IsTutorial) return;
+    const ZipLine_miniGame* game = controller;
+    if (game == nullptr || !game->IsTutorial) return;
     if (tracedZone_.Get() == &other) tracedZone_.Reset();
     Resume();
 }
@@ -111,15 +107,15 @@ void ZipLineTrigger::Logic(hl::GameObject& zone) {
         return;
     }
     const ZiplinePlayer* rider = Rider();
-    ZipLine_miniGame* controller = Controller();
-    if (rider == nullptr || controller == nullptr) return;
+    const ZipLine_miniGame* game = controller;
+    if (rider == nullptr || game == nullptr) return;
     const bool left = adapter->indication == Indication_enum::Left;
     const bool leansEnough = left ? rider->smoothTimer < -kLeanNeeded : rider->smoothTimer > kLeanNeeded;
     if (leansEnough) {
         Resume();
         return;
     }
-    ShowHint(left ? controller->LeftTutorial : controller->RightTutorial, true);
+    ShowHint(left ? game->LeftTutorial : game->RightTutorial, true);
 }
 
 // NOTE: zones act at every physics step; a hint is shown or hidden (and traced) only when that
@@ -134,8 +130,8 @@ void ZipLineTrigger::Resume() {
     // the rider (a contact of a single physics step) would otherwise restore the 0 it started with.
     if (ZiplinePlayer* rider = Rider(); rider != nullptr && isSlow) rider->moveSpeed = speed;
     isSlow = false;
-    if (ZipLine_miniGame* controller = Controller()) {
-        ShowHint(controller->LeftTutorial, false);
-        ShowHint(controller->RightTutorial, false);
+    if (const ZipLine_miniGame* game = controller) {
+        ShowHint(game->LeftTutorial, false);
+        ShowHint(game->RightTutorial, false);
     }
 }

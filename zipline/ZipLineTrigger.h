@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Signal.h"
+#include "platform/math/Math.h"
 
 namespace hl {
 class Collider;
@@ -29,6 +31,11 @@ public:
     float speed = 0.0f;   // the rider's moveSpeed saved when a stop begins
     bool isSlow = false;  // a tutorial stop is in progress
 
+    // --- set up by the scene's builder ---
+    hl::Ref<ZipLine_miniGame> controller;  // the run: whether it is the tutorial, and its two hints
+    hl::Signal<hl::Vec3> onBoost;          // a boost was picked up at this world position
+    hl::Signal<> onScored;                 // a glass pane was smashed
+
     // --- physics callbacks ---
     void OnTriggerEnter(hl::Collider& other) override;
     void OnTriggerStay(hl::Collider& other) override;
@@ -49,7 +56,6 @@ private:
 
     static void ShowHint(hl::GameObject* hint, bool show);
     [[nodiscard]] ZiplinePlayer* Rider() const;
-    [[nodiscard]] static ZipLine_miniGame* Controller() noexcept;
     static void TraceContact(const hl::GameObject& other);
 
     hl::Ref<hl::GameObject> tracedZone_;  // the zone whose contact was traced; cleared when it ends

@@ -4,19 +4,19 @@
 #include "zipline/ZipLine_miniGame.h"
 
 void ZipLine_Adapter::OnSetup() {
-    if (ZipLine_miniGame* controller = ZipLine_miniGame::Registered()) {
-        controller->OnSetup();
+    if (ZipLine_miniGame* game = controller) {
+        game->OnSetup();
         return;
     }
-    hl::Debug::LogError("ZipLine_Adapter \"" + GetGameObject().name + "\": no zipline controller in MiniGames to start");
+    hl::Debug::LogError("ZipLine_Adapter \"" + GetGameObject().name + "\": no zipline controller handed in to start");
 }
 
 hl::GameObject* ZipLine_Adapter::MiniGameObject() const {
-    ZipLine_miniGame* controller = ZipLine_miniGame::Registered();
-    return controller != nullptr ? &controller->GetGameObject() : nullptr;
+    ZipLine_miniGame* game = controller;
+    return game != nullptr ? &game->GetGameObject() : nullptr;
 }
 
 const FogThings* ZipLine_Adapter::MiniGameFog() const {
-    ZipLine_miniGame* controller = ZipLine_miniGame::Registered();
-    return controller != nullptr ? &controller->Fog : nullptr;
+    const ZipLine_miniGame* game = controller;
+    return game != nullptr ? &game->Fog : nullptr;
 }

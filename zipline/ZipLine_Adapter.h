@@ -2,10 +2,12 @@
 
 #include "shell/flow/Adapter.h"
 
-// The zipline task of a level: starting it begins a run of the zipline mini-game, reached through
-// the registry.
+class ZipLine_miniGame;
+
+// The zipline task of a level: starting it begins a run of the zipline mini-game it is handed.
 class ZipLine_Adapter : public Adapter {
 public:
+    hl::Ref<ZipLine_miniGame> controller;  // handed in by the scene's builder
     void OnSetup() override;
 
 protected:

@@ -18,7 +18,6 @@
 #include "shell/flow/GameController.h"
 #include "shell/flow/GameData.h"
 #include "shell/flow/LevelProperties.h"
-#include "shell/flow/MiniGames.h"
 #include "shell/audio/SoundManager.h"
 #include "shell/audio/VibrationOld.h"
 #include "rope/DynamicRope.h"
@@ -41,9 +40,13 @@ void ShowUi(const hl::Ref<hl::GameObject>& object, bool show) {
 
 }  // namespace
 
-ZipLine_miniGame* ZipLine_miniGame::Registered() noexcept {
-    const MiniGames* registry = MiniGames::instance;
-    return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+void ZipLine_miniGame::Awake() {
+    Instance = this;
+    Reset();
+}
+
+void ZipLine_miniGame::OnStartedMoving() {
+    GameCanWork = true;
 }
 
 int ZipLine_miniGame::MODE(int a, int b) noexcept {
@@ -390,6 +393,7 @@ const hl::Operation* ZipLine_miniGame::FindOperation(std::string_view name) cons
         hl::Op<&ZipLine_miniGame::PlayerReachedDest>("PlayerReachedDest"),
         hl::Op<&ZipLine_miniGame::AddScore>("AddScore"),
         hl::Op<&ZipLine_miniGame::OnComplete>("OnComplete"),
+        hl::Op<&ZipLine_miniGame::OnStartedMoving>("OnStartedMoving"),
         hl::Op<&ZipLine_miniGame::OnFail>("OnFail"),
         hl::Op<&ZipLine_miniGame::Vibdelay>("Vibdelay"),
         hl::Op<&ZipLine_miniGame::BVibdelay>("BVibdelay"),

@@ -24,8 +24,10 @@ class ZiplinePlayer;
 
 // Runs one zipline run: lays the lines end to end, hands the rider from line to line (recycling
 // lines in endless mode), scores smashed glass, runs the speed boost with its bar, drags the rider
-// onto the finish after the last line and reports completion or failure to the level. The registry
-// (MiniGames) resets it when the gameplay scene starts; the zipline task calls OnSetup.
+// onto the finish after the last line and reports completion or failure to the level. It resets
+// itself when it wakes, as the gameplay scene starts; the zipline task calls OnSetup. Its children
+// (the rider, its trigger handler and animation) report through event members the scene's builder
+// connects to the operations below; they are handed this controller for what they read of the run.
 //
 // Lines are chained by putting each line's object at the world position of the end of the line
 // before it, so every line is authored with its start at its own origin.
@@ -53,8 +55,9 @@ public:
     static constexpr float kFinishGizmoRadius = 0.5f;
     static constexpr int kRefillsPerFullBag = 3;  // the last hurdle template joins every third refill
 
-    // The controller of the live registry, or nullptr when there is none.
-    [[nodiscard]] static ZipLine_miniGame* Registered() noexcept;
+    // The single controller, set when it wakes (the last woken wins). For the front-ends and tests
+    // that look at a run from outside; the game's own parts are handed their controller.
+    static inline hl::Ref<ZipLine_miniGame> Instance;
 
     // --- scene data and state, in the order the game's scenes list them ---
     bool IsEndLess = false;                        // lines are recycled and the run never finishes
@@ -92,6 +95,8 @@ public:
     void Reset();
     // Starts a run: lays out the chain and sets the rider on its first line.
     void OnSetup();
+    // The rider stands under its line after the walk there: the run's per-frame work may go on.
+    void OnStartedMoving();
     // The rider reached the end of its line: the next line, a wrap-around (endless) or the finish.
     void PlayerReachedDest();
     // A scoring hit (glass, or a hurdle smashed while boosting): score, sound and buzz.
@@ -106,6 +111,8 @@ public:
     [[nodiscard]] int GetRandom();
 
     // --- lifecycle ---
+    // Becomes Instance and resets to the idle run.
+    void Awake() override;
     // Releases pick-up effects whose time is over.
     void Update() override;
     // The state probe, after the rider has moved and posed for the frame.

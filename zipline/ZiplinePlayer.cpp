@@ -11,10 +11,6 @@
 
 using hl::Mathf;
 
-ZipLine_miniGame* ZiplinePlayer::Controller() const noexcept {
-    return ZipLine_miniGame::Registered();
-}
-
 void ZiplinePlayer::Awake() {
     initialTilt = TiltForce;
     if (hl::GameObject* finishCam = FinishCamAdapter) finishCam->SetActive(false);
@@ -62,15 +58,15 @@ bool ZiplinePlayer::IsComplete() {
     if (rope == nullptr || rope->distanceCovered < 1.0f) return false;
     canMove = false;
     // Sets canMove again when another line follows.
-    if (ZipLine_miniGame* controller = Controller()) controller->PlayerReachedDest();
+    onArrived.Emit();
     return true;
 }
 
 void ZiplinePlayer::MovePlayer() noexcept {
     DynamicRope* rope = dynamicRope;
     if (rope == nullptr) return;
-    const ZipLine_miniGame* controller = Controller();
-    const float finished = controller != nullptr ? static_cast<float>(controller->RopFinishCount) : 0.0f;
+    const ZipLine_miniGame* game = controller;
+    const float finished = game != nullptr ? static_cast<float>(game->RopFinishCount) : 0.0f;
     const float speed = Mathf::Clamp(moveSpeed + finished, moveSpeedClamp.x, moveSpeedClamp.y) / 100.0f;
     rope->MoveTargetOnRope(playerObj, speed);
     rope->ShakeRopeOnX(playerZAngle, 1.0f);
@@ -97,21 +93,21 @@ void ZiplinePlayer::RotateBodies() noexcept {
 void ZiplinePlayer::SoundsHandle() noexcept {
     SoundManager* sound = SoundManager::instance;
     if (sound == nullptr) return;
-    const ZipLine_miniGame* controller = Controller();
-    const bool boosting = controller != nullptr && controller->Isboost;
+    const ZipLine_miniGame* game = controller;
+    const bool boosting = game != nullptr && game->Isboost;
     (void)sound->PlayLoopSound(SoundType::ZiplineDrag, boosting ? kBoostDragVolume : kDragVolume);
 }
 
 // --- a crash ---------------------------------------------------------------------------------------
 
 void ZiplinePlayer::Crashed() {
-    ZipLine_miniGame* controller = Controller();
-    if (controller == nullptr) return;
-    if (controller->canCrash) {
+    const ZipLine_miniGame* game = controller;
+    if (game == nullptr) return;
+    if (game->canCrash) {
         canMove = false;
-        controller->OnFail();
+        onCrashed.Emit();
     } else {
-        controller->AddScore();
+        onScored.Emit();
     }
 }
 

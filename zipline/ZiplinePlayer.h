@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 #include "rope/DynamicBodyData.h"
@@ -45,6 +46,12 @@ public:
     DynamicBodyData playerSpine;           // tilted against the body
     DynamicBodyData dynamicRod;            // shifted sideways with the lean (moved, not rotated)
 
+    // --- set up by the scene's builder ---
+    hl::Ref<ZipLine_miniGame> controller;  // the run this rider belongs to: its boost, crash rule and arrivals
+    hl::Signal<> onArrived;                // the end of the line is reached (canMove is already false)
+    hl::Signal<> onCrashed;                // a hurdle was touched while crashes count
+    hl::Signal<> onScored;                 // a hurdle was touched while boosting: smashed for score
+
     // --- state ---
     float smoothTimer = 0.0f;              // the smoothed lean: what everyone else reads
     hl::Ref<DynamicRope> dynamicRope;      // the line being ridden
@@ -80,5 +87,4 @@ private:
     [[nodiscard]] bool IsComplete();
     void MovePlayer() noexcept;
     void SoundsHandle() noexcept;
-    [[nodiscard]] ZipLine_miniGame* Controller() const noexcept;
 };

@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
-#include "shell/flow/MiniGames.h"
 #include "rope/DynamicRope.h"
 #include "zipline/HungHurdle.h"
 #include "zipline/Smashable.h"
@@ -30,8 +29,7 @@ struct Ahead {
 constexpr float kMiddle = 0.1f;  // units off the line that still count as hanging in the middle
 
 const ZipLine_miniGame* Controller() noexcept {
-    const MiniGames* registry = MiniGames::instance;
-    return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+    return ZipLine_miniGame::Instance.Get();
 }
 
 bool Shown(const hl::Ref<hl::GameObject>& object) noexcept {

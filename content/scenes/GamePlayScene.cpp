@@ -23,7 +23,6 @@
 #include "shell/flow/GameController.h"
 #include "shell/flow/LevelProperties.h"
 #include "shell/ui/RecordLabel.h"
-#include "shell/flow/MiniGames.h"
 #include "shell/ui/SettingsPanel.h"
 #include "slackline/SlackLine_Adapter.h"
 #include "shell/audio/SoundInstance.h"
@@ -208,8 +207,11 @@ hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
     return scorePanel;
 }
 
-LevelProperties* BuildLevel(const char* name) {
-    return hl::GameObject::Create(name)->AddComponent<LevelProperties>();
+// A level whose completion goes to the game's controller.
+LevelProperties* BuildLevel(const char* name, GameController* controller) {
+    auto* level = hl::GameObject::Create(name)->AddComponent<LevelProperties>();
+    level->onCompleted.Connect<&GameController::OnComplete>(controller);
+    return level;
 }
 
 }  // namespace
@@ -263,20 +265,19 @@ void BuildGamePlayScene() {
     const SlacklineUi slacklineUi = BuildSlacklineUi(&gamePlay->GetTransform());
     BalanceWalk_MiniGame* slackline = BuildSlacklineCourse(rope, slacklineUi);
     slacklineUi.jumpButton->GetComponent<hl::Button>()->onClick.Bind(slackline, "JumpPlayer");
-    auto* miniGames = hl::GameObject::Create("MiniGames")->AddComponent<MiniGames>();
-    miniGames->Slackline_MiniGame = slackline;
 
     // Index 0 the slackline level, index 1 the zipline level.
-    LevelProperties* slacklineLevel = BuildLevel("SlacklineLevel");
+    LevelProperties* slacklineLevel = BuildLevel("SlacklineLevel", controller);
     hl::GameObject* slacklineTask = hl::GameObject::Create("SlacklineTask", &slacklineLevel->GetTransform());
     slacklineTask->SetActive(false);  // the level switches it on
-    slacklineLevel->Tasks = {slacklineTask->AddComponent<SlackLine_Adapter>()};
+    auto* slacklineAdapter = slacklineTask->AddComponent<SlackLine_Adapter>();
+    slacklineAdapter->controller = slackline;
+    slacklineLevel->Tasks = {slacklineAdapter};
     // The slackline course's camera zones live with its level.
     BuildCameraZones(&slacklineLevel->GetTransform());
     // The zipline: its course, rider, cameras and in-run panel, and its task, all in its level.
-    LevelProperties* ziplineLevel = BuildLevel("ZiplineLevel");
-    miniGames->ZipLine_MiniGame =
-        BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
+    LevelProperties* ziplineLevel = BuildLevel("ZiplineLevel", controller);
+    BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
     controller->levels = {slacklineLevel, ziplineLevel};
 
     // Over the run's screens: the captions, then the pause, whose button sits over the touch field.

@@ -343,27 +343,51 @@ SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen) {
     return result;
 }
 
+void WireSlacklineCourse(BalanceWalk_MiniGame& controller) {
+    for (const hl::Ref<WalkingPlayer>& model : controller.Players) {
+        WalkingPlayer* walker = model;
+        if (walker == nullptr) continue;
+        walker->controller = &controller;
+        walker->onArrived.Connect<&BalanceWalk_MiniGame::PlayerReachedDest>(&controller);
+        walker->onFell.Connect<&BalanceWalk_MiniGame::PlayerFellOff>(&controller);
+        if (AnimationHandler* handler = walker->GetComponent<AnimationHandler>()) {
+            handler->controller = &controller;
+            handler->onOnRope.Connect<&BalanceWalk_MiniGame::OnStartedMoving>(&controller);
+            handler->onCelebrated.Connect<&BalanceWalk_MiniGame::OnComplete>(&controller);
+        }
+    }
+    if (SittingBird* bird = controller.sittingBird) bird->controller = &controller;
+}
+
 BalanceWalk_MiniGame* BuildSlacklineCourse(DynamicRope* rope, const SlacklineUi& ui) {
     hl::Engine::BuildScope scope(hl::Engine::Current());
     hl::GameObject* object = hl::GameObject::Create("SlacklineMiniGame");
     hl::Transform* root = &object->GetTransform();
-    auto* controller = object->AddComponent<BalanceWalk_MiniGame>();
 
     hl::GameObject* start = hl::GameObject::Create("StartPosition", root);
     start->GetTransform().SetPosition(course::kWalkerStart);
     hl::GameObject* win = hl::GameObject::Create("WinPosition", root);
     win->GetTransform().SetPosition(course::kWinPosition);
+    WalkingPlayer* walker = BuildWalkerModel("Walker", looks::kWalker, root);
+    WalkingPlayer* violet = BuildWalkerModel("WalkerViolet", kWalkerViolet, root);
+    SittingBird* bird = BuildVisitingBird(root);
+    Audiance* crowd = BuildCrowd(root);
+    BuildFlock(root);
+    hl::GameObject* wind = BuildWind(root);
+    hl::GameObject* confetti = BuildConfetti(root);
+
+    // NOTE: the controller comes last, so that it wakes, and resets the course to idle, after
+    // everything it owns has woken.
+    auto* controller = object->AddComponent<BalanceWalk_MiniGame>();
     controller->initPosition = &start->GetTransform();
     controller->winPos = &win->GetTransform();
-
-    controller->Players = {BuildWalkerModel("Walker", looks::kWalker, root),
-                           BuildWalkerModel("WalkerViolet", kWalkerViolet, root)};
+    controller->Players = {walker, violet};
     controller->allRopes = {rope};
-    controller->sittingBird = BuildVisitingBird(root);
-    controller->_Audiance = BuildCrowd(root);
-    BuildFlock(root);
-    controller->WindParticles = BuildWind(root);
-    controller->Confetti = BuildConfetti(root);
+    controller->sittingBird = bird;
+    controller->_Audiance = crowd;
+    controller->WindParticles = wind;
+    controller->Confetti = confetti;
+    WireSlacklineCourse(*controller);
 
     controller->GamePanel = ui.gamePanel;
     controller->LeftTutorial = ui.leftTutorial;

@@ -71,7 +71,11 @@ struct SlacklineUi {
 SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen);
 
 // The slackline mini-game's controller object ("SlacklineMiniGame") and everything it owns, on
-// the given rope. Hand the controller to the registry (MiniGames) and to the level's task.
+// the given rope, wired with WireSlacklineCourse. Hand the controller to the level's task.
 BalanceWalk_MiniGame* BuildSlacklineCourse(DynamicRope* rope, const SlacklineUi& ui);
+
+// Hands each walker of the controller's Players (with its animation handler) and the bird the
+// controller, and connects their reports to it: arrival, fall, on the rope, celebration over.
+void WireSlacklineCourse(BalanceWalk_MiniGame& controller);
 
 }  // namespace content

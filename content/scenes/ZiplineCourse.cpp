@@ -211,17 +211,18 @@ DynamicRope* BuildLine(const std::string& name, const Vec3& start, const Vec3& s
 }
 
 // A template copied onto a line by hand, at a fraction of it.
-HungHurdle* PlaceOn(DynamicRope& line, Kind kind, float at, bool canSwitch) {
+HungHurdle* PlaceOn(ZipLine_miniGame& zip, DynamicRope& line, Kind kind, float at, bool canSwitch) {
     hl::GameObject* hurdle = HurdleTemplate(kind).Instantiate(line.GetPositionAtCurve(false, at),
                                                               hl::Quaternion::Identity(), &line.GetTransform());
     auto* hung = hurdle->GetComponent<HungHurdle>();
     hung->LinkedRope = &line;
     hung->at = at;
     hung->canSwitch = canSwitch;
+    hung->HandRun(&zip);
     return hung;
 }
 
-void BuildTutorialZones(DynamicRope& line, hl::Transform* parent) {
+void BuildTutorialZones(ZipLine_miniGame& zip, DynamicRope& line, hl::Transform* parent) {
     int i = 0;
     for (const Zone& z : kZones) {
         hl::GameObject* zone = hl::GameObject::Create("TutorialZone" + std::to_string(i++), parent);
@@ -232,7 +233,7 @@ void BuildTutorialZones(DynamicRope& line, hl::Transform* parent) {
         zone->AddComponent<Tutorial_Adapter>()->indication = z.side;
     }
     // The hurdles that teach each side hang the way the lesson needs: never turned.
-    for (const Placed& p : kTutorialHurdles) PlaceOn(line, p.kind, p.at, false);
+    for (const Placed& p : kTutorialHurdles) PlaceOn(zip, line, p.kind, p.at, false);
 }
 
 // --- effects -----------------------------------------------------------------------------------------
@@ -464,6 +465,23 @@ void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* 
 
 }  // namespace
 
+void WireZiplineRider(ZipLine_miniGame& zip, ZiplinePlayer& rider) {
+    rider.controller = &zip;
+    rider.onArrived.Connect<&ZipLine_miniGame::PlayerReachedDest>(&zip);
+    rider.onCrashed.Connect<&ZipLine_miniGame::OnFail>(&zip);
+    rider.onScored.Connect<&ZipLine_miniGame::AddScore>(&zip);
+    if (ZipLineTrigger* trigger = rider.GetComponent<ZipLineTrigger>()) {
+        trigger->controller = &zip;
+        trigger->onBoost.Connect<&ZipLine_miniGame::ActiveBoost>(&zip);
+        trigger->onScored.Connect<&ZipLine_miniGame::AddScore>(&zip);
+    }
+    if (ZipLinePlayerAnimation* animation = rider.GetComponent<ZipLinePlayerAnimation>()) {
+        animation->controller = &zip;
+        animation->onReadyToRide.Connect<&ZipLine_miniGame::OnStartedMoving>(&zip);
+        animation->onCelebrated.Connect<&ZipLine_miniGame::OnComplete>(&zip);
+    }
+}
+
 ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runScreen, hl::Transform* menuScreen) {
     hl::Transform* levelRoot = &level.GetTransform();
     auto* task = hl::GameObject::Create("ZiplineTask", levelRoot)->AddComponent<ZipLine_Adapter>();
@@ -472,6 +490,7 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runSc
     hl::GameObject* course = hl::GameObject::Create("ZiplineCourse", levelRoot);
     hl::Transform* c = &course->GetTransform();
     auto* zip = course->AddComponent<ZipLine_miniGame>();
+    task->controller = zip;
     zip->RopesCount = kLineCount;
     zip->BoostTime = kBoostTime;
     zip->Fog = FogThings{true, kFogColor, 3, kFogDensity, 0.0f, 0.0f};
@@ -484,16 +503,17 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runSc
         zip->allRopes.emplace_back(line);
         auto* spawner = hl::GameObject::Create("Hurdles", &line->GetTransform())->AddComponent<SpawnHurrdles>();
         spawner->Position.assign(kHurdleAt.begin(), kHurdleAt.end());
+        spawner->controller = zip;
         // The masts stand on the left, away from the follow camera.
         BuildMast("Mast" + std::to_string(i), Junction(i), -1.0f, c);
     }
     BuildMast("Mast" + std::to_string(kLineCount), Junction(kLineCount), -1.0f, c);
     for (const Fixed& f : kCourseFixtures) {
-        PlaceOn(*zip->allRopes[static_cast<std::size_t>(f.line)], f.kind, f.at, true);
+        PlaceOn(*zip, *zip->allRopes[static_cast<std::size_t>(f.line)], f.kind, f.at, true);
     }
 
     DynamicRope* tutorial = BuildLine("TutorialLine", kStart, kSpans[0], c);
-    BuildTutorialZones(*tutorial, &tutorial->GetTransform());
+    BuildTutorialZones(*zip, *tutorial, &tutorial->GetTransform());
     zip->TutorialRope = tutorial;
 
     // Start and finish decks under the line, where the rider's feet hang.
@@ -509,7 +529,10 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runSc
 
     ZiplinePlayer* rider = BuildRider(*zip, c);
     zip->currentPlayer = rider;
+    WireZiplineRider(*zip, *rider);
     FollowPlayer* rig = BuildCameraRig(c);
+    rig->controller = zip;
+    if (CameraMove* move = rig->GetComponent<CameraMove>()) move->controler = zip;
     hl::GameObject* finishCam = hl::GameObject::Create("FinishCam", &rider->GetTransform());
     finishCam->AddComponent<FinishView>()->rig = rig;
     rider->FinishCamAdapter = finishCam;

@@ -10,6 +10,7 @@ class Transform;
 }
 class LevelProperties;
 class ZipLine_miniGame;
+class ZiplinePlayer;
 
 namespace content {
 
@@ -68,8 +69,13 @@ inline constexpr float kCameraFieldOfView = 62.0f;
 
 }  // namespace zipline_course
 
-// Builds the zipline level's task and course under `level` and returns its controller, for the
-// registry. Its in-run panel goes into the run's screen, its endless label onto the main menu.
+// Builds the zipline level's task and course under `level`, every part handed the controller,
+// and returns the controller. Its in-run panel goes into the run's screen, its endless label onto the main menu.
 ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runScreen, hl::Transform* menuScreen);
+
+// Hands the rider, its trigger handler and its animation (on the rider's object) the controller
+// and connects their reports to it: arrival at a line's end, crash, score, boost, the walk to the
+// line over, the celebration over.
+void WireZiplineRider(ZipLine_miniGame& zip, ZiplinePlayer& rider);
 
 }  // namespace content

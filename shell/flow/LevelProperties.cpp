@@ -8,7 +8,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/ScreenFader.h"
-#include "shell/flow/GameController.h"
 
 void LevelProperties::Awake() {
     for (const hl::Ref<Adapter>& task : Tasks) {
@@ -50,7 +49,7 @@ bool LevelProperties::IsLastTask() const noexcept {
 
 void LevelProperties::OnCompleteTask() {
     if (IsLastTask()) {
-        if (GameController* controller = GameController::instance) controller->OnComplete();
+        onCompleted.Emit();
         return;
     }
     ++CurrentTask;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Signal.h"
 #include "shell/flow/Adapter.h"
 
 // A level: its tasks in playing order and the cursor of the task in play. Between two tasks the
@@ -16,6 +17,7 @@ public:
     static constexpr float kFaderGrace = 0.25f;
 
     std::vector<hl::Ref<Adapter>> Tasks;
+    hl::Signal<> onCompleted;  // the last task is done: the level is complete (the builder connects the game's controller)
 
     // --- lifecycle ---
     void Awake() override;
@@ -29,7 +31,8 @@ public:
     // Starts the current task now, whatever its Auto.
     void StartTask();
     [[nodiscard]] bool IsLastTask() const noexcept;
-    // The current task is done: on to the next one behind a fade, or the level is complete.
+    // The current task is done: on to the next one behind a fade, or the level is complete
+    // (onCompleted).
     void OnCompleteTask();
     // Plays the current task again behind a fade.
     void Restarttask();

@@ -14,7 +14,6 @@
 #include "platform/ui/Image.h"
 #include "shell/ui/AnimationControll.h"
 #include "shell/flow/GameData.h"
-#include "shell/flow/MiniGames.h"
 #include "rope/DynamicRope.h"
 #include "tests/support/GameScenes.h"
 #include "zipline/HungHurdle.h"
@@ -34,7 +33,7 @@ protected:
         GameData::LevelId(1);
         engine.LoadSceneNow(2);
         engine.Tick(1.0f / 60.0f);
-        zip = MiniGames::instance->ZipLine_MiniGame;
+        zip = ZipLine_miniGame::Instance;
         ASSERT_NE(zip, nullptr);
     }
     void TearDown() override {

@@ -9,7 +9,6 @@
 #include "app/run/Autoplay.h"
 #include "platform/physics/Physics.h"
 #include "shell/flow/GameData.h"
-#include "shell/flow/MiniGames.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AutoplayRun.h"
 #include "zipline/ZipLine_miniGame.h"
@@ -27,8 +26,7 @@ protected:
         engine.LoadSceneNow(0);
     }
     static const ZipLine_miniGame* Game() {
-        const MiniGames* registry = MiniGames::instance;
-        return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
+        return ZipLine_miniGame::Instance.Get();
     }
     static bool Running() {
         const ZipLine_miniGame* game = Game();

@@ -118,6 +118,7 @@ private:
             miniGames.push_back(miniGame);
             auto* level =
                 hl::GameObject::Create("Level" + std::to_string(l))->AddComponent<LevelProperties>();
+            level->onCompleted.Connect<&GameController::OnComplete>(controller);
             tasks.emplace_back();
             for (int t = 0; t < tasksPerLevel[l]; ++t) {
                 auto* task = hl::GameObject::Create("Task" + std::to_string(l) + std::to_string(t),

@@ -1,4 +1,4 @@
-// The slackline's registry entry and its task.
+// The slackline's task and the controller it is handed.
 #include <gtest/gtest.h>
 
 #include "platform/render/RenderSettings.h"
@@ -12,8 +12,8 @@ using slacklinetest::WalkerScene;
 TEST(SlackLineAdapterTest, EnabledWithoutAutoItShowsTheMiniGameWithItsFogAndItsSetupStartsAnAttempt) {
     WalkerScene scene;
     scene.Tick();
-    EXPECT_EQ(MiniGames::instance->Slackline_MiniGame.Get(), scene.controller);
-    EXPECT_FALSE(scene.controller->GetGameObject().ActiveSelf()) << "the registry's reset hid the mini-game";
+    EXPECT_EQ(BalanceWalk_MiniGame::Instance.Get(), scene.controller);
+    EXPECT_FALSE(scene.controller->GetGameObject().ActiveSelf()) << "the controller's reset on waking hid the mini-game";
 
     scene.controller->fog.Enable = true;
     scene.controller->fog.distance = 0.02f;
@@ -21,6 +21,7 @@ TEST(SlackLineAdapterTest, EnabledWithoutAutoItShowsTheMiniGameWithItsFogAndItsS
     task->SetActive(false);
     auto* adapter = task->AddComponent<SlackLine_Adapter>();
     adapter->Auto = false;
+    adapter->controller = scene.controller;
     task->SetActive(true);
     EXPECT_TRUE(scene.controller->GetGameObject().ActiveSelf());
     EXPECT_TRUE(hl::RenderSettings::Fog());

@@ -9,8 +9,8 @@
 #include "platform/services/Vibration.h"
 #include "content/assets/CharacterAnimation.h"
 #include "content/assets/Characters.h"
+#include "content/scenes/SlacklineCourse.h"
 #include "shell/input/FixedTouchField.h"
-#include "shell/flow/MiniGames.h"
 #include "slackline/SittingBird.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "rope/DynamicRope.h"
@@ -20,7 +20,7 @@
 
 namespace slacklinetest {
 
-// A walker standing on the scene's slackline rope with its controller in the registry, as a test
+// A walker standing on the scene's slackline rope, wired to its controller, as a test
 // scene: no camera, no crowd, and the bird waits hidden. The walker's roll is its object's own roll
 // (the body record rolls the walker's object), limited to 45 degrees; it stops at 20 and falls past
 // 35 degrees. Its rod has the bird's two landing spots and a loose rod waits hidden. Drags are set
@@ -116,7 +116,7 @@ public:
         winPos->SetPosition(hl::Vec3(0.0f, 20.0f, 33.0f));
         controller->winPos = winPos;
 
-        hl::GameObject::Create("MiniGames")->AddComponent<MiniGames>()->Slackline_MiniGame = controller;
+        content::WireSlacklineCourse(*controller);
     }
     ~WalkerScene() {
         FixedTouchField::TouchDist = hl::Vec2(0.0f);
@@ -127,7 +127,7 @@ public:
     // leaves it (without the walk).
     void OnRope(float progress = 0.3f, bool tutorial = false) {
         Tick();  // wakes everything and gives the frame time
-        controller->GetGameObject().SetActive(true);  // the registry's reset hid it
+        controller->GetGameObject().SetActive(true);  // its reset on waking hid it
         walker->SetRope(rope);
         walker->playerObj = &walker->GetTransform();
         rope->SetupRope(&walker->GetTransform(), midPoint);

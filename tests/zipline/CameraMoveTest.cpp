@@ -23,6 +23,7 @@ TEST(CameraMoveTest, ABoostPullsTheCameraOutAndItComesHomeTwiceAsFast) {
     auto* move = rig->AddComponent<CameraMove>();
     move->CamAdapter = holder;
     move->farPos = far;
+    move->controler = s.zip;
     s.Frames(1);
     EXPECT_EQ(move->InitPos, Vec3(0.0f, 1.0f, 0.0f));
     const float gap = glm::length(far->GetTransform().LocalPosition() - move->InitPos);

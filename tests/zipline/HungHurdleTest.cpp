@@ -20,6 +20,7 @@ protected:
         s.rider->canMove = false;
         hl::GameObject* object = hl::GameObject::Create("Hurdle");
         hurdle = object->AddComponent<HungHurdle>();
+        hurdle->controller = s.zip;
         hurdle->LinkedRope = s.ropes[0];
         hurdle->at = 0.6f;
         hurdle->canSwitch = false;

@@ -24,6 +24,9 @@ protected:
         hl::GameObject& rider = s.rider->GetGameObject();
         animator = content::AddRiderAnimator(rider);
         driver = rider.AddComponent<ZipLinePlayerAnimation>();
+        driver->controller = s.zip;
+        driver->onReadyToRide.Connect<&ZipLine_miniGame::OnStartedMoving>(s.zip);
+        driver->onCelebrated.Connect<&ZipLine_miniGame::OnComplete>(s.zip);
         s.rider->canMove = false;
         s.zip->GameCanWork = false;
     }

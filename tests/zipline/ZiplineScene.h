@@ -15,10 +15,10 @@
 #include "platform/services/Vibration.h"
 #include "platform/spline/Spline.h"
 #include "platform/ui/Image.h"
+#include "content/scenes/ZiplineCourse.h"
 #include "shell/input/FixedTouchField.h"
 #include "shell/flow/GameController.h"
 #include "shell/flow/LevelProperties.h"
-#include "shell/flow/MiniGames.h"
 #include "shell/audio/SoundManager.h"
 #include "zipline/ZipLine_Adapter.h"
 #include "rope/DynamicRope.h"
@@ -50,7 +50,7 @@ inline DynamicRope* MakeLine(const std::string& name, hl::Transform* parent = nu
 }
 
 // The gameplay scene in small, as build index 2: the game controller with its screens and two
-// levels (the zipline level's one task is a ZipLine_Adapter), the registry, the zipline controller
+// levels (the zipline level's one task is a ZipLine_Adapter), the zipline controller
 // with its lines, a tutorial line, hints, boost bar and trail, a finish point, and the rider. The
 // rider's body is its own object: it slides along the line and tilts. Services are installed as the
 // session does; analytics writes no file.
@@ -159,9 +159,11 @@ private:
         auto* ziplineLevel = hl::GameObject::Create("ZiplineLevel")->AddComponent<LevelProperties>();
         auto* task = hl::GameObject::Create("ZiplineTask", &ziplineLevel->GetTransform())->AddComponent<ZipLine_Adapter>();
         ziplineLevel->Tasks = {task};
+        for (LevelProperties* level : {slacklineLevel, ziplineLevel}) level->onCompleted.Connect<&GameController::OnComplete>(game);
         game->levels = {slacklineLevel, ziplineLevel};
 
         zip = hl::GameObject::Create("Zipline")->AddComponent<ZipLine_miniGame>();
+        task->controller = zip;
         zip->IsEndLess = endless;
         zip->RopesCount = ropesCount;
         zip->BoostTime = 3.0f;
@@ -190,6 +192,7 @@ private:
             if (!spawnAt.empty()) {
                 auto* spawner = hl::GameObject::Create("Hurdles", &rope->GetTransform())->AddComponent<SpawnHurrdles>();
                 spawner->Position = spawnAt;
+                spawner->controller = zip;
                 spawners.push_back(spawner);
             }
         }
@@ -231,6 +234,7 @@ private:
         rider->dynamicRod.Behaviour = hl::Curve::Linear(-1.0f, -1.0f, 1.0f, 1.0f);
         rider->dynamicRod.LimitAngle = 1;
         zip->currentPlayer = rider;
+        content::WireZiplineRider(*zip, *rider);
 
         trail = hl::GameObject::Create("BoostTrail", &riderObject->GetTransform());
         for (const char* name : {"Sparks", "Streaks"}) {
@@ -238,9 +242,6 @@ private:
             system->maxParticles = 16;
         }
         zip->BoostParticles = trail;
-
-        auto* registry = hl::GameObject::Create("MiniGames")->AddComponent<MiniGames>();
-        registry->ZipLine_MiniGame = zip;
     }
 };
 
