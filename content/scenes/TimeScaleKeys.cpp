@@ -7,7 +7,6 @@
 #include "shell/flow/Adapter.h"
 #include "shell/flow/GameController.h"
 #include "shell/flow/LevelProperties.h"
-#include "shell/flow/MiniGames.h"
 #include "shell/flow/SlowMoController.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
@@ -49,9 +48,7 @@ void HaltRun(GameController& controller) {
             if (Adapter* adapter = task) adapter->CancelInvoke();
         }
     }
-    const MiniGames* games = MiniGames::instance;
-    if (games == nullptr) return;
-    if (ZipLine_miniGame* zipline = games->ZipLine_MiniGame) {
+    if (ZipLine_miniGame* zipline = ZipLine_miniGame::Instance) {
         zipline->GameCanWork = false;
         zipline->StopAllCoroutines();
         zipline->CancelInvoke();
@@ -60,7 +57,7 @@ void HaltRun(GameController& controller) {
             StopTimedWork(rider->GetGameObject());
         }
     }
-    if (BalanceWalk_MiniGame* slackline = games->Slackline_MiniGame) {
+    if (BalanceWalk_MiniGame* slackline = BalanceWalk_MiniGame::Instance) {
         slackline->GameCanWork = false;
         slackline->StopAllCoroutines();
         slackline->CancelInvoke();

@@ -13,7 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "shell/flow/GameData.h"
-#include "shell/flow/MiniGames.h"
 #include "slackline/AnimationHandler.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
@@ -31,8 +30,7 @@ const RagdollSetup* WalkerRagdoll() {
 }
 
 const RagdollSetup* RiderRagdoll() {
-    const MiniGames* games = MiniGames::instance;
-    const ZipLine_miniGame* game = games != nullptr ? games->ZipLine_MiniGame.Get() : nullptr;
+    const ZipLine_miniGame* game = ZipLine_miniGame::Instance;
     const ZiplinePlayer* rider = game != nullptr ? game->currentPlayer.Get() : nullptr;
     return rider != nullptr ? rider->regdoll.Get() : nullptr;
 }
