@@ -108,24 +108,30 @@ void BalanceWalk_MiniGame::OnStartedMoving() {
     StartCoroutine(AutoWind());
 }
 
-hl::Routine BalanceWalk_MiniGame::WaitFrames(float seconds) {
+void BalanceWalk_MiniGame::StopWind() {
+    CalmWind();
+    VibrationOld::Cancel();
+}
+
+void BalanceWalk_MiniGame::CalmWind() {
+    isWind = true;
+    TogleWind();
+}
+
+hl::Routine BalanceWalk_MiniGame::WaitWhileRunning(float seconds) {
     float timer = 0.0f;
-    while (timer < seconds) {
+    while (timer < seconds && GameCanWork) {
         co_await hl::NextFrame{};
         timer += hl::Time::DeltaTime();
     }
 }
 
-void BalanceWalk_MiniGame::StopWind() {
-    isWind = true;
-    TogleWind();
-    VibrationOld::Cancel();
-}
-
 hl::Routine BalanceWalk_MiniGame::AutoWind() {
+    // NOTE: a run's end (the fall or the far end) ends the schedule at once: nothing due starts
+    // after it, a gust blowing stops, and the buzz is left alone, so the fall's buzz plays out.
     for (;;) {
         if (!GameCanWork) {
-            StopWind();
+            CalmWind();
             co_return;
         }
         const DynamicRope* rope = CurrentRope();
@@ -135,8 +141,8 @@ hl::Routine BalanceWalk_MiniGame::AutoWind() {
             continue;
         }
         const int level = ScheduleLevel();
-        // NOTE: the fall may come during the quiet time; what was due is still carried out after it.
-        co_await WaitFrames(static_cast<float>(hl::Mathf::Clamp(kLongestQuiet - level, kShortestQuiet, kLongestQuiet)));
+        co_await WaitWhileRunning(static_cast<float>(hl::Mathf::Clamp(kLongestQuiet - level, kShortestQuiet, kLongestQuiet)));
+        if (!GameCanWork) continue;
 
         bool gust = false;
         if (level == 0) {
@@ -155,8 +161,9 @@ hl::Routine BalanceWalk_MiniGame::AutoWind() {
             TogleWind();
             const int seconds = ScheduleRange(kGustMin, kGustMaxExcluded);
             VibrationOld::Vibrate(static_cast<long long>(seconds) * 1000);
-            co_await WaitFrames(static_cast<float>(seconds));
+            co_await WaitWhileRunning(static_cast<float>(seconds));
             TogleWind();
+            if (!GameCanWork) co_return;
         }
         if (level == 0) {
             StopWind();

@@ -113,10 +113,13 @@ public:
 private:
     // The disturbance schedule: a quiet time, then by level a gust, the bird or a coin toss.
     hl::Routine AutoWind();
-    // Waits whole frames, adding each frame's time, until `seconds` have gone by.
-    static hl::Routine WaitFrames(float seconds);
+    // Waits whole frames, adding each frame's time, until `seconds` have gone by or the run is
+    // over (GameCanWork false).
+    hl::Routine WaitWhileRunning(float seconds);
     // isWind := true, TogleWind (so the wind ends and the rod is released), cancel the vibration.
     void StopWind();
+    // The wind off and its push gone, the buzz left as it is.
+    void CalmWind();
     void WriteProbe() const noexcept;
     // The schedule's level: the stored one, or the day's in a daily run.
     [[nodiscard]] static int ScheduleLevel();

@@ -90,7 +90,7 @@ hl::Routine SittingBird::SittingRoutine() {
     StartCoroutine(FlyOffRoutine(hl::Random::Range(kMinSit, kMaxSit)));
 }
 
-hl::Routine SittingBird::FlyOffRoutine(float waitDuration) {
+hl::Routine SittingBird::FlyOffRoutine(float waitDuration, bool buzz) {
     co_await hl::WaitForSeconds{waitDuration};
     if (!bird) co_return;
     hl::Transform& body = bird->GetTransform();
@@ -103,7 +103,7 @@ hl::Routine SittingBird::FlyOffRoutine(float waitDuration) {
     const hl::Quat intitialRot = body.Rotation();
     float timeLeft = flyDuration / kFlightTimeScale;
     const float rotLerp = timeLeft;
-    VibrationOld::Vibrate(kBuzzMs);
+    if (buzz) VibrationOld::Vibrate(kBuzzMs);
     while (timeLeft > 0.0f) {
         timeLeft -= hl::Time::DeltaTime() / kFlightTimeScale;
         body.SetPosition(hl::Mathf::SmoothDamp(body.Position(), targetPos, birdVel, timeLeft, 1.0f / timeLeft,
@@ -119,7 +119,9 @@ void SittingBird::ResetBirdState(bool forceReset) {
     FindPlayer();  // at set-up: the attempt's walker is chosen by now
     StopAllCoroutines();
     if (isSitting && !forceReset) {
-        StartCoroutine(FlyOffRoutine(0.0f));
+        // NOTE: sent off by the run's end (the fall or the far end): it leaves without its take-off
+        // buzz, which would cut the fall's longer one short.
+        StartCoroutine(FlyOffRoutine(0.0f, false));
         return;
     }
     isSitting = false;

@@ -60,7 +60,7 @@ public:
 
 private:
     hl::Routine SittingRoutine();
-    hl::Routine FlyOffRoutine(float waitDuration);
+    hl::Routine FlyOffRoutine(float waitDuration, bool buzz = true);
     // Takes the walker of the attempt and its rod's landing spots. NOTE: also when a visit starts,
     // since the bird's first frame may come before the attempt has chosen its walker.
     void FindPlayer();

@@ -89,6 +89,8 @@ void ZipLine_miniGame::Reset() {
     ShowUi(RightTutorial, false);
     ActiveBoostParticles(false);
     probing_ = false;
+    ended_ = false;
+    boost_ = {};
 }
 
 void ZipLine_miniGame::OnSetup() {
@@ -126,6 +128,7 @@ void ZipLine_miniGame::OnSetup() {
     // Made here, before the ride, so that a pick-up in the run builds nothing.
     pickEffects_.Fill(BoostPickParticle, kPickEffectCopies);
     probing_ = true;
+    ended_ = false;
 }
 
 void ZipLine_miniGame::LayDailyCourse() {
@@ -241,6 +244,7 @@ void ZipLine_miniGame::OnComplete() {
     PlaySound(SoundType::Finish, 1.0f);
     GameCanWork = false;
     probing_ = false;
+    EndRun();
     if (LevelProperties* level = LevelControl) level->OnCompleteTask();
     CancelInvoke();
 }
@@ -248,6 +252,7 @@ void ZipLine_miniGame::OnComplete() {
 void ZipLine_miniGame::OnFail() {
     GameCanWork = false;
     probing_ = false;
+    EndRun();
     if (DynamicRope* rope = CurrentRope) rope->ShakeAfterFell(1.0f, false);
     if (ZiplinePlayer* rider = currentPlayer) {
         if (RagdollSetup* ragdoll = rider->regdoll) ragdoll->ActivateRagdoll();
@@ -271,7 +276,7 @@ void ZipLine_miniGame::ActiveBoost(Vec3 pos) {
     // A boost still running is cut off without its end; the new one runs its whole time again.
     StopAllCoroutines();
     pickEffects_.Spawn(pos, hl::Quaternion::Identity(), hl::Time::TimeAsDouble() + kPickEffectSeconds);
-    StartCoroutine(Boostbar());
+    boost_ = StartCoroutine(Boostbar());
     PlaySound(SoundType::BoostPick, 1.0f);
     VibrationOld::Vibrate(kBoostPickBuzz);
     Invoke("BVibdelay", kBoostBuzzDelay);
@@ -302,7 +307,21 @@ hl::Routine ZipLine_miniGame::Boostbar() {
         co_await hl::NextFrame{};
     }
     ActiveBoostParticles(false);
-    Invoke("Vibdelay", 0.0f);
+    boost_ = {};
+    if (!ended_) Invoke("Vibdelay", 0.0f);
+}
+
+// NOTE: a run's end ends what it started: a boost still running stops with its trail and bar (the
+// routine would otherwise bring the ride's buzz back after the end screen's cancel), and the buzzes
+// still due from a smash or a pick-up are dropped.
+void ZipLine_miniGame::EndRun() {
+    ended_ = true;
+    if (boost_) {
+        StopCoroutine(boost_);
+        boost_ = {};
+        ActiveBoostParticles(false);
+        ShowUi(BoostBar, false);
+    }
 }
 
 void ZipLine_miniGame::ActiveBoostParticles(bool Action) {
@@ -327,6 +346,7 @@ void ZipLine_miniGame::ActiveBoostParticles(bool Action) {
 // NOTE: a smash's buzz plays once and ends; this brings back the pattern of the ride as it is now,
 // the boost's while a boost runs, so a smash never leaves the wrong pattern (or none) behind.
 void ZipLine_miniGame::Vibdelay() {
+    if (ended_) return;
     if (Isboost) {
         VibrationOld::BoostVibratePattern(1);
     } else {
@@ -335,6 +355,7 @@ void ZipLine_miniGame::Vibdelay() {
 }
 
 void ZipLine_miniGame::BVibdelay() {
+    if (ended_) return;
     VibrationOld::Cancel();
     VibrationOld::BoostVibratePattern(1);
 }

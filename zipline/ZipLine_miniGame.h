@@ -137,6 +137,8 @@ private:
     // Delayed calls by name: the ride's buzz again after a smash; the boost's buzz after a pick-up.
     void Vibdelay();
     void BVibdelay();
+    // The run completed or failed: a running boost ends, and no buzz of the run comes after.
+    void EndRun();
     hl::Routine DragPlayerToFinish();
     hl::Routine Boostbar();
 
@@ -144,5 +146,7 @@ private:
     [[nodiscard]] DynamicRope* RopeAt(int index) const noexcept;
 
     bool probing_ = false;  // a run is set up and has neither completed nor failed
+    bool ended_ = false;    // the run completed or failed
+    hl::RoutineId boost_;    // the running boost's bar routine, none when no boost runs
     EffectPool pickEffects_;  // copies of BoostPickParticle, made at reset and reused
 };

@@ -317,10 +317,14 @@ hl::GameObject* BuildHint(const std::string& name, hl::Transform* screen, float 
 SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen) {
     SlacklineUi result;
 
-    // The touch area covers the play field under everything else of the run's screen.
-    hl::GameObject* field = ui::MakeScreen("TouchField", gamePlayScreen);
+    // The run's own panel holds the touch area (under everything else of it) and the drag hint, so
+    // that both leave with the slackline: the zipline's run has its own field and hint.
+    hl::GameObject* panel = ui::MakeScreen("GamePanel", gamePlayScreen);
+    panel->GetComponent<hl::Image>()->raycastTarget = false;
+    hl::Transform* p = &panel->GetTransform();
+    hl::GameObject* field = ui::MakeScreen("TouchField", p);
     auto* touch = field->AddComponent<FixedTouchField>();
-    hl::GameObject* help = ui::MakeIcon("DragHint", gamePlayScreen, {0.5f, 0.0f}, {0.0f, 130.0f}, {780.0f, 130.0f}, "Pill",
+    hl::GameObject* help = ui::MakeIcon("DragHint", p, {0.5f, 0.0f}, {0.0f, 130.0f}, {780.0f, 130.0f}, "Pill",
                                         Color{0.04f, 0.07f, 0.14f, 0.55f});
     ui::MakeIcon("DragHintHand", &help->GetTransform(), {0.0f, 0.5f}, {80.0f, 0.0f}, {96.0f, 96.0f}, "Hand");
     ui::MakeLabel("DragHintText", &help->GetTransform(), {0.5f, 0.5f}, {50.0f, 0.0f}, {640.0f, 90.0f},
@@ -328,8 +332,6 @@ SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen) {
     help->AddComponent<HintStyle>();
     touch->helpObj = help;
 
-    hl::GameObject* panel = ui::MakeScreen("GamePanel", gamePlayScreen);
-    panel->GetComponent<hl::Image>()->raycastTarget = false;
     hl::Button* jump = ui::MakeIconButton("JumpButton", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 440.0f}, "ArrowUp",
                                           ui::kQuietButton);
     ui::MakeLabel("JumpLabel", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 320.0f}, {260.0f, 70.0f}, "Jump", 46, true,

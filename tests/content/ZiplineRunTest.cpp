@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/run/Autoplay.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
 #include "shell/flow/GameData.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AutoplayRun.h"
@@ -67,6 +71,18 @@ TEST_F(ZiplineRunTest, AWholeRunWithABoostAllocatesNothingFromTheFirstLineToTheF
     EXPECT_EQ(total, 0u) << "worst frame: " << worst << " allocations";
     EXPECT_EQ(hl::detail::PhysicsLibraryAllocations(), physicsBefore) << "nor in the physics library";
     EXPECT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 5.0)) << "and the finish follows";
+}
+
+TEST_F(ZiplineRunTest, WithNoFingerDownOnlyTheZiplinesDragHintShows) {
+    ASSERT_TRUE(Until(Running, 20.0)) << "the run starts";
+    hand.reset();
+    for (int i = 0; i < 5; ++i) Frame();
+    std::vector<std::string> shown;
+    for (const auto& object : hl::Engine::Current().Objects()) {
+        if (object->name != "DragHintText" || !object->ActiveInHierarchy()) continue;
+        if (const hl::Text* text = object->GetComponent<hl::Text>()) shown.push_back(text->text);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Drag left and right to lean"}) << "one hint, the zipline's own";
 }
 
 }  // namespace
