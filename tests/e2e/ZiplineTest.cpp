@@ -243,8 +243,10 @@ TEST_F(ZiplineTest, HurdleTemplatesComeWithoutRepetitionUntilTheBagIsEmptyAndThe
 
 TEST_F(ZiplineTest, EndlessLinesAreRecycledAndTheRunGoesOnPastTheLastLine) {
     Veteran();
-    // In a development build the E key on the menu picks the endless lines before the hand plays.
-    const Trace trace = Run({"--development", "--autoplay", "--seconds", "90"}, "5.55 key e\n5.6 keyup e\n");
+    // In a development build the E key on the menu picks the endless lines before the hand plays:
+    // the gameplay scene opens at 5.02 s, its menu shows in the next frame, the hand presses Play in
+    // the one after.
+    const Trace trace = Run({"--development", "--autoplay", "--seconds", "90"}, "5.02 key e\n5.1 keyup e\n");
     ASSERT_FALSE(First(trace, "show", "obj", "EndlessLabel").is_null());
     std::vector<int> lines;
     for (const json& p : Probes(trace)) {
