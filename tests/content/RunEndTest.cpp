@@ -18,7 +18,6 @@
 #include "platform/math/Random.h"
 #include "rope/DynamicRope.h"
 #include "shell/flow/GameData.h"
-#include "shell/flow/MiniGames.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/SittingBird.h"
 #include "slackline/WalkingPlayer.h"
@@ -70,11 +69,8 @@ struct Case {
 
 class RunEndTest : public hl::test::AutoplayRun, public ::testing::WithParamInterface<std::tuple<Case, int>> {
 protected:
-    static BalanceWalk_MiniGame* Slackline() { return BalanceWalk_MiniGame::Instance; }
-    static ZipLine_miniGame* Zipline() {
-        const MiniGames* registry = MiniGames::instance;
-        return registry != nullptr ? registry->ZipLine_MiniGame.Get() : nullptr;
-    }
+    static BalanceWalk_MiniGame* Slackline() { return BalanceWalk_MiniGame::Instance.Get(); }
+    static ZipLine_miniGame* Zipline() { return ZipLine_miniGame::Instance.Get(); }
     static bool Ended() { return Showing("LevelCompleteScreen") || Showing("LevelFailScreen"); }
 
     // Whether the moment to turn the hand has come.
