@@ -268,6 +268,9 @@ struct DesktopRunner::Devices {
 // One window run's loop: the frame pacing, the events, the game's step and the drawing, with
 // what the events change between frames.
 struct DesktopRunner::WindowLoop {
+    WindowLoop(const RunOptions& runOptions, Stage& runStage, Devices& runDevices)
+        : options(runOptions), stage(runStage), devices(runDevices) {}
+
     const RunOptions& options;
     Stage& stage;
     Devices& devices;

@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ViewList.h"
 #include "platform/core/Transform.h"
 
 namespace app {
@@ -22,57 +23,12 @@ namespace {
 
 constexpr std::uint64_t kSweepEveryFrames = 120;  // how often copies of freed meshes are let go
 
-int FogModeNumber(hl::FogMode mode) noexcept {
-    switch (mode) {
-        case hl::FogMode::Linear: return 1;
-        case hl::FogMode::Exponential: return 2;
-        case hl::FogMode::ExponentialSquared: return 3;
-    }
-    return 0;  // a mode outside the three draws no fog
-}
-
-constexpr float kLog2E = 1.44269504f;
-constexpr float kFogWallSlope = 1e6f;    // a linear fog that ends before it starts is a wall at its end
-constexpr float kFogSlopeLimit = 1e18f;  // keeps an infinite density finite through interpolation
-
 void Uniform(int location, const hl::Color& c) noexcept {
     const float rgb[3] = {c.r, c.g, c.b};
     gl::Uniform3fv(location, 1, rgb);
 }
 
 void Uniform(int location, const hl::Mat4& m) noexcept { gl::UniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
-
-// The six planes of a view-projection matrix's clip volume (-w <= x, y, z <= w), inward, each
-// scaled so that its normal has unit length.
-struct ViewVolume {
-    hl::Vec4 planes[6];
-
-    explicit ViewVolume(const hl::Mat4& viewProjection) noexcept {
-        const hl::Mat4 t = glm::transpose(viewProjection);  // rows of the matrix as columns
-        for (int axis = 0; axis < 3; ++axis) {
-            planes[axis * 2] = t[3] + t[axis];
-            planes[axis * 2 + 1] = t[3] - t[axis];
-        }
-        for (hl::Vec4& p : planes) {
-            const float length = glm::length(hl::Vec3(p));
-            if (length > 0.0f) p /= length;
-        }
-    }
-    // False only when the sphere lies wholly outside one of the planes.
-    [[nodiscard]] bool MayHold(const hl::Vec3& centre, float radius) const noexcept {
-        for (const hl::Vec4& p : planes) {
-            if (glm::dot(hl::Vec3(p), centre) + p.w < -radius) return false;
-        }
-        return true;
-    }
-};
-
-// The largest stretch a transform gives any direction: enough to grow a bounding sphere by.
-float LargestScale(const hl::Mat4& m) noexcept {
-    return std::sqrt(std::max({glm::dot(hl::Vec3(m[0]), hl::Vec3(m[0])), glm::dot(hl::Vec3(m[1]), hl::Vec3(m[1])),
-                               glm::dot(hl::Vec3(m[2]), hl::Vec3(m[2]))}));
-}
-
 }  // namespace
 
 GlSceneRenderer::~GlSceneRenderer() {
@@ -133,48 +89,22 @@ std::string GlSceneRenderer::Init() {
                             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
     gl::BindVertexArray(0);
 
-    opaque_.reserve(256);
     opaqueDraws_.reserve(256);
     motion_.reserve(512);
-    transparent_.reserve(64);
     cameras_.reserve(8);
     if (std::string error = depthOfField_.Init(); !error.empty()) return error;
     return {};
 }
 
-GlSceneRenderer::FogSetup GlSceneRenderer::CurrentFog() noexcept {
-    using hl::RenderSettings;
-    if (!RenderSettings::Fog()) return {};
-    FogSetup fog;
-    fog.mode = FogModeNumber(RenderSettings::GetFogMode());
-    const float density = RenderSettings::FogDensity();
-    switch (fog.mode) {
-        case 1: {
-            const float start = RenderSettings::FogStartDistance(), end = RenderSettings::FogEndDistance();
-            const float scale = end > start ? 1.0f / (end - start) : kFogWallSlope;
-            fog.offset = end * scale;
-            fog.slope = -scale;
-            break;
-        }
-        case 2: fog.slope = density * kLog2E; break;                 // exp(-density d) = exp2(-slope d)
-        case 3: fog.slope = density * std::sqrt(kLog2E); break;      // exp(-(density d)^2) = exp2(-(slope d)^2)
-        default: return {};
-    }
-    // NOTE: a NaN setting would blacken the scene; like RenderSettings::FogFactor, it means no fog.
-    if (std::isnan(fog.offset) || std::isnan(fog.slope)) return {};
-    fog.offset = std::clamp(fog.offset, -kFogSlopeLimit, kFogSlopeLimit);
-    fog.slope = std::clamp(fog.slope, -kFogSlopeLimit, kFogSlopeLimit);
-    return fog;
-}
-
 void GlSceneRenderer::SetFogUniforms(int colorLocation, int lineLocation) const {
-    if (colorLocation >= 0) Uniform(colorLocation, hl::RenderSettings::FogColor());
-    if (lineLocation >= 0) gl::Uniform2f(lineLocation, fog_.offset, fog_.slope);
+    const hl::ViewList::FogLine& fog = view_.Fog();
+    if (colorLocation >= 0) Uniform(colorLocation, fog.color);
+    if (lineLocation >= 0) gl::Uniform2f(lineLocation, fog.offset, fog.slope);
 }
 
 void GlSceneRenderer::Render(int width, int height, std::uint64_t frame, float pixelScale) {
     drawCalls_ = 0;
-    fog_ = CurrentFog();
+    frame_ = frame;
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -183,10 +113,7 @@ void GlSceneRenderer::Render(int width, int height, std::uint64_t frame, float p
     gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    cameras_.assign(hl::Camera::AllCameras().begin(), hl::Camera::AllCameras().end());
-    // Stable: cameras of equal depth draw in the order they were enabled.
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const hl::Camera* a, const hl::Camera* b) { return a->depth < b->depth; });
+    hl::ViewList::CamerasInDrawOrder(cameras_);
     for (const hl::Camera* camera : cameras_) {
         const auto* effect = camera->GetComponent<hl::DepthOfField>();
         if (effect != nullptr && effect->IsActiveAndEnabled() && depthOfField_.Begin(width, height)) {
@@ -234,26 +161,8 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
         case hl::Camera::ClearMode::Nothing: break;
     }
 
-    // Gather what this camera sees, split by opacity.
-    opaque_.clear();
-    transparent_.clear();
-    const hl::Mat4 view = camera.ViewMatrix();
-    const ViewVolume volume(camera.ProjectionMatrix() * view);
-    for (const hl::MeshRenderer* renderer : hl::MeshRenderer::All()) {
-        const hl::MeshFilter* filter = renderer->Filter();
-        if (filter == nullptr || !filter->mesh) continue;
-        const GlMeshCache::GpuMesh* gpu = meshes_.Get(filter->mesh, frame);
-        if (gpu == nullptr) continue;
-        const hl::Mat4& model = renderer->GetTransform().LocalToWorldMatrix();
-        const hl::Vec3 centre(model * hl::Vec4(gpu->localCenter, 1.0f));
-        if (!volume.MayHold(centre, gpu->localRadius * LargestScale(model))) continue;
-        const float depth = (view * hl::Vec4(centre, 1.0f)).z;
-        (renderer->material.transparent ? transparent_ : opaque_).push_back({renderer, gpu, model, depth});
-    }
-    // Opaque near to far, so hidden fragments fail the depth test before shading; transparent far
-    // to near, so each blends over what lies behind it.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // What this camera sees, in drawing order; the mesh cache gives the bounds of what it uploaded.
+    view_.Build(camera, boundsLookup_);
 
     PlanOpaqueDraws(frame);
 
@@ -301,14 +210,13 @@ void GlSceneRenderer::UseMeshProgram(const MeshProgram& program, const hl::Camer
     const MeshUniforms& u = program.u;
     Uniform(u.view, camera.ViewMatrix());
     Uniform(u.projection, camera.ProjectionMatrix());
-    Uniform(u.ambient, hl::RenderSettings::AmbientLight());
+    Uniform(u.ambient, view_.Ambient());
     int lightCount = 0;
     float directions[kMaxLights * 3] = {};
     float radiances[kMaxLights * 3] = {};
-    for (const hl::Light* light : hl::Light::All()) {
-        if (lightCount == kMaxLights) break;
-        const hl::Vec3 d = light->Direction();
-        const hl::Color c = light->Radiance();
+    for (const hl::ViewList::DirectionalLight& light : view_.Lights()) {
+        const hl::Vec3& d = light.direction;
+        const hl::Color& c = light.radiance;
         float* dir = directions + lightCount * 3;
         float* rad = radiances + lightCount * 3;
         dir[0] = d.x, dir[1] = d.y, dir[2] = d.z;
@@ -327,7 +235,9 @@ void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
     batcher_.Begin();
     opaqueDraws_.clear();
     constexpr std::size_t kAlone = ~std::size_t{0};
-    for (const DrawItem& item : opaque_) {
+    const std::span<const hl::ViewList::Item> opaque = view_.Opaque();
+    for (const hl::ViewList::Item& item : opaque) {
+        const GlMeshCache::GpuMesh& gpu = Gpu(item);
         const hl::Material& material = item.renderer->material;
         const hl::Mesh& mesh = *item.renderer->Filter()->mesh;
         if (!GlMeshBatcher::Mergeable(mesh, material)) {
@@ -337,13 +247,13 @@ void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
         // Settled: the same transform and the same mesh contents as when last drawn (the rope's mesh
         // changes in place every frame it works, and would rebuild the scenery's batch with it).
         Motion& motion = motion_[item.renderer];
-        const bool settled = motion.frame != 0 && motion.model == item.model && motion.meshId == item.gpu->id &&
+        const bool settled = motion.frame != 0 && motion.model == item.model && motion.meshId == gpu.id &&
                              motion.version == mesh.Version();
-        motion = {item.model, item.gpu->id, mesh.Version(), frame + 1};
-        const GlMeshBatcher::Key key{material.receiveFog ? fog_.mode : 0, material.doubleSided, material.lit,
+        motion = {item.model, gpu.id, mesh.Version(), frame + 1};
+        const GlMeshBatcher::Key key{material.receiveFog ? view_.Fog().mode : 0, material.doubleSided, material.lit,
                                      material.emission, settled};
         const std::size_t before = batcher_.Count();
-        const std::size_t batch = batcher_.Add(key, mesh, item.gpu->id, item.model, material.color);
+        const std::size_t batch = batcher_.Add(key, mesh, gpu.id, item.model, material.color);
         // A batch draws where its nearest mesh would have.
         if (batcher_.Count() > before) opaqueDraws_.push_back({nullptr, batch});
     }
@@ -351,7 +261,8 @@ void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
 }
 
 void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
-    const std::size_t count = transparent ? transparent_.size() : opaqueDraws_.size();
+    const std::span<const hl::ViewList::Item> transparentItems = view_.Transparent();
+    const std::size_t count = transparent ? transparentItems.size() : opaqueDraws_.size();
     if (count == 0) return;
     // Each variant is set up for the camera the first time a mesh needs it this pass.
     bool prepared[GlSceneShaders::kFogModes][2] = {};
@@ -378,7 +289,7 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
     static const hl::Mat4 kIdentity(1.0f);
     static const glm::mat3 kIdentity3(1.0f);
     for (std::size_t i = 0; i < count; ++i) {
-        const DrawItem* item = transparent ? &transparent_[i] : opaqueDraws_[i].item;
+        const hl::ViewList::Item* item = transparent ? &transparentItems[i] : opaqueDraws_[i].item;
         if (item == nullptr) {
             const GlMeshBatcher::Batch& batch = batcher_.At(opaqueDraws_[i].batch);
             const MeshUniforms& u = use(batch.key.fogMode, batch.key.doubleSided ? 1 : 0);
@@ -397,7 +308,7 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
             continue;
         }
         const hl::Material& material = item->renderer->material;
-        const MeshUniforms& u = use(material.receiveFog ? fog_.mode : 0, material.doubleSided ? 1 : 0);
+        const MeshUniforms& u = use(material.receiveFog ? view_.Fog().mode : 0, material.doubleSided ? 1 : 0);
         const glm::mat3 linear(item->model);
         // A mirroring transform turns clockwise triangles anticlockwise on screen.
         const bool mirrored = glm::determinant(linear) < 0.0f;
@@ -411,8 +322,9 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
         Uniform(u.emission, material.emission);
         gl::Uniform1i(u.lit, material.lit ? 1 : 0);
         gl::Uniform1f(u.alpha, material.Alpha());
-        gl::BindVertexArray(item->gpu->vao);
-        gl::DrawElements(GL_TRIANGLES, item->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        const GlMeshCache::GpuMesh& gpu = Gpu(*item);
+        gl::BindVertexArray(gpu.vao);
+        gl::DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
     gl::BindVertexArray(0);
@@ -468,7 +380,7 @@ void GlSceneRenderer::DrawParticles(const hl::Camera& camera) {
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
 
-    const ParticleProgram& program = particlePrograms_[fog_.mode];
+    const ParticleProgram& program = particlePrograms_[view_.Fog().mode];
     program.program.Use();
     Uniform(program.view, camera.ViewMatrix());
     Uniform(program.projection, camera.ProjectionMatrix());

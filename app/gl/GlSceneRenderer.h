@@ -11,6 +11,7 @@
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlSceneShaders.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ViewList.h"
 #include "platform/math/Math.h"
 
 namespace hl {
@@ -29,14 +30,15 @@ namespace app {
 // per vertex (exact on flat-shaded faces), fog per pixel from the camera-space depth with
 // RenderSettings' three formulas, each mode its own program.
 //
-// Meshes whose bounding sphere lies wholly outside a camera's view are not drawn for it.
+// What each camera sees comes from an hl::ViewList (culled by bounding spheres, sorted, with the
+// lights and the fog line); this class only draws it.
 //
 // Matrices come straight from Camera (see Camera.h): the left-handed world goes to GL clip space
 // through Camera::ProjectionMatrix alone, and meshes wound clockwise from outside are front faces
 // with glFrontFace(GL_CW). A mirroring model matrix (negative determinant) swaps the winding.
 class GlSceneRenderer {
 public:
-    static constexpr int kMaxLights = 4;  // more lights than this are ignored, in enabling order
+    static constexpr int kMaxLights = hl::ViewList::kMaxLights;  // more lights than this are ignored, in enabling order
 
     GlSceneRenderer() = default;
     ~GlSceneRenderer();
@@ -56,15 +58,9 @@ public:
     [[nodiscard]] int LastDrawCalls() const noexcept { return drawCalls_; }
 
 private:
-    struct DrawItem {
-        const hl::MeshRenderer* renderer;
-        const GlMeshCache::GpuMesh* gpu;
-        hl::Mat4 model;
-        float depth;  // camera-space depth of the bounds centre, for sorting
-    };
     // One draw of the opaque pass: a mesh alone, or a batch of merged ones (at its nearest mesh's place).
     struct OpaqueDraw {
-        const DrawItem* item;  // nullptr for a batch
+        const hl::ViewList::Item* item;  // nullptr for a batch
         std::size_t batch;
     };
     struct ParticleVertex {
@@ -85,19 +81,16 @@ private:
         GlProgram program;
         int view = -1, projection = -1, fogColor = -1, fogLine = -1;
     };
-    // This frame's fog: the program variant and the line that maps depth to its fog coordinate.
-    struct FogSetup {
-        int mode = 0;
-        float offset = 0.0f, slope = 0.0f;
-    };
-
     void RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame, float pixelScale);
     void DrawSky(const hl::Camera& camera);
     void DrawMeshes(const hl::Camera& camera, bool transparent);
-    // Merges the small opaque meshes of opaque_ into batches and lists the pass's draws in order.
+    // The GPU copy of an item's mesh (the view list hands back what the bounds lookup gave it).
+    [[nodiscard]] static const GlMeshCache::GpuMesh& Gpu(const hl::ViewList::Item& item) noexcept {
+        return *static_cast<const GlMeshCache::GpuMesh*>(item.payload);
+    }
+    // Merges the small opaque meshes of the view list into batches and lists the pass's draws in order.
     void PlanOpaqueDraws(std::uint64_t frame);
     void DrawParticles(const hl::Camera& camera);
-    [[nodiscard]] static FogSetup CurrentFog() noexcept;
     void SetFogUniforms(int colorLocation, int lineLocation) const;
     void UseMeshProgram(const MeshProgram& program, const hl::Camera& camera);
     void EnsureQuadIndices(std::size_t quads);
@@ -108,7 +101,6 @@ private:
     struct SkyUniforms {
         int inverseViewProjection, top, horizon, gradient;
     } sky_{};
-    FogSetup fog_{};
 
     GlMeshCache meshes_;
     GlDepthOfField depthOfField_;
@@ -123,9 +115,17 @@ private:
 
     GlMeshBatcher batcher_;
     std::unordered_map<const hl::MeshRenderer*, Motion> motion_;
-    std::vector<DrawItem> opaque_;
+    // The camera being drawn: what it sees, in drawing order. The bounds come from the mesh cache,
+    // which uploads each mesh as it is looked up and measures it then.
+    hl::ViewList view_;
+    std::uint64_t frame_ = 0;  // of the Render under way, for the mesh cache
+    hl::ViewList::BoundsLookup boundsLookup_ = [this](const hl::MeshRenderer&, const hl::MeshPtr& mesh)
+        -> std::optional<hl::ViewList::MeshBounds> {
+        const GlMeshCache::GpuMesh* gpu = meshes_.Get(mesh, frame_);
+        if (gpu == nullptr) return std::nullopt;
+        return hl::ViewList::MeshBounds{gpu->localCenter, gpu->localRadius, gpu};
+    };
     std::vector<OpaqueDraw> opaqueDraws_;
-    std::vector<DrawItem> transparent_;
     std::vector<const hl::Camera*> cameras_;
     std::vector<ParticleVertex> particleVertices_;
     std::vector<std::uint32_t> quadIndices_;

@@ -37,6 +37,7 @@
 #include "platform/ui/ScreenFader.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 #include "tests/support/TestEngine.h"
@@ -572,6 +573,25 @@ TEST_F(DesktopRendererTest, TheGameplayWorldShowsSkyAboveAndBothDecksAlongTheRop
         const Pixel wood = picture.At(camera->WorldToScreenPoint(deck));
         EXPECT_GT(wood.r, wood.b) << "no deck at " << deck.z;
     }
+}
+
+TEST_F(DesktopRendererTest, AStillGameplayWorldIsDrawnWithoutAllocating) {
+    hl::test::TestEngine engine;
+    hl::UiSystem::Install(engine);
+    content::BuildGameplayWorld();
+    content::BuildDefaultCamera();
+    engine.Tick(kDt);
+    // The first frames upload the meshes and grow every list; the steady ones reuse them.
+    for (int i = 0; i < 3; ++i) (void)Render();
+    target_->Bind();
+    std::size_t allocations = 0;
+    {
+        hl::test::AllocationCounter counter;
+        renderer_->Render(kWidth, kHeight, ++frame_);
+        allocations = counter.Count();
+    }
+    hl::UiSystem::Uninstall(engine);
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(DesktopRendererTest, SmallMeshesAreMergedIntoOneDrawLookingAsTheyDoAloneAndAreNotRebuiltWhileStill) {
