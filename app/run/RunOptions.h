@@ -48,6 +48,7 @@ struct RunOptions {
     std::optional<float> renderScale;          // --render-scale: overrides the stored setting
     bool daily = false;           // --daily: the autoplay starts the daily course instead of Play
     std::optional<int> dailyDay;  // --date: the daily course's day (days since 1970-01-01), else today (UTC)
+    std::string ghostFile;        // --ghost: someone's shared ghost file to race on its day's course
     bool help = false;
 };
 

@@ -93,6 +93,9 @@ options:
                         their median and 95th percentile are printed at the end
   --date YYYY-MM-DD     the day whose daily course the menu's Daily button starts (default:
                         today, UTC), to replay an old challenge or to test
+  --ghost FILE          race the ghost in FILE (a ghost file someone shared, from the data
+                        folder's replays/) on its day's daily course; a file of another day or
+                        version is refused with the reason
   --daily               with --autoplay or --autoplay-keys: start the daily course (the menu's
                         Daily button) instead of Play
   --help                this text
@@ -163,6 +166,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.autoplayFail = true;
         } else if (flag == "--autoplay-keys") {
             o.autoplayKeys = true;
+        } else if (flag == "--ghost") {
+            if (!value(o.ghostFile) || o.ghostFile.empty()) return fail("--ghost needs a ghost file");
         } else if (flag == "--daily") {
             o.daily = true;
         } else if (flag == "--attract") {

@@ -10,6 +10,7 @@
 #include "app/run/BaseSystems.h"
 #include "content/scenes/Scenes.h"
 #include "shell/flow/AttractMode.h"
+#include "character/GhostStore.h"
 #include "shell/flow/DailyCourse.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Application.h"
@@ -20,6 +21,7 @@
 #include "platform/services/FileSystem.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PrefsCodec.h"
+#include "platform/services/UserPaths.h"
 #include "platform/math/Random.h"
 #include "platform/core/Trace.h"
 
@@ -149,6 +151,24 @@ std::string Session::Begin(const RunOptions& options) {
     hl::Random::InitState(run.seed);
     DailyCourse::End();
     DailyCourse::SetDay(run.dailyDay);
+    // Ghosts are kept beside the replays of the store in use; a fresh or replayed store keeps them
+    // in memory only, so the player's own are never touched.
+    GhostStore::Clear();
+    GhostStore::game = kBuildName;
+    if (run.fresh || prefsFromRecording) {
+        GhostStore::folder.clear();
+    } else if (!run.prefsFile.empty()) {
+        GhostStore::folder = std::filesystem::absolute(run.prefsFile).parent_path() / "replays";
+    } else {
+        const std::filesystem::path data = hl::UserPaths::DataDir();
+        GhostStore::folder = data.empty() ? std::filesystem::path() : data / "replays";
+    }
+    GhostStore::recording = [this] { return RecordingText(); };
+    if (!run.ghostFile.empty()) {
+        if (std::string why = GhostStore::OfferSharedFile(run.ghostFile, DailyDate::Text(DailyCourse::Day())); !why.empty()) {
+            return why;
+        }
+    }
     hl::Application::SetDevelopmentBuild(run.development || hl::Application::IsDevelopmentBuild());
     // The command line's tuning, else the recording's.
     tunes_ = !run.tunes.empty() ? run.tunes : replay_.tunes;

@@ -7,6 +7,7 @@
 #include "shell/flow/DailyCourse.h"
 #include "shell/flow/GameController.h"
 #include "shell/ui/DailyLabel.h"
+#include "shell/ui/GhostToggle.h"
 
 namespace content {
 
@@ -18,6 +19,10 @@ constexpr hl::Vec2 kButtonAt{420.0f, 10.0f};
 constexpr hl::Vec2 kButtonSize{170.0f, 170.0f};  // smaller than Play, which stays the menu's main button
 constexpr hl::Vec2 kCaptionAt{420.0f, -112.0f};
 constexpr hl::Vec2 kRecordsAt{0.0f, -190.0f};
+// Under the settings card (900 x 1100, its lower edge 550 below the screen's middle), on the panel
+// that holds it, so it closes with the card; the card itself is full.
+constexpr hl::Vec2 kGhostToggleAt{0.0f, -650.0f};
+constexpr hl::Vec2 kGhostToggleSize{560.0f, 120.0f};
 }  // namespace
 
 void BuildDailyMenu(hl::Transform* mainMenu, GameController* controller) {
@@ -30,6 +35,14 @@ void BuildDailyMenu(hl::Transform* mainMenu, GameController* controller) {
     hl::Text* records =
         ui::MakeLabel("DailyLabel", mainMenu, kAnchor, kRecordsAt, {1000.0f, 56.0f}, "", 36, true, true);
     records->GetGameObject().AddComponent<DailyLabel>();
+}
+
+void BuildGhostToggle(hl::Transform* settingsCard) {
+    hl::Transform* panel = settingsCard->Parent() != nullptr ? settingsCard->Parent() : settingsCard;
+    hl::Button* button = ui::MakeButton("GhostButton", panel, {0.5f, 0.5f}, kGhostToggleAt, "Daily ghost: on",
+                                        ui::kQuietButton, kGhostToggleSize);
+    auto* toggle = button->GetGameObject().AddComponent<GhostToggle>();
+    button->onClick.Bind(toggle, "Toggle");
 }
 
 }  // namespace content

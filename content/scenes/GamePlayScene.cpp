@@ -2,6 +2,7 @@
 
 #include "content/scenes/AccessibilityScreen.h"
 #include "content/scenes/CameraZones.h"
+#include "content/scenes/DailyGhost.h"
 #include "content/scenes/DailyMenu.h"
 #include "content/scenes/DeveloperTools.h"
 #include "content/assets/PanelMotion.h"
@@ -166,6 +167,7 @@ hl::Transform* BuildSettings(hl::GameObject* screen, GameController* controller)
     hl::Button* terms = ui::MakeButton("SettingsTermsButton", card, {0.5f, 0.5f}, {0.0f, -290.0f}, "Terms of use",
                                        ui::kQuietButton, {560.0f, 140.0f}, "Page");
     terms->onClick.Bind(panel, "PrivacyPolicyLink");
+    BuildGhostToggle(card);
     return card;
 }
 
@@ -279,6 +281,7 @@ void BuildGamePlayScene() {
     LevelProperties* ziplineLevel = BuildLevel("ZiplineLevel", controller);
     BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
     controller->levels = {slacklineLevel, ziplineLevel};
+    BuildDailyGhost(slackline, miniGames->ZipLine_MiniGame);
 
     // Over the run's screens: the captions, then the pause, whose button sits over the touch field.
     BuildCaptions(root);

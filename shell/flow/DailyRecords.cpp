@@ -63,7 +63,10 @@ void DailyRecords::RunStarted(const DailyCourse::Course& course) {
 
 bool DailyRecords::RunEnded(const Run& run) {
     newBest_ = false;
-    if (!counts_) return false;
+    if (!counts_) {
+        if (OnDailyEnded) OnDailyEnded(run, false);
+        return false;
+    }
     counts_ = false;
     const int level = levelId_;
     const float best = Best(level);
@@ -84,6 +87,7 @@ bool DailyRecords::RunEnded(const Run& run) {
         if (better) SetFloat(kBest, level, run.seconds);
     }
     newBest_ = better;
+    if (OnDailyEnded) OnDailyEnded(run, better);
     return better;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shell/flow/DailyCourse.h"
@@ -31,6 +32,10 @@ public:
     static void RunStarted(const DailyCourse::Course& course);
     // The run ended; true when it is the day's new best (its ghost is then worth keeping).
     static bool RunEnded(const Run& run);
+    // Called as a daily run ends, with whether it is the day's new best; the ghost's keeper
+    // listens here. One listener.
+    static inline std::function<void(const Run&, bool)> OnDailyEnded;
+
     // The last daily run beat the day's best.
     [[nodiscard]] static bool NewBest() noexcept { return newBest_; }
 

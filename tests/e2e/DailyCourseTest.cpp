@@ -27,7 +27,7 @@ constexpr const char* kZiplineConfig = HIGHLINE_SOURCE_DIR "/scripts/zipline-rem
 struct Played {
     Trace trace;
     json prefs;
-    std::string traceText;
+    std::string traceText;  // the log lines left out
 };
 
 // One daily run played by the autoplay from the store `store`, on `date`.
@@ -41,7 +41,10 @@ Played PlayDaily(const std::string& game, const std::string& date, const std::st
     Played played;
     played.trace = RunTraced(dir, args);
     played.prefs = json::parse(ReadFile(dir.File("prefs.json")));
-    played.traceText = ReadFile(dir.File("trace.jsonl"));
+    // The trace without its log lines, which name the run's own folder.
+    for (const json& e : played.trace) {
+        if (e["ev"] != "log") played.traceText += e.dump() + "\n";
+    }
     return played;
 }
 
