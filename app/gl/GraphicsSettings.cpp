@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/math/FloatChars.h"
+
 namespace app {
 
 namespace {
@@ -58,7 +60,7 @@ Antialiasing ResolveAntialiasing(Antialiasing mode, bool softwareRenderer) noexc
 std::optional<float> ParseRenderScale(std::string_view text) noexcept {
     float value = 0.0f;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = hl::FloatChars::Read(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     if (value < GraphicsSettings::kMinRenderScale || value > GraphicsSettings::kMaxRenderScale) return std::nullopt;
     return value;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/math/FloatChars.h"
 #include "shell/flow/DailyDate.h"
 
 namespace app {
@@ -24,7 +25,7 @@ bool ReadNumber(std::string_view text, T& out, int base = 10) noexcept {
     const char* end = text.data() + text.size();
     std::from_chars_result r{};
     if constexpr (std::is_floating_point_v<T>) {
-        r = std::from_chars(text.data(), end, out);
+        r = hl::FloatChars::Read(text.data(), end, out);
     } else {
         r = std::from_chars(text.data(), end, out, base);
     }
@@ -47,7 +48,7 @@ std::string Shown(std::string_view value) {
 
 std::string NumberText(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = hl::FloatChars::Write(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 

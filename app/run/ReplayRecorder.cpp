@@ -5,6 +5,7 @@
 
 #include "app/run/ReplayFile.h"
 #include "platform/input/Key.h"
+#include "platform/math/FloatChars.h"
 #include "shell/flow/DailyDate.h"
 
 namespace app {
@@ -49,7 +50,7 @@ void ReplayRecorder::ScreenChanged(int width, int height) {
 
 void ReplayRecorder::Number(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = hl::FloatChars::Write(text, text + sizeof text, value).ptr;
     body_.append(text, static_cast<std::size_t>(end - text));
 }
 

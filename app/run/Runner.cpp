@@ -7,6 +7,7 @@
 
 #include "app/run/Session.h"
 #include "app/run/TuningOverrides.h"
+#include "platform/math/FloatChars.h"
 #include "shell/flow/DailyCourse.h"
 
 namespace app {
@@ -18,7 +19,7 @@ constexpr double kLongestAutoplay = 600.0;  // seconds: an autoplay run that nev
 bool ParseDouble(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = hl::FloatChars::Read(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

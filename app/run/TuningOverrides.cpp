@@ -5,6 +5,7 @@
 
 #include "camera/CameraFields.h"
 #include "platform/core/Fields.h"
+#include "platform/math/FloatChars.h"
 #include "shell/flow/ShellFields.h"
 #include "slackline/SlacklineFields.h"
 #include "zipline/ZiplineFields.h"
@@ -23,7 +24,7 @@ std::optional<TuningOverride> ParseTuningOverride(std::string_view text, std::st
     tune.type = std::string(text.substr(0, dot));
     tune.field = std::string(text.substr(dot + 1, equals - dot - 1));
     const std::string_view number = text.substr(equals + 1);
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), tune.value);
+    const auto result = hl::FloatChars::Read(number.data(), number.data() + number.size(), tune.value);
     if (result.ec != std::errc() || result.ptr != number.data() + number.size() || !std::isfinite(tune.value)) {
         error = "--tune " + std::string(text) + ": the value is not a number";
         return std::nullopt;

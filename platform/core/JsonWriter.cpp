@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/math/FloatChars.h"
+
 namespace hl {
 
 namespace {
@@ -25,7 +27,7 @@ std::size_t FormatNumber(double value, char (&out)[kNumberChars]) noexcept {
     }
     if (std::fabs(value) < kRoundingLimit) value = std::round(value * kRoundingScale) / kRoundingScale;
     if (value == 0.0) value = 0.0;  // NOTE: drops the sign of -0, which would print "-0"
-    const auto result = std::to_chars(out, out + kNumberChars, value);
+    const auto result = FloatChars::Write(out, out + kNumberChars, value);
     return static_cast<std::size_t>(result.ptr - out);
 }
 

@@ -11,6 +11,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/math/FloatChars.h"
+
 namespace hl {
 
 namespace {
@@ -81,7 +83,7 @@ std::string ReadRegularFile(const std::string& path, std::string& text) {
 
 std::string NumberText(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = FloatChars::Write(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 
@@ -89,7 +91,7 @@ enum class NumberError { None, NotANumber, OutOfRange, NotFinite };
 
 NumberError ParseDouble(std::string_view token, double& value) noexcept {
     const char* end = token.data() + token.size();
-    const auto result = std::from_chars(token.data(), end, value);
+    const auto result = FloatChars::Read(token.data(), end, value);
     if (result.ec == std::errc::result_out_of_range && result.ptr == end) return NumberError::OutOfRange;
     if (result.ec != std::errc() || result.ptr != end) return NumberError::NotANumber;
     if (!std::isfinite(value)) return NumberError::NotFinite;

@@ -128,8 +128,13 @@ std::string PosixFileSystem::Rename(const fs::path& from, const fs::path& to) {
 }
 
 FileSystem::Move PosixFileSystem::MoveNoReplace(const fs::path& from, const fs::path& to, std::string& error) {
+#if defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Move::Moved;
     if (errno == EEXIST) return Move::TargetExists;
+#else
+    // A C library without renameat2 (the browser's in-memory files): only the check and rename.
+    errno = ENOSYS;
+#endif
     if (errno == EINVAL || errno == ENOSYS) {
         // A file system without RENAME_NOREPLACE: check, then rename.
         std::error_code ec;

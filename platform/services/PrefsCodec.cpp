@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/math/FloatChars.h"
 #include "platform/services/JsonInput.h"
 
 namespace hl {
@@ -120,7 +121,7 @@ nlohmann::ordered_json EncodeFloat(float value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    const auto end = FloatChars::Write(text, text + sizeof text - 1, value).ptr;
     *end = '\0';
     const double shortest = std::strtod(text, nullptr);
     if (ToFloat(shortest) == value && std::signbit(shortest) == std::signbit(value)) return shortest;
