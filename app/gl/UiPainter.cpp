@@ -348,8 +348,8 @@ void UiPainter::DrawNotice(ImDrawList& list, float width, float height) {
     const float textWidth = std::min(width - 2.0f * pad, FontFor(size, false)->CalcTextSizeA(size, FLT_MAX, 0.0f, notice_.c_str()).x);
     const hl::Rect box{(width - textWidth) * 0.5f - pad, height - size * 4.0f, textWidth + 2.0f * pad, size + 2.0f * pad};
     list.AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height),
-                       ToImColor(hl::Color(0.0f, 0.0f, 0.0f, 0.7f * alpha)), box.height * 0.5f);
-    DrawText(list, notice_, size, false, box, hl::TextAnchor::MiddleCenter, hl::Color(1.0f, 1.0f, 1.0f, alpha));
+                       ToImColor(hl::Color{0.0f, 0.0f, 0.0f, 0.7f * alpha}), box.height * 0.5f);
+    DrawText(list, notice_, size, false, box, hl::TextAnchor::MiddleCenter, hl::Color{1.0f, 1.0f, 1.0f, alpha});
 }
 
 bool UiPainter::WantsMouse() const noexcept { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
