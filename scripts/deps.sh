@@ -17,7 +17,7 @@ build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libg
        libsdl2-dev libsdl2-mixer-dev libimgui-dev libbullet-dev libstb-dev libgl-dev libgl1-mesa-dri
        fonts-dejavu-core xvfb xauth)
 fuzz=(cmake make pkg-config clang libclang-rt-dev libglm-dev nlohmann-json3-dev libbullet-dev)
-web=(cmake make emscripten chromium dpkg-dev libglm-dev nlohmann-json3-dev libgl-dev libstb-dev)
+web=(cmake make emscripten chromium dpkg-dev libglm-dev nlohmann-json3-dev libgl-dev libstb-dev fonts-dejavu-core)
 # A machine may bring its own node and npm (not Debian's, which then conflict); take Debian's only
 # where there are none.
 command -v node >/dev/null || web+=(nodejs)
