@@ -279,9 +279,9 @@ void BuildGamePlayScene() {
     BuildCameraZones(&slacklineLevel->GetTransform());
     // The zipline: its course, rider, cameras and in-run panel, and its task, all in its level.
     LevelProperties* ziplineLevel = BuildLevel("ZiplineLevel", controller);
-    BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
+    ZipLine_miniGame* zipline = BuildZiplineLevel(*ziplineLevel, &gamePlay->GetTransform(), &mainMenu->GetTransform());
     controller->levels = {slacklineLevel, ziplineLevel};
-    BuildDailyGhost(slackline, miniGames->ZipLine_MiniGame);
+    BuildDailyGhost(slackline, zipline);
 
     // Over the run's screens: the captions, then the pause, whose button sits over the touch field.
     BuildCaptions(root);
