@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <vector>
+#include <cstdlib>
 #include "app/gl/GlSceneTarget.h"
 
 #include <algorithm>
@@ -17,8 +20,8 @@ void main() {
 }
 )";
 
-// The edge filter runs in two passes over the output, both reading the scene's pixels exactly
-// (texelFetch: a software rasteriser fetches a texel for a fraction of a filtered sample's cost).
+// The edge filter reads the scene's pixels exactly (texelFetch: a software rasteriser fetches a
+// texel for a fraction of a filtered sample's cost).
 constexpr const char* kFilterCommon = R"(uniform sampler2D uScene;
 out vec4 fragColor;
 ivec2 gLast;  // the scene's last pixel; fetches beyond the picture repeat its border
@@ -34,17 +37,54 @@ bool IsEdge(float m, float n, float s, float e, float w) {
 }
 )";
 
-// First pass, drawn at the nearest depth over a depth of 1: every pixel off an edge as it is, with
-// that depth. Edge pixels are dropped and keep their depth of 1, so the second pass, drawn half way,
-// reaches them alone (a software rasteriser skips whole blocks of pixels that fail the depth test;
-// discarding saves it nothing).
+// The tile pass, one fragment a tile of kTile x kTile pixels: whether any pixel of the tile can be
+// on an edge. A pixel is on one only where its cross of five spans kMinContrast or more, so a tile
+// whose pixels and ring of neighbours span less holds none, and the smoothing skips it.
+constexpr const char* kTileFragment = R"(
+const int kTile = TILE;
+void main() {
+    gLast = textureSize(uScene, 0) - 1;
+    ivec2 origin = ivec2(gl_FragCoord.xy) * kTile - 1;
+    float lo = 1.0, hi = 0.0;
+    for (int y = 0; y < kTile + 2 && hi - lo < kMinContrast; ++y) {
+        for (int x = 0; x < kTile + 2; ++x) {
+            float l = L(origin + ivec2(x, y));
+            lo = min(lo, l);
+            hi = max(hi, l);
+        }
+    }
+    fragColor = vec4(hi - lo >= kMinContrast ? 1.0 : 0.0, 0.0, 0.0, 1.0);
+}
+)";
+
+// Over the tiles that can hold an edge: every pixel on one is marked with the pass's depth, the
+// rest are dropped and keep the depth they were cleared to, so that the smoothing, drawn nearer,
+// reaches the marked pixels alone (a software rasteriser skips whole blocks of pixels that fail the
+// depth test; discarding saves it nothing).
 constexpr const char* kMarkFragment = R"(
 void main() {
     gLast = textureSize(uScene, 0) - 1;
     ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 centre = At(p);
-    if (IsEdge(Luma(centre), L(p + ivec2(0, 1)), L(p + ivec2(0, -1)), L(p + ivec2(1, 0)), L(p + ivec2(-1, 0)))) discard;
-    fragColor = vec4(centre, 1.0);
+    if (!IsEdge(L(p), L(p + ivec2(0, 1)), L(p + ivec2(0, -1)), L(p + ivec2(1, 0)), L(p + ivec2(-1, 0)))) discard;
+    fragColor = vec4(0.0);
+}
+)";
+
+// The marking's geometry: two triangles a tile, in rows from the bottom left, each vertex found
+// from gl_VertexID; a tile the tile pass found flat collapses to a point and draws nothing.
+constexpr const char* kTileVertex = R"(uniform sampler2D uTiles;
+uniform vec2 uSize;  // the output in pixels
+uniform float uDepth;
+const int kTile = TILE;
+void main() {
+    int tile = gl_VertexID / 6, corner = gl_VertexID - tile * 6;
+    int across = textureSize(uTiles, 0).x;
+    ivec2 t = ivec2(tile - (tile / across) * across, tile / across);
+    // Corners 0 1 2 and 2 1 3 of the quad: x is 1 at corners 1, 4, 5, y at 2, 3, 5.
+    ivec2 c = ivec2((0x32 >> corner) & 1, (0x2C >> corner) & 1);
+    vec2 p = min(vec2((t + c) * kTile), uSize);
+    bool edges = texelFetch(uTiles, t, 0).r > 0.5;
+    gl_Position = edges ? vec4(p / uSize * 2.0 - 1.0, uDepth, 1.0) : vec4(2.0, 2.0, 0.0, 1.0);
 }
 )";
 
@@ -53,7 +93,7 @@ void main() {
 // one end of a step takes up to half of its neighbour across the edge, less toward the middle of
 // the step: the steps of a shallow edge become a ramp. Thin features (a rope a pixel wide) also
 // take a share by how much they stand out from their neighbourhood. A pixel off every edge comes
-// out exactly as it went in, so the pass is right even where the marks are missing.
+// out exactly as it went in, so the pass is right over any tile, flat or not.
 constexpr const char* kSmoothFragment = R"(
 const int kReach = 8;                 // pixels searched each way along the edge
 const float kThinFeatureShare = 0.5;  // at most this much of a lone pixel is blended away
@@ -117,16 +157,26 @@ GlSceneTarget::~GlSceneTarget() {
     Release(multisampled_);
     Release(texture_);
     Release(filtered_);
+    Release(tiles_);
     if (vao_ != 0 && gl::DeleteVertexArrays != nullptr) gl::DeleteVertexArrays(1, &vao_);
 }
 
 std::string GlSceneTarget::Init() {
+    const std::string tile = "#define TILE " + std::to_string(kEdgeTile) + "\n";
+    const std::string tileFragment = tile + kFilterCommon + kTileFragment;
+    const std::string tileVertex = tile + kTileVertex;
     const std::string mark = std::string(kFilterCommon) + kMarkFragment;
     const std::string smooth = std::string(kFilterCommon) + kSmoothFragment;
-    if (std::string error = markPass_.Build("edge marks", kFilterVertex, mark.c_str(), {}); !error.empty()) return error;
+    if (std::string error = tilePass_.Build("edge tiles", kFilterVertex, tileFragment.c_str(), {}); !error.empty()) return error;
+    if (std::string error = markPass_.Build("edge marks", tileVertex.c_str(), mark.c_str(), {}); !error.empty()) return error;
     if (std::string error = smoothPass_.Build("edge smoothing", kFilterVertex, smooth.c_str(), {}); !error.empty()) return error;
+    markSize_ = markPass_.Uniform("uSize");
     markDepth_ = markPass_.Uniform("uDepth");
     smoothDepth_ = smoothPass_.Uniform("uDepth");
+    markPass_.Use();
+    gl::Uniform1i(markPass_.Uniform("uScene"), 0);
+    gl::Uniform1i(markPass_.Uniform("uTiles"), 1);
+    gl::UseProgram(0);
     gl::GenVertexArrays(1, &vao_);
     return {};
 }
@@ -211,6 +261,7 @@ GlSceneTarget::Size GlSceneTarget::Begin(int width, int height, Antialiasing mod
         if (made) samples_ = samples;
     } else if (mode == Antialiasing::EdgeFilter) {
         made = Ensure(texture_, size.width, size.height, 0, true) &&
+               Ensure(tiles_, (size.width + kEdgeTile - 1) / kEdgeTile, (size.height + kEdgeTile - 1) / kEdgeTile, 0, false) &&
                (!scaled || Ensure(filtered_, size.width, size.height, 0, true));
     } else if (scaled) {
         made = Ensure(texture_, size.width, size.height, 0, true);
@@ -227,22 +278,42 @@ GlSceneTarget::Size GlSceneTarget::Begin(int width, int height, Antialiasing mod
     return size;
 }
 
-void GlSceneTarget::DrawEdgeFilter(const Target& source, int width, int height) const {
-    gl::Viewport(0, 0, width, height);
+void GlSceneTarget::DrawEdgeFilter(const Target& source, unsigned to) const {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
+    // Every pixel as it is, and the depth nearest, where the smoothing passes nothing.
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    gl::BlitFramebuffer(0, 0, source.width, source.height, 0, 0, source.width, source.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, source.color);
     gl::BindVertexArray(vao_);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, tiles_.fbo);
+    gl::Viewport(0, 0, tiles_.width, tiles_.height);
+    tilePass_.Use();
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, to);
+    gl::Viewport(0, 0, source.width, source.height);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
-    gl::SetClearDepth(1.0f);
+    gl::SetClearDepth(0.0f);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::SetClearDepth(1.0f);
+    // Edge pixels far, written through colour masked off; then the smoothing half way.
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, tiles_.color);
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl::DepthFunc(GL_ALWAYS);
     markPass_.Use();
-    gl::Uniform1f(markDepth_, -1.0f);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::Uniform2f(markSize_, static_cast<float>(source.width), static_cast<float>(source.height));
+    gl::Uniform1f(markDepth_, 0.9f);
+    gl::DrawArrays(GL_TRIANGLES, 0, tiles_.width * tiles_.height * 6);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::DepthMask(GL_FALSE);
     gl::DepthFunc(GL_LESS);
     smoothPass_.Use();
@@ -275,12 +346,10 @@ void GlSceneTarget::Finish() {
         }
     } else if (drawing_ == Antialiasing::EdgeFilter) {
         if (texture_.width != outputWidth_ || texture_.height != outputHeight_) {
-            gl::BindFramebuffer(GL_FRAMEBUFFER, filtered_.fbo);  // filter at the scene's size, then stretch
-            DrawEdgeFilter(texture_, texture_.width, texture_.height);
+            DrawEdgeFilter(texture_, filtered_.fbo);  // filter at the scene's size, then stretch
             blit(filtered_, output, outputWidth_, outputHeight_);
         } else {
-            gl::BindFramebuffer(GL_FRAMEBUFFER, output);
-            DrawEdgeFilter(texture_, outputWidth_, outputHeight_);
+            DrawEdgeFilter(texture_, output);
         }
     } else {
         blit(texture_, output, outputWidth_, outputHeight_);

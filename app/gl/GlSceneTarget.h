@@ -11,10 +11,10 @@ namespace app {
 // scene goes straight into the bound framebuffer. Otherwise it is drawn off screen at the render
 // scale and brought back at the output's size by Finish:
 //   multisampling: a multisampled target, resolved (and, below full scale, stretched) by blits;
-//   edge filter:   a texture that two full-screen passes read: the first copies every pixel off an
-//                  edge and marks the rest in the output's depth, the second (which the depth test
-//                  limits to those) smooths the steps of high-contrast edges along their direction;
-//                  below full scale the result is stretched by a blit;
+//   edge filter:   a texture copied out by a blit; a pass at one pixel a tile of kEdgeTile x
+//                  kEdgeTile finds the tiles that can hold an edge, and only those are drawn again
+//                  by the smoothing, which smooths the steps of high-contrast edges along their
+//                  direction; below full scale the result is stretched by a blit;
 //   none, scaled:  a texture stretched by a blit.
 // A driver that refuses a target falls back to drawing straight, without the effect.
 class GlSceneTarget {
@@ -50,17 +50,20 @@ private:
     // Makes `target` `width` x `height` with `samples` (0: a colour texture); false when refused.
     static bool Ensure(Target& target, int width, int height, int samples, bool withDepth);
     static void Release(Target& target) noexcept;
-    // Filters `source` into the bound framebuffer, `width` x `height` (the source's size); uses
-    // and overwrites that framebuffer's depth.
-    void DrawEdgeFilter(const Target& source, int width, int height) const;
+    // Filters `source` into the framebuffer `to`, of the source's size.
+    void DrawEdgeFilter(const Target& source, unsigned to) const;
 
+    static constexpr int kEdgeTile = 16;  // pixels a side of the tiles the smoothing is limited to
+
+    GlProgram tilePass_;
     GlProgram markPass_;
     GlProgram smoothPass_;
-    int markDepth_ = -1, smoothDepth_ = -1;
+    int markSize_ = -1, markDepth_ = -1, smoothDepth_ = -1;
     unsigned vao_ = 0;
     Target multisampled_;
     Target texture_;   // the edge filter's input, a resolved multisampled scene, or a scaled plain one
     Target filtered_;  // the edge filter's output before it is stretched, below full scale
+    Target tiles_;     // the edge filter's tiles: red 1 where one may hold an edge
     int output_ = 0;  // the framebuffer bound at Begin
     int outputWidth_ = 0, outputHeight_ = 0;
     Antialiasing drawing_ = Antialiasing::None;
