@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopRunner.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -41,6 +43,35 @@ namespace app {
 namespace {
 
 constexpr Uint32 kMinimizedWaitMs = 100;  // a minimised window ticks at about 10 Hz and draws nothing
+
+// The cores this process may run on (its affinity), or the machine's when that cannot be read.
+int UsableCores() noexcept {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Tells a software renderer how many threads to draw on, before the GL library loads: the count
+// given on the command line, else one already in the environment, else the choice for the cores
+// this process may use. Returns the line the log shows once the renderer is known to be one.
+std::string ChooseRasterThreads(int given) {
+    const int cores = UsableCores();
+    const char* set = std::getenv("LP_NUM_THREADS");
+    std::string from;
+    int threads = 0;
+    if (given != kAutoRasterThreads) {
+        threads = given;
+        from = "as asked";
+    } else if (set != nullptr && set[0] != '\0') {
+        return std::string("software renderer threads: ") + set + " (LP_NUM_THREADS)";
+    } else {
+        threads = RasterThreadsFor(cores);
+        from = "for " + std::to_string(cores) + (cores == 1 ? " core" : " cores");
+    }
+    ::setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+    return "software renderer threads: " + std::to_string(threads) + " (" + from + ")";
+}
 
 // Undoes what the window run installed into the engine's facades, whichever way the run ends. It
 // must outlive the session and die before the back ends it unsets.
@@ -137,6 +168,7 @@ bool DesktopRunner::DisplayAvailable() noexcept {
 }
 
 std::optional<int> DesktopRunner::Run() {
+    rasterThreads_ = ChooseRasterThreads(options_.rasterThreads);
     if (const std::string missing = LoadDesktopLibraries(); !missing.empty()) {
         HostLog("a window needs SDL2 and SDL2_mixer: " + missing);
         // A window run may go on headless; a screenshot cannot be taken without one.
@@ -168,6 +200,7 @@ std::string DesktopRunner::SetUp(const DesktopWindow::Config& config, bool inWin
         failure = SetUpFailure::Renderer;
         return error;
     }
+    if (IsSoftwareRenderer(stage.renderer.RendererName())) HostLog(rasterThreads_);
     RunOptions run = options_;
     run.screenWidth = stage.width;
     run.screenHeight = stage.height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "app/desktop/DesktopRenderer.h"
@@ -54,6 +55,7 @@ private:
     [[nodiscard]] std::unique_ptr<DevOverlay> MakeOverlay(DesktopRenderer& renderer, Session& session) const;
 
     RunOptions options_;
+    std::string rasterThreads_;  // the software renderer's thread count, for the log
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/gl/GraphicsSettings.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -63,6 +65,17 @@ std::optional<float> ParseRenderScale(std::string_view text) noexcept {
     const auto [ptr, ec] = hl::FloatChars::Read(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     if (value < GraphicsSettings::kMinRenderScale || value > GraphicsSettings::kMaxRenderScale) return std::nullopt;
+    return value;
+}
+
+int RasterThreadsFor(int cores) noexcept { return std::clamp(cores - 1, 1, kMaxRasterThreads); }
+
+std::optional<int> ParseRasterThreads(std::string_view text) noexcept {
+    if (text == "auto") return kAutoRasterThreads;
+    int value = -1;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0 || value > kMaxRasterThreads) return std::nullopt;
     return value;
 }
 

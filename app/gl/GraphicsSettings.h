@@ -34,4 +34,18 @@ struct GraphicsSettings {
 // A render scale read from the store or the command line: nullopt outside kMinRenderScale..kMaxRenderScale.
 [[nodiscard]] std::optional<float> ParseRenderScale(std::string_view text) noexcept;
 
+// --- the software rasteriser's threads ---
+// Mesa's software rasteriser draws on threads of its own, as many as it is told before the GL
+// library loads (LP_NUM_THREADS), else one a processor of the machine, however few the game may
+// run on. Each thread beyond the cores there are waits for one, and the frame with it.
+inline constexpr int kMaxRasterThreads = 8;
+inline constexpr int kAutoRasterThreads = -1;  // chosen for the machine
+// The auto choice for a process that may run on `cores` cores: a core fewer than those, so that
+// the game's own thread keeps one (on two cores a single rasteriser thread), at least 1 and at
+// most kMaxRasterThreads.
+[[nodiscard]] int RasterThreadsFor(int cores) noexcept;
+// "auto" (kAutoRasterThreads) or a count from 0 (draw on the game's thread) to kMaxRasterThreads;
+// nullopt for anything else.
+[[nodiscard]] std::optional<int> ParseRasterThreads(std::string_view text) noexcept;
+
 }  // namespace app

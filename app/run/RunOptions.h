@@ -46,6 +46,7 @@ struct RunOptions {
     std::string frameTimesFile;  // --frame-times: a window run's per-frame times ("-": standard error)
     std::optional<Antialiasing> antialiasing;  // --antialiasing: overrides the stored setting
     std::optional<float> renderScale;          // --render-scale: overrides the stored setting
+    int rasterThreads = kAutoRasterThreads;    // --raster-threads: the software rasteriser's threads
     bool daily = false;           // --daily: the autoplay starts the daily course instead of Play
     std::optional<int> dailyDay;  // --date: the daily course's day (days since 1970-01-01), else today (UTC)
     std::string ghostFile;        // --ghost: someone's shared ghost file to race on its day's course

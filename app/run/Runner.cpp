@@ -89,6 +89,9 @@ options:
                         msaa, edge or none; the choice is printed at start
   --render-scale F      draw the 3D scene at F (0.25 to 1) of the window's pixels and scale it
                         up; the UI stays sharp (default 1)
+  --raster-threads N    threads of a software renderer (Mesa's LP_NUM_THREADS), 0 to 8, or auto
+                        (the default: one fewer than the cores the game may run on, at least 1;
+                        an LP_NUM_THREADS already set is kept); printed at start with such a renderer
   --frame-times FILE    in a window run, write each frame's times to FILE ("-": standard error):
                         the whole frame, the game's part and the drawing with the swap, in ms;
                         their median and 95th percentile are printed at the end
@@ -207,6 +210,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !(o.antialiasing = ParseAntialiasing(v))) return fail("--antialiasing needs auto, msaa, edge or none");
         } else if (flag == "--render-scale") {
             if (!value(v) || !(o.renderScale = ParseRenderScale(v))) return fail("--render-scale needs a number from 0.25 to 1");
+        } else if (flag == "--raster-threads") {
+            const std::optional<int> threads = value(v) ? ParseRasterThreads(v) : std::nullopt;
+            if (!threads) return fail("--raster-threads needs auto or a number from 0 to 8");
+            o.rasterThreads = *threads;
         } else if (flag == "--frame-times") {
             if (!value(o.frameTimesFile) || o.frameTimesFile.empty()) return fail("--frame-times needs a file or -");
         } else if (flag == "--screenshot") {

@@ -60,5 +60,19 @@ TEST(GraphicsSettingsTest, RenderScalesOutsideAQuarterToOneAreRefused) {
     for (const Case& c : cases) EXPECT_EQ(ParseRenderScale(c.text), c.scale) << '"' << c.text << '"';
 }
 
+// On two cores the game's thread and one rasteriser thread each have one; more cores give more
+// threads, never fewer than one nor more than the cap.
+TEST(GraphicsSettingsTest, TheRasteriserGetsACoreFewerThanTheProcessMayUseWithinOneToTheCap) {
+    const struct {
+        int cores;
+        int threads;
+    } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {9, 8}, {64, kMaxRasterThreads}};
+    for (const auto& c : cases) EXPECT_EQ(RasterThreadsFor(c.cores), c.threads) << c.cores << " cores";
+    EXPECT_EQ(ParseRasterThreads("auto"), kAutoRasterThreads);
+    EXPECT_EQ(ParseRasterThreads("0"), 0) << "drawing on the game's own thread";
+    EXPECT_EQ(ParseRasterThreads("8"), 8);
+    for (const char* bad : {"9", "-1", "", "1.5", "two", "AUTO1"}) EXPECT_EQ(ParseRasterThreads(bad), std::nullopt) << '"' << bad << '"';
+}
+
 }  // namespace
 }  // namespace app

@@ -54,7 +54,8 @@ TEST(RunnerTest, BadOptionsAreRefusedWithAMessage) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "-3"}, {"--dt", "0"}, {"--screen", "10by20"}, {"--bogus"}, {"--seed"}, {"--scene", "99", "--headless", "--fresh"},
         {"--autoplay=sideways"}, {"--antialiasing", "fxaa"}, {"--antialiasing"}, {"--render-scale", "0.1"},
-        {"--render-scale", "2"}, {"--frame-times"}};
+        {"--render-scale", "2"}, {"--frame-times"}, {"--raster-threads", "9"}, {"--raster-threads", "-1"},
+        {"--raster-threads", "two"}, {"--raster-threads"}};
     for (const auto& args : cases) {
         const auto result = RunHighline(args);
         EXPECT_EQ(result.exitCode, 2) << args.front();
