@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "shell/flow/GameData.h"
+#include "shell/input/FixedTouchField.h"
 
 namespace app {
 
@@ -88,7 +89,7 @@ void Autoplay::Steer(float drag, float dt) {
         return;
     }
     const float most = kMaxDragPerSecond * dt;
-    drag = hl::Mathf::Clamp(drag, -most, most);
+    drag = hl::Mathf::Clamp(drag, -most, most) / FixedTouchField::ReferenceScale();
 
     const float next = finger_.x + drag;
     if (next < width * kEdgeMargin || next > width * (1.0f - kEdgeMargin)) {

@@ -24,10 +24,10 @@ class Autoplay {
 public:
     enum class Mode : std::uint8_t { Win, Fail };
 
-    // --- the hand ---
-    static constexpr float kGain = 3.0f;            // drag pixels per degree of lean still to come
+    // --- the hand (drags in the touch field's reference pixels, so it plays alike on any screen) ---
+    static constexpr float kGain = 2.2f;            // drag per degree of lean still to come
     static constexpr float kLookAhead = 0.25f;      // seconds ahead the lean is judged by its speed
-    static constexpr float kMaxDragPerSecond = 2400.0f;  // the fastest a hand moves, pixels
+    static constexpr float kMaxDragPerSecond = 2400.0f;  // the fastest a hand moves
     static constexpr float kEdgeMargin = 0.15f;     // of the screen's width: lift and grab again nearer the middle
     static constexpr float kPressHeight = 0.5f;     // of the screen's height: where the finger holds
     static constexpr int kFinger = 0;
@@ -56,7 +56,7 @@ private:
 
     bool ClickFirst(double now);
     void Balance(float dt);
-    // Moves the held finger by `drag` pixels (at most a hand's speed), pressing it down in the
+    // Moves the held finger by `drag` reference pixels (at most a hand's speed), pressing it down in the
     // middle first, and lifting it to grab again when it runs out of room.
     void Steer(float drag, float dt);
     void Lift();

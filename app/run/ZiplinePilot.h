@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/scenes/ZiplineCourse.h"
 #include "platform/core/Object.h"
 
 namespace hl {
@@ -25,7 +26,8 @@ namespace app {
 // from boosts.
 class ZiplinePilot {
 public:
-    static constexpr float kPixelsPerLean = 625.0f;  // the drag that leans the rider all the way
+    // The drag that leans the rider all the way, in the touch field's reference pixels.
+    static constexpr float kPixelsPerLean = content::zipline_course::kFullLeanDrag;
     static constexpr float kDodgeLean = 0.9f;        // how far it leans past an obstacle
     static constexpr float kHintLean = 0.85f;
     static constexpr float kHintHold = 2.2f;         // seconds it keeps to a hint's side after it hides
@@ -41,7 +43,7 @@ public:
 
     // Whether a rider is on screen, riding.
     [[nodiscard]] bool Sees() const noexcept;
-    // The drag for this frame, in pixels (positive to the right); `now` is the runner's time.
+    // The drag for this frame, in reference pixels (positive to the right); `now` is the runner's time.
     [[nodiscard]] float Drag(double now, float dt, bool toFail);
 
 private:

@@ -3,6 +3,7 @@
 #include "content/scenes/World.h"
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
+#include "shell/input/FixedTouchField.h"
 
 namespace hl {
 class GameObject;
@@ -29,7 +30,9 @@ inline constexpr hl::Vec3 kWinPosition{0.0f, world::kPlatformTopY, world::kFarPl
 // The run: the rope at moveSpeed takes 100 / kMoveSpeed seconds (40 s), plus the stops.
 inline constexpr float kMoveSpeed = 2.5f;  // hundredths of the rope per second
 inline constexpr float kDrift = 0.22f;     // lean per second away from upright (TiltForce)
-inline constexpr float kTouchSens = 2.0f;  // 500 drag pixels swing the lean across its whole range
+// A drag of a third of the screen's shorter side leans all the way (a lean of 1).
+inline constexpr float kFullLeanDrag = FixedTouchField::kReferenceShortSide / 3.0f;
+inline constexpr float kTouchSens = 1000.0f / kFullLeanDrag;
 inline constexpr int kBodyRollLimit = 45;  // degrees of roll at full lean
 inline constexpr float kStopAngle = 20.0f;  // halts at this roll (a lean of 0.44) ...
 inline constexpr float kFallAngle = 36.0f;  // ... falls past this one (0.8); the hints show at 0.75

@@ -4,6 +4,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
+#include "shell/input/FixedTouchField.h"
 
 namespace hl {
 class Transform;
@@ -49,7 +50,9 @@ inline constexpr std::array<float, 3> kHurdleAt{0.32f, 0.56f, 0.8f};
 inline constexpr float kRideSpeed = 10.0f;          // hundredths of a line per second: 10 s a line
 inline constexpr hl::Vec2 kSpeedClamp{2.0f, 30.0f};  // a boost (3 x) just fits; a zone stop creeps at 2
 inline constexpr float kTiltForce = 1.0f;           // lean per second back to the centre
-inline constexpr float kTouchSens = 1.6f;            // a drag of 625 px leans all the way
+// A drag of a third of the screen's shorter side leans all the way.
+inline constexpr float kFullLeanDrag = FixedTouchField::kReferenceShortSide / 3.0f;
+inline constexpr float kTouchSens = 1000.0f / kFullLeanDrag;
 inline constexpr int kBodyTilt = 30;                 // degrees the body swings at full lean
 inline constexpr int kSpineTilt = 12;                // degrees the spine leans back against it
 inline constexpr float kHipsShift = 0.15f;           // units the hips swing out at full lean

@@ -1,5 +1,8 @@
 #include "shell/input/FixedTouchField.h"
 
+#include <algorithm>
+
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Time.h"
@@ -9,6 +12,11 @@
 hl::Vec2 FixedTouchField::CurrentPosition(bool& fromTouch) noexcept {
     fromTouch = PointerId >= 0 && PointerId < hl::Input::TouchCount();
     return fromTouch ? hl::Input::GetTouch(PointerId).position : hl::Input::MousePosition();
+}
+
+float FixedTouchField::ReferenceScale() noexcept {
+    const int shorter = std::min(hl::Screen::Width(), hl::Screen::Height());
+    return shorter > 0 ? kReferenceShortSide / static_cast<float>(shorter) : 1.0f;
 }
 
 void FixedTouchField::OnPointerDown(const hl::PointerEventData& event) {
@@ -42,7 +50,7 @@ void FixedTouchField::Update() {
         if (pointerHeld_) {
             bool fromTouch = false;
             const hl::Vec2 current = CurrentPosition(fromTouch);
-            TouchDist = fromTouch == pointerOldFromTouch_ ? current - PointerOld : hl::Vec2(0.0f);
+            TouchDist = fromTouch == pointerOldFromTouch_ ? (current - PointerOld) * ReferenceScale() : hl::Vec2(0.0f);
             PointerOld = current;
             pointerOldFromTouch_ = fromTouch;
         } else {

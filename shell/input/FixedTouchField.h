@@ -16,15 +16,25 @@
 //
 // Keys and a controller's stick hold the field too (KeyLean): while one leans, the field counts
 // as pressed and its steady drag adds to a finger's movement.
+//
+// Drags are density-independent: TouchDist counts reference pixels, those of a screen whose shorter
+// side is kReferenceShortSide, so the same share of any screen (a phone's, a small window's, a large
+// one's, portrait or landscape) drags the same.
 class FixedTouchField : public hl::Component, public hl::IPointerDownHandler, public hl::IPointerUpHandler {
 public:
-    // Movement of the holding pointer since the previous frame, in screen pixels; (0, 0) while free.
-    // Only x is read by the game.
+    static constexpr float kReferenceShortSide = 1080.0f;
+
+    // Movement of the holding pointer since the previous frame, in reference pixels; (0, 0) while
+    // free. Only x is read by the game.
     static inline hl::Vec2 TouchDist{0.0f};
     // A pointer holds the element.
     static inline bool Pressed = false;
 
     hl::Ref<hl::GameObject> helpObj;  // optional hint, shown exactly while nobody holds the element
+
+    // Reference pixels per screen pixel: kReferenceShortSide over the screen's shorter side (1 while
+    // the screen has no size).
+    [[nodiscard]] static float ReferenceScale() noexcept;
 
     // --- pointer events ---
     void OnPointerDown(const hl::PointerEventData& event) override;
