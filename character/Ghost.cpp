@@ -20,7 +20,7 @@ bool Ghost::Play(const PoseTrack& track) {
     start_ = hl::Time::TimeAsDouble();
     playing_ = true;
     if (hl::Transform* root = rig.root) root->GetGameObject().SetActive(true);
-    Pose(0.0f);
+    PoseAt(0.0f);
     return true;
 }
 
@@ -40,10 +40,10 @@ void Ghost::LateUpdate() {
         Stop();
         return;
     }
-    Pose(t);
+    PoseAt(t);
 }
 
-void Ghost::Pose(float t) noexcept {
+void Ghost::PoseAt(float t) noexcept {
     hl::Transform* root = rig.root;
     if (root == nullptr) return;
     hl::Vec3 position(0.0f);

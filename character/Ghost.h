@@ -27,9 +27,10 @@ public:
     [[nodiscard]] float Elapsed() const noexcept;
 
     void LateUpdate() override;
+    // Poses the model as the track was `t` seconds in (what each frame does while it plays).
+    void PoseAt(float t) noexcept;
 
 private:
-    void Pose(float t) noexcept;
 
     PoseTrack track_;
     std::vector<hl::Quat> rotations_;

@@ -74,6 +74,8 @@ bench_row "Logic frame, zipline run, boosting" '^BM_ZiplineLogicFrameOnTheLines/
 bench_row "Logic frame, zipline end screen from 3 s after a crash (the ragdoll asleep)" '^BM_ZiplineLogicFrameOnTheEndScreenAfterACrash$' us 10
 bench_row "Animator evaluation, 20 bones, IK" '^BM_AnimatorEvaluationOf20BoneCharacter$' us 5
 bench_row "Ragdoll step, 11 bodies" '^BM_RagdollStepOnStaticColliders$' us 28
+bench_row "Daily ghost: posing the walker's ghost, 21 parts (each frame it plays)" '^BM_GhostPoseOfTheWalker$' us 1
+bench_row "Daily ghost: one pose sample of the walker (10 a second while recording)" '^BM_PoseTrackSampleOfTheWalker$' us 1
 v=$(bench '^BM_StepThroughFiftyTriggers$' us)
 [ "$v" != "-" ] && row "Physics step of a body sweeping through 50 triggers" "$v µs" "-" "-" \
     "build/default/highline_bench --benchmark_filter='^BM_StepThroughFiftyTriggers\$'"

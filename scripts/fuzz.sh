@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [SECONDS]          each target for SECONDS (default 60)
 #   scripts/fuzz.sh --runs N           each target for N executions
-#   scripts/fuzz.sh ... TARGET...      only these (float_chars, input_script, prefs_codec, remote_config, url)
+#   scripts/fuzz.sh ... TARGET...      only these (float_chars, ghost_file, input_script, prefs_codec, remote_config, url)
 #
 # The seeds in fuzz/corpus/TARGET are only read; inputs that reach new code are kept in
 # build/fuzz/corpus/TARGET for the next run. A finding stops that target, keeps its input in
@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
         *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(float_chars input_script prefs_codec remote_config url)
+[ ${#targets[@]} -gt 0 ] || targets=(float_chars ghost_file input_script prefs_codec remote_config url)
 
 scripts/deps.sh fuzz
 if ! command -v clang++ >/dev/null; then

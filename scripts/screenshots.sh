@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
 # docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png,
-# docs/zipline-boost.png, docs/pause.png, docs/accessibility.png;
+# docs/zipline-boost.png, docs/pause.png, docs/accessibility.png, docs/daily-ghost.png;
 # 540 x 960; docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a
 # store past the tutorial), a fixed seed and frame time, drawn by Mesa's software renderer under
 # Xvfb (when xvfb-run is there) so that every machine makes the same pictures.
@@ -49,4 +49,11 @@ shoot docs/characters.png --scene 4 --seconds 3 --script scripts/characters.scri
 # The first zipline run, played by the autoplay hand: just after the boost on the second line, a
 # crate about to be smashed and more hurdles ahead.
 shoot docs/zipline-boost.png --autoplay --remote-config scripts/zipline-remote.json --seconds 18.3
+# The daily course of a fixed day: a first attempt played with the keys, then the autoplay hand's
+# attempt beside that one's ghost.
+printf '{"version":1,"ints":{"PP":1}}\n' > "$scratch/daily.json"
+mkdir -p "$scratch/daily" && cp "$scratch/daily.json" "$scratch/daily/prefs.json"
+build/default/highline --headless --prefs "$scratch/daily/prefs.json" --seed 1 --autoplay-keys --daily --date 2027-01-04 >/dev/null
+cp "$scratch/daily/replays/ghost-2027-01-04-slackline.ghost" "$scratch/first-attempt.ghost"
+shoot docs/daily-ghost.png --autoplay --daily --date 2027-01-04 --ghost "$scratch/first-attempt.ghost" --seconds 30
 shoot docs/overlay.png --scene 3 --development --inspect SlacklineRope --seconds 4 --screen 1080x960

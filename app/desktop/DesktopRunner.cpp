@@ -27,6 +27,7 @@
 #include "app/gl/GlFramebuffer.h"
 #include "app/run/GraphicsChoice.h"
 #include "app/run/Session.h"
+#include "app/run/SharedGhost.h"
 #include "platform/core/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
@@ -424,6 +425,16 @@ struct DesktopRunner::WindowLoop {
         }
     }
 
+    // A file dropped on the window: a ghost someone shared, to race on its day's daily course.
+    void DropFile(const SDL_DropEvent& drop) {
+        if (drop.file == nullptr) return;
+        const std::string file = drop.file;
+        SDL_free(drop.file);  // the event's copy of the path is ours to free
+        const SharedGhost::Result ghost = SharedGhost::FromFile(file);
+        HostLog(ghost.message);
+        stage.renderer.Ui().ShowNotice(ghost.taken ? "Ghost loaded: it races on the next daily run" : ghost.message);
+    }
+
     // Hands every waiting event to its receiver; false once the window is closed.
     [[nodiscard]] bool Pump() {
         SDL_Event event;
@@ -433,6 +444,7 @@ struct DesktopRunner::WindowLoop {
             switch (event.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_WINDOWEVENT: WindowEvent(event.window); break;
+                case SDL_DROPFILE: DropFile(event.drop); break;
                 case SDL_KEYDOWN: KeyDown(event); break;
                 case SDL_KEYUP:
                     if (!WindowKey(event.key.keysym.sym)) devices.input.Handle(event);

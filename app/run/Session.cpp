@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run/BaseSystems.h"
+#include "app/run/SharedGhost.h"
 #include "content/scenes/Scenes.h"
 #include "shell/flow/AttractMode.h"
 #include "character/GhostStore.h"
@@ -165,9 +166,7 @@ std::string Session::Begin(const RunOptions& options) {
     }
     GhostStore::recording = [this] { return RecordingText(); };
     if (!run.ghostFile.empty()) {
-        if (std::string why = GhostStore::OfferSharedFile(run.ghostFile, DailyDate::Text(DailyCourse::Day())); !why.empty()) {
-            return why;
-        }
+        if (SharedGhost::Result ghost = SharedGhost::FromFile(run.ghostFile); !ghost.taken) return ghost.message;
     }
     hl::Application::SetDevelopmentBuild(run.development || hl::Application::IsDevelopmentBuild());
     // The command line's tuning, else the recording's.
