@@ -93,8 +93,9 @@ hl::Button* MakeButton(const std::string& name, hl::Transform* parent, hl::Vec2 
     if (!icon.empty()) {
         const float side = size.y * 0.55f;
         const float inset = size.y * 0.25f;
-        MakeIcon(name + "Icon", face, {0.0f, 0.5f}, {inset + side * 0.5f, lift}, {side, side}, icon);
-        // The label centres in what the icon leaves free.
+        // Placed by its left edge (the pivot sits on the anchor): the icon spans inset .. inset + side.
+        MakeIcon(name + "Icon", face, {0.0f, 0.5f}, {inset, lift}, {side, side}, icon);
+        // The label centres in what the icon leaves free, half an inset clear of it.
         labelWidth = size.x - inset * 2.0f - side;
         labelOffset.x = (inset + side) * 0.5f;
     }

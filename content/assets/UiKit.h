@@ -31,6 +31,22 @@ inline constexpr hl::Vec2 kIconButtonSize{170.0f, 170.0f};
 inline constexpr hl::Vec2 kCornerButtonSize{140.0f, 140.0f};
 inline constexpr float kButtonClickVolume = 0.6f;
 
+// The main menu's Play button: above the character that idles on its deck in the lower third of the
+// screen, below the title.
+inline constexpr hl::Vec2 kPlayAnchor{0.5f, 0.5f};
+
+// The run's bottom row, canvas units from the screen's bottom corners: the drag hint from the left,
+// the jump button from the right, and the captions above the hint. All of it stays below where the
+// walker's rod dips at its far lean (about 340 units up), clear of the rod's ends and the bird.
+namespace hud {
+inline constexpr hl::Vec2 kDragHintCorner{20.0f, 30.0f};
+inline constexpr hl::Vec2 kDragHintSize{770.0f, 130.0f};
+inline constexpr hl::Vec2 kJumpCorner{-20.0f, 30.0f};
+inline constexpr hl::Vec2 kJumpSize{250.0f, 130.0f};
+inline constexpr hl::Vec2 kCaptionCorner{20.0f, 180.0f};
+inline constexpr hl::Vec2 kCaptionSize{770.0f, 95.0f};
+}  // namespace hud
+
 // A root canvas on the 1080 x 1920 portrait reference layout.
 hl::GameObject* MakeCanvas(const std::string& name, int sortOrder = 0);
 // A full-size image over its parent: a screen or a backdrop.

@@ -1,5 +1,9 @@
 #include "content/scenes/AccessibilityScreen.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 #include "content/assets/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -17,8 +21,6 @@ constexpr hl::Vec2 kCardSize{940.0f, 1300.0f};
 constexpr hl::Vec2 kToggleSize{820.0f, 150.0f};
 constexpr float kFirstToggleY = -300.0f;  // from the card's top
 constexpr float kToggleSpacing = 190.0f;
-constexpr hl::Vec2 kCaptionSize{960.0f, 110.0f};
-constexpr float kCaptionHeight = 330.0f;  // above the bottom, clear of the drag hint
 
 AccessibilityPanel::Toggle MakeToggle(const char* name, hl::Transform* card, int row, const char* caption, const char* operation,
                                       AccessibilityPanel* panel) {
@@ -44,7 +46,7 @@ void BuildAccessibilityScreen(hl::Transform* canvasRoot, hl::GameObject* setting
     hl::GameObject* card = ui::MakePanel("AccessibilityCard", &screen->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
     ui::AddEntry(card, 0.3f, 0.85f);
     hl::Transform* face = &card->GetTransform();
-    ui::MakeLabel("AccessibilityTitle", face, {0.5f, 1.0f}, {0.0f, -120.0f}, {720.0f, 130.0f}, "Accessibility", 84, true);
+    ui::MakeLabel("AccessibilityTitle", face, {0.5f, 1.0f}, {0.0f, -60.0f}, {600.0f, 130.0f}, "Accessibility", 76, true);
     hl::Button* close = ui::MakeIconButton("AccessibilityBackButton", face, {1.0f, 1.0f}, {-45.0f, -45.0f}, "Close",
                                            ui::kButton, ui::kCornerButtonSize);
     close->onClick.Bind(panel, "Close");
@@ -53,6 +55,15 @@ void BuildAccessibilityScreen(hl::Transform* canvasRoot, hl::GameObject* setting
     panel->LargeText = MakeToggle("LargeTextButton", face, 2, "Larger text", "LargeTextBtn", panel);
     panel->HighContrast = MakeToggle("HighContrastButton", face, 3, "High-contrast hints", "HighContrastBtn", panel);
     panel->Captions = MakeToggle("CaptionsButton", face, 4, "Captions", "CaptionsBtn", panel);
+    // One size for the whole list: the one the longest caption fits at.
+    const std::array toggles = {&panel->ReducedMotion, &panel->SlowGame, &panel->LargeText, &panel->HighContrast, &panel->Captions};
+    int listSize = std::numeric_limits<int>::max();
+    for (const AccessibilityPanel::Toggle* toggle : toggles) {
+        if (const hl::Text* label = toggle->label) listSize = std::min(listSize, label->fontSize);
+    }
+    for (const AccessibilityPanel::Toggle* toggle : toggles) {
+        if (hl::Text* label = toggle->label) label->fontSize = listSize;
+    }
     screen->SetActive(false);
 
     hl::Button* open = ui::MakeButton("AccessibilityButton", settingsCard, {0.5f, 0.5f}, {0.0f, -460.0f}, "Accessibility",
@@ -61,11 +72,12 @@ void BuildAccessibilityScreen(hl::Transform* canvasRoot, hl::GameObject* setting
 }
 
 void BuildCaptions(hl::Transform* canvasRoot) {
-    hl::GameObject* bar = ui::MakePanel("CaptionBar", canvasRoot, {0.5f, 0.0f}, {0.0f, kCaptionHeight}, kCaptionSize,
+    // Above the drag hint, in the run's bottom row's left part.
+    hl::GameObject* bar = ui::MakePanel("CaptionBar", canvasRoot, {0.0f, 0.0f}, ui::hud::kCaptionCorner, ui::hud::kCaptionSize,
                                         hl::Color{0.0f, 0.0f, 0.0f, 0.8f}, "Pill");
     bar->GetComponent<hl::Image>()->raycastTarget = false;  // words over the play field catch no finger
     hl::Text* text = ui::MakeLabel("CaptionText", &bar->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                   kCaptionSize - hl::Vec2(60.0f, 10.0f), "", 52, true);
+                                   ui::hud::kCaptionSize - hl::Vec2(60.0f, 10.0f), "", 40, true);
     bar->SetActive(false);
     auto* captions = hl::GameObject::Create("Captions")->AddComponent<Captions>();
     captions->CaptionBar = bar;

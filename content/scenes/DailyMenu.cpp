@@ -14,11 +14,11 @@ namespace content {
 namespace {
 // Canvas units on the 1080 x 1920 reference, by the Play button's anchor. Play is 600 wide at the
 // centre: the daily button stands in the margin to its right, clear of it and of the screen's edge.
-constexpr hl::Vec2 kAnchor{0.5f, 0.25f};
+constexpr hl::Vec2 kAnchor = ui::kPlayAnchor;
 constexpr hl::Vec2 kButtonAt{420.0f, 10.0f};
 constexpr hl::Vec2 kButtonSize{170.0f, 170.0f};  // smaller than Play, which stays the menu's main button
 constexpr hl::Vec2 kCaptionAt{420.0f, -112.0f};
-constexpr hl::Vec2 kRecordsAt{0.0f, -190.0f};
+constexpr hl::Vec2 kRecordsAt{0.0f, 150.0f};  // above Play: below it stands the character
 // Under the settings card (900 x 1100, its lower edge 550 below the screen's middle), on the panel
 // that holds it, so it closes with the card; the card itself is full.
 constexpr hl::Vec2 kGhostToggleAt{0.0f, -650.0f};

@@ -5,6 +5,7 @@
 #include "content/scenes/DailyGhost.h"
 #include "content/scenes/DailyMenu.h"
 #include "content/scenes/DeveloperTools.h"
+#include "content/scenes/JumpButtonFade.h"
 #include "content/assets/PanelMotion.h"
 #include "content/scenes/PauseScreen.h"
 #include "content/scenes/RopeRig.h"
@@ -14,6 +15,7 @@
 #include "content/scenes/ZiplineCourse.h"
 #include "platform/math/Curve.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -50,7 +52,23 @@ hl::Curve ScorePopCurve() {
 
 // --- layout, canvas units on the 1080 x 1920 reference ---
 constexpr hl::Vec2 kCardSize{900.0f, 1100.0f};
-constexpr hl::Vec2 kEndCardSize{900.0f, 1150.0f};  // room for the record lines
+constexpr hl::Vec2 kCoinRowSize{420.0f, 130.0f};
+
+// The end cards, top to bottom: rows by their centres, in units below the card's top. The buttons
+// stand on the card's bottom (their own row, 190 units up, from 890 units down).
+namespace end_card {
+constexpr hl::Vec2 kEndCardSize{900.0f, 1250.0f};
+constexpr float kTitleY = 105.0f;
+constexpr float kStarsY = 270.0f;
+constexpr float kCompleteCoinsY = 540.0f;
+constexpr float kResultY = 660.0f;
+constexpr float kNewsY = 750.0f;
+constexpr float kHintY = 225.0f;
+constexpr float kScorePanelY = 430.0f;
+constexpr hl::Vec2 kScorePanelSize{560.0f, 280.0f};
+constexpr float kFailCoinsY = 660.0f;
+constexpr float kFailRecordY = 790.0f;
+}  // namespace end_card
 constexpr hl::Vec2 kToggleSize{230.0f, 230.0f};
 constexpr float kToggleSpacing = 360.0f;  // centre to centre
 
@@ -72,10 +90,10 @@ hl::Text* AddRecordLabel(const std::string& name, hl::Transform* parent, hl::Vec
 
 // A coin icon beside a counting number, on a pill.
 void AddCoinRow(hl::Transform* parent, const std::string& name, hl::Vec2 anchor, hl::Vec2 position) {
-    hl::GameObject* pill = ui::MakePanel(name, parent, anchor, position, {420.0f, 130.0f}, ui::kPanelInset, "Pill");
+    hl::GameObject* pill = ui::MakePanel(name, parent, anchor, position, kCoinRowSize, ui::kPanelInset, "Pill");
     pill->GetComponent<hl::Image>()->raycastTarget = false;
-    ui::MakeIcon(name + "Icon", &pill->GetTransform(), {0.0f, 0.5f}, {75.0f, 0.0f}, {96.0f, 96.0f}, "Coin", ui::kGold);
-    hl::Text* coins = ui::MakeLabel(name + "Text", &pill->GetTransform(), {0.5f, 0.5f}, {45.0f, 0.0f}, {300.0f, 120.0f}, "0",
+    ui::MakeIcon(name + "Icon", &pill->GetTransform(), {0.0f, 0.5f}, {27.0f, 0.0f}, {96.0f, 96.0f}, "Coin", ui::kGold);
+    hl::Text* coins = ui::MakeLabel(name + "Text", &pill->GetTransform(), {0.0f, 0.5f}, {135.0f, 0.0f}, {260.0f, 120.0f}, "0",
                                     72, true);
     AddCounter(coins, UIUpdate::textEnum::coins, kCoinCountDelay);
 }
@@ -114,9 +132,9 @@ void BuildMainMenu(hl::GameObject* mainMenu, GameController* controller) {
     hl::Transform* root = &mainMenu->GetTransform();
     ui::AddEntry(mainMenu, 0.25f, 1.0f);
     ui::MakeLabel("Title", root, {0.5f, 0.8f}, {0.0f, 0.0f}, {1000.0f, 200.0f}, "HIGHLINE", 150, true, true);
-    ui::MakeLabel("Tagline", root, {0.5f, 0.8f}, {0.0f, -130.0f}, {1000.0f, 90.0f}, "Keep your balance", 58, true, true);
-    AddRecordLabel("BestLabel", root, {0.5f, 0.8f}, {0.0f, -225.0f}, {1000.0f, 80.0f}, 46, RecordLabel::Says::MenuBest, true);
-    hl::Button* play = ui::MakeButton("PlayButton", root, {0.5f, 0.25f}, {0.0f, 0.0f}, "Play", ui::kButton,
+    ui::MakeLabel("Tagline", root, {0.5f, 0.8f}, {0.0f, -165.0f}, {1000.0f, 90.0f}, "Keep your balance", 58, true, true);
+    AddRecordLabel("BestLabel", root, {0.5f, 0.8f}, {0.0f, -255.0f}, {1000.0f, 80.0f}, 46, RecordLabel::Says::MenuBest, true);
+    hl::Button* play = ui::MakeButton("PlayButton", root, ui::kPlayAnchor, {0.0f, 0.0f}, "Play", ui::kButton,
                                       {600.0f, 180.0f}, "Play");
     play->onClick.Bind(controller, "StartGame");
     BuildDailyMenu(root, controller);
@@ -133,7 +151,7 @@ hl::Transform* BuildSettings(hl::GameObject* screen, GameController* controller)
     holder->AddComponent<hl::UiRect>()->FillParent();
     AnimationControll* closing = ui::AddPanelMotion(holder, AnimationControll::animTypes::Close);
     hl::Transform* card = MakeCardScreen(holder, "SettingsCard");
-    ui::MakeLabel("SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 140.0f}, "Settings", 96, true);
+    ui::MakeLabel("SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 140.0f}, "Settings", 96, true);
     // The close button sits on the card's corner, clear of the title.
     hl::Button* back = ui::MakeIconButton("SettingsBackButton", card, {1.0f, 1.0f}, {-45.0f, -45.0f}, "Close",
                                           ui::kButton, ui::kCornerButtonSize);
@@ -171,39 +189,61 @@ hl::Transform* BuildSettings(hl::GameObject* screen, GameController* controller)
     return card;
 }
 
+// A row of an end card, laid out from the card's top: the anchor and position that centre a box
+// `height` tall `centre` units below the top.
+struct CardRow {
+    hl::Vec2 anchor{0.5f, 1.0f};
+    hl::Vec2 position;
+};
+CardRow RowAt(float centre, float height) { return CardRow{{0.5f, 1.0f}, {0.0f, -(centre - height * 0.5f)}}; }
+
 void BuildComplete(hl::GameObject* screen, GameController* controller) {
+    using namespace end_card;
     hl::Transform* card = MakeCardScreen(screen, "CompleteCard", kEndCardSize);
-    ui::MakeLabel("CompleteText", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {860.0f, 150.0f}, "Level complete!", 88, true);
+    const CardRow title = RowAt(kTitleY, 130.0f);
+    ui::MakeLabel("CompleteText", card, title.anchor, title.position, {860.0f, 130.0f}, "Level complete!", 88, true);
     // Three stars, the middle one raised and larger.
     const struct {
         float x, y, side;
-    } stars[] = {{-220.0f, -300.0f, 150.0f}, {0.0f, -270.0f, 200.0f}, {220.0f, -300.0f, 150.0f}};
+    } stars[] = {{-220.0f, kStarsY + 20.0f, 150.0f}, {0.0f, kStarsY, 200.0f}, {220.0f, kStarsY + 20.0f, 150.0f}};
     int i = 0;
     for (const auto& s : stars) {
-        ui::MakeIcon("Star" + std::to_string(i++), card, {0.5f, 1.0f}, {s.x, s.y}, {s.side, s.side}, "Star", ui::kGold);
+        const CardRow row = RowAt(s.y, s.side);
+        ui::MakeIcon("Star" + std::to_string(i++), card, row.anchor, row.position + hl::Vec2(s.x, 0.0f), {s.side, s.side},
+                     "Star", ui::kGold);
     }
-    AddCoinRow(card, "CoinsPanel", {0.5f, 0.5f}, {0.0f, -10.0f});
-    AddRecordLabel("ResultLabel", card, {0.5f, 0.5f}, {0.0f, 95.0f}, {860.0f, 60.0f}, 40, RecordLabel::Says::Result);
-    AddRecordLabel("NewsLabel", card, {0.5f, 0.5f}, {0.0f, -150.0f}, {860.0f, 70.0f}, 52, RecordLabel::Says::News)->color =
+    const CardRow coins = RowAt(kCompleteCoinsY, kCoinRowSize.y);
+    AddCoinRow(card, "CoinsPanel", coins.anchor, coins.position);
+    const CardRow result = RowAt(kResultY, 60.0f);
+    AddRecordLabel("ResultLabel", card, result.anchor, result.position, {860.0f, 60.0f}, 40, RecordLabel::Says::Result);
+    const CardRow news = RowAt(kNewsY, 70.0f);
+    AddRecordLabel("NewsLabel", card, news.anchor, news.position, {860.0f, 70.0f}, 52, RecordLabel::Says::News)->color =
         ui::kGold;
     AddEndButtons(screen, card, controller);
 }
 
 hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
+    using namespace end_card;
     hl::Transform* card = MakeCardScreen(screen, "FailCard", kEndCardSize);
-    ui::MakeLabel("FailText", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {860.0f, 150.0f}, "Level failed", 88, true);
-    ui::MakeLabel("FailHint", card, {0.5f, 1.0f}, {0.0f, -240.0f}, {860.0f, 80.0f}, "So close. Try again!", 52, false);
-    // The zipline's score, counted up from 0 each time the panel shows.
-    hl::GameObject* scorePanel =
-        ui::MakePanel("ScorePanle", card, {0.5f, 0.5f}, {0.0f, 110.0f}, {560.0f, 220.0f}, ui::kPanelInset);
+    const CardRow title = RowAt(kTitleY, 130.0f);
+    ui::MakeLabel("FailText", card, title.anchor, title.position, {860.0f, 130.0f}, "Level failed", 88, true);
+    const CardRow hint = RowAt(kHintY, 70.0f);
+    ui::MakeLabel("FailHint", card, hint.anchor, hint.position, {860.0f, 70.0f}, "So close. Try again!", 48, false);
+    // The zipline's score, counted up from 0 each time the panel shows: the title in its upper
+    // part, the number in its lower part, each with room for the larger text.
+    const CardRow panelRow = RowAt(kScorePanelY, kScorePanelSize.y);
+    hl::GameObject* scorePanel = ui::MakePanel("ScorePanle", card, panelRow.anchor, panelRow.position, kScorePanelSize,
+                                               ui::kPanelInset);
     scorePanel->GetComponent<hl::Image>()->raycastTarget = false;
-    ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 0.78f}, {0.0f, 0.0f}, {600.0f, 90.0f}, "Score", 56,
+    ui::MakeLabel("ScoreTitle", &scorePanel->GetTransform(), {0.5f, 1.0f}, {0.0f, -20.0f}, {500.0f, 70.0f}, "Score", 52,
                   true);
-    hl::Text* score = ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.35f}, {0.0f, 0.0f},
-                                    {600.0f, 150.0f}, "0", 110, true);
+    hl::Text* score = ui::MakeLabel("ScoreText", &scorePanel->GetTransform(), {0.5f, 0.0f}, {0.0f, 25.0f},
+                                    {500.0f, 150.0f}, "0", 110, true);
     AddCounter(score, UIUpdate::textEnum::Score, kScoreCountDelay);
-    AddCoinRow(card, "FailCoinsPanel", {0.5f, 0.5f}, {0.0f, -90.0f});
-    AddRecordLabel("FailRecordLabel", card, {0.5f, 0.5f}, {0.0f, -190.0f}, {860.0f, 60.0f}, 40,
+    const CardRow coins = RowAt(kFailCoinsY, kCoinRowSize.y);
+    AddCoinRow(card, "FailCoinsPanel", coins.anchor, coins.position);
+    const CardRow record = RowAt(kFailRecordY, 60.0f);
+    AddRecordLabel("FailRecordLabel", card, record.anchor, record.position, {860.0f, 60.0f}, 40,
                    RecordLabel::Says::NewsOrResult)->color = ui::kGold;
     AddEndButtons(screen, card, controller);
     return scorePanel;
@@ -267,6 +307,10 @@ void BuildGamePlayScene() {
     const SlacklineUi slacklineUi = BuildSlacklineUi(&gamePlay->GetTransform());
     BalanceWalk_MiniGame* slackline = BuildSlacklineCourse(rope, slacklineUi);
     slacklineUi.jumpButton->GetComponent<hl::Button>()->onClick.Bind(slackline, "JumpPlayer");
+    auto* jumpFade = slacklineUi.jumpButton->AddComponent<JumpButtonFade>();
+    jumpFade->game = slackline;
+    jumpFade->group = slacklineUi.jumpButton->AddComponent<hl::CanvasGroup>();
+    jumpFade->group->alpha = 0.0f;
 
     // Index 0 the slackline level, index 1 the zipline level.
     LevelProperties* slacklineLevel = BuildLevel("SlacklineLevel", controller);

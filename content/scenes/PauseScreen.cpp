@@ -39,12 +39,12 @@ RunPause* BuildPause(hl::GameObject* gamePlayScreen, hl::Transform* canvasRoot) 
     hl::Button* restart = ui::MakeIconButton("PauseRestartButton", face, {0.5f, 1.0f}, {kSideButtonsX, kSideButtonsY},
                                              "Restart", ui::kQuietButton);
     restart->onClick.Bind(pause, "RestartRun");
-    ui::MakeLabel("PauseRestartLabel", face, {0.5f, 1.0f}, {kSideButtonsX, kSideButtonsY - 140.0f}, {300.0f, 70.0f},
+    ui::MakeLabel("PauseRestartLabel", face, {0.5f, 1.0f}, {kSideButtonsX, kSideButtonsY - 190.0f}, {300.0f, 70.0f},
                   "Restart", 46, true);
     hl::Button* home = ui::MakeIconButton("PauseHomeButton", face, {0.5f, 1.0f}, {-kSideButtonsX, kSideButtonsY}, "Home",
                                           ui::kQuietButton);
     home->onClick.Bind(pause, "GoHome");
-    ui::MakeLabel("PauseHomeLabel", face, {0.5f, 1.0f}, {-kSideButtonsX, kSideButtonsY - 140.0f}, {300.0f, 70.0f}, "Home", 46,
+    ui::MakeLabel("PauseHomeLabel", face, {0.5f, 1.0f}, {-kSideButtonsX, kSideButtonsY - 190.0f}, {300.0f, 70.0f}, "Home", 46,
                   true);
     panel->SetActive(false);
     pause->PausePanel = panel;

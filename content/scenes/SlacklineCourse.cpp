@@ -87,6 +87,7 @@ constexpr float kFlockBirdScale = 1.6f;
 
 // --- in-run UI, canvas units ---
 constexpr hl::Vec2 kHintSize{300.0f, 300.0f};
+constexpr float kHintHeight = 0.7f;  // of the screen, where the hint circle sits
 constexpr Color kHintColor{1.0f, 0.86f, 0.25f, 1.0f};
 
 // The wobble of a halted walker over one loop (0..1), in fractions of the amplitude: a sway from
@@ -300,7 +301,8 @@ hl::GameObject* BuildConfetti(hl::Transform* parent) {
 // An arrow with a word under it, yellow with a dark rim so it reads over sky and rock alike.
 hl::GameObject* BuildHint(const std::string& name, hl::Transform* screen, float across, const std::string& arrow,
                           const std::string& word) {
-    hl::GameObject* hint = ui::MakeIcon(name, screen, {across, 0.58f}, {0.0f, 0.0f}, kHintSize, "Circle",
+    // High on the screen: the rod's raised end, at the walker's far lean, reaches just under half way up.
+    hl::GameObject* hint = ui::MakeIcon(name, screen, {across, kHintHeight}, {0.0f, 0.0f}, kHintSize, "Circle",
                                         Color{0.04f, 0.07f, 0.14f, 0.55f});
     ui::MakeIcon(name + "Arrow", &hint->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kHintSize * 0.72f, arrow, kHintColor);
     ui::MakeLabel(name + "Text", &hint->GetTransform(), {0.5f, 0.0f}, {0.0f, -70.0f}, {420.0f, 100.0f}, word, 64, true,
@@ -324,18 +326,18 @@ SlacklineUi BuildSlacklineUi(hl::Transform* gamePlayScreen) {
     hl::Transform* p = &panel->GetTransform();
     hl::GameObject* field = ui::MakeScreen("TouchField", p);
     auto* touch = field->AddComponent<FixedTouchField>();
-    hl::GameObject* help = ui::MakeIcon("DragHint", p, {0.5f, 0.0f}, {0.0f, 130.0f}, {780.0f, 130.0f}, "Pill",
-                                        Color{0.04f, 0.07f, 0.14f, 0.55f});
-    ui::MakeIcon("DragHintHand", &help->GetTransform(), {0.0f, 0.5f}, {80.0f, 0.0f}, {96.0f, 96.0f}, "Hand");
-    ui::MakeLabel("DragHintText", &help->GetTransform(), {0.5f, 0.5f}, {50.0f, 0.0f}, {640.0f, 90.0f},
-                  "Hold and drag to balance", 44, true, true);  // rimmed: the pill lets the sky through
+    // The bottom row of the run: the drag hint on the left, the jump button on the right, both
+    // below where the rod's ends dip at the walker's far lean.
+    hl::GameObject* help = ui::MakeIcon("DragHint", p, {0.0f, 0.0f}, ui::hud::kDragHintCorner, ui::hud::kDragHintSize,
+                                        "Pill", Color{0.04f, 0.07f, 0.14f, 0.55f});
+    ui::MakeIcon("DragHintHand", &help->GetTransform(), {0.0f, 0.5f}, {30.0f, 0.0f}, {90.0f, 90.0f}, "Hand");
+    ui::MakeLabel("DragHintText", &help->GetTransform(), {0.0f, 0.5f}, {140.0f, 0.0f}, {ui::hud::kDragHintSize.x - 165.0f, 90.0f},
+                  "Hold and drag to balance", 40, true, true);  // rimmed: the pill lets the sky through
     help->AddComponent<HintStyle>();
     touch->helpObj = help;
 
-    hl::Button* jump = ui::MakeIconButton("JumpButton", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 440.0f}, "ArrowUp",
-                                          ui::kQuietButton);
-    ui::MakeLabel("JumpLabel", &panel->GetTransform(), {1.0f, 0.0f}, {-140.0f, 320.0f}, {260.0f, 70.0f}, "Jump", 46, true,
-                  true);
+    hl::Button* jump = ui::MakeButton("JumpButton", &panel->GetTransform(), {1.0f, 0.0f}, ui::hud::kJumpCorner, "Jump",
+                                      ui::kQuietButton, ui::hud::kJumpSize, "ArrowUp");
     result.gamePanel = panel;
     result.jumpButton = &jump->GetGameObject();
 

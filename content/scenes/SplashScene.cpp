@@ -41,7 +41,7 @@ void BuildSplashScene() {
     hl::GameObject* canvas = ui::MakeCanvas("SplashCanvas");
     hl::Transform* root = &canvas->GetTransform();
     ui::MakeScreen("Backdrop", root, ui::kBackdrop);
-    ui::MakeLabel("Title", root, {0.5f, 0.78f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "HIGHLINE", 140, true, true);
+    ui::MakeLabel("Title", root, {0.5f, 0.8f}, {0.0f, 0.0f}, {900.0f, 200.0f}, "HIGHLINE", 140, true, true);
 
     // The terms consent panel.
     hl::GameObject* pp = ui::MakePanel("PP", root, {0.5f, 0.45f}, {0.0f, 0.0f}, {920.0f, 900.0f});

@@ -430,16 +430,18 @@ void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* 
     dragHint->AddComponent<HintStyle>();
     touch->helpObj = dragHint;
 
-    hl::GameObject* score = Decoration(ui::MakePanel("ScoreHud", p, {0.5f, 1.0f}, {0.0f, -120.0f}, {440.0f, 130.0f}, ui::kPanel, "Pill"));
-    Decoration(ui::MakeIcon("ScoreIcon", &score->GetTransform(), {0.0f, 0.5f}, {75.0f, 0.0f}, {90.0f, 90.0f}, "Star", ui::kGold));
-    hl::Text* scoreText = ui::MakeLabel("ScoreText", &score->GetTransform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {320.0f, 120.0f}, "0", 76, true);
+    // The star on the left, the score right of it with room for four digits.
+    hl::GameObject* score = Decoration(ui::MakePanel("ScoreHud", p, {0.5f, 1.0f}, {0.0f, -60.0f}, {460.0f, 130.0f}, ui::kPanel, "Pill"));
+    Decoration(ui::MakeIcon("ScoreIcon", &score->GetTransform(), {0.0f, 0.5f}, {30.0f, 0.0f}, {90.0f, 90.0f}, "Star", ui::kGold));
+    hl::Text* scoreText = ui::MakeLabel("ScoreText", &score->GetTransform(), {0.0f, 0.5f}, {140.0f, 0.0f}, {290.0f, 120.0f}, "0", 76, true);
     auto* counter = scoreText->GetGameObject().AddComponent<UIUpdate>();
     counter->TextType = UIUpdate::textEnum::Score;
     counter->Text = scoreText;
 
-    hl::GameObject* bar = Decoration(ui::MakePanel("BoostBar", p, {0.5f, 1.0f}, {0.0f, -265.0f}, {600.0f, 96.0f}, ui::kPanel, "Pill"));
-    ui::MakeLabel("BoostLabel", &bar->GetTransform(), {0.0f, 0.5f}, {95.0f, 0.0f}, {160.0f, 80.0f}, "BOOST", 40, true);
-    hl::GameObject* well = Decoration(ui::MakePanel("BoostWell", &bar->GetTransform(), {1.0f, 0.5f}, {-215.0f, 0.0f}, {380.0f, 46.0f}, ui::kPanelInset, "Pill"));
+    // The label on the left, the well from its right edge (both placed by their outer edges).
+    hl::GameObject* bar = Decoration(ui::MakePanel("BoostBar", p, {0.5f, 1.0f}, {0.0f, -270.0f}, {600.0f, 96.0f}, ui::kPanel, "Pill"));
+    ui::MakeLabel("BoostLabel", &bar->GetTransform(), {0.0f, 0.5f}, {25.0f, 0.0f}, {150.0f, 80.0f}, "BOOST", 40, true);
+    hl::GameObject* well = Decoration(ui::MakePanel("BoostWell", &bar->GetTransform(), {1.0f, 0.5f}, {-30.0f, 0.0f}, {380.0f, 46.0f}, ui::kPanelInset, "Pill"));
     hl::GameObject* fill = Decoration(ui::MakePanel("BoostFill", &well->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {370.0f, 36.0f}, Color::kWhite, "Pill"));
     auto* fillImage = fill->GetComponent<hl::Image>();
     fillImage->type = hl::Image::Type::Filled;
