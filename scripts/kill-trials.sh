@@ -9,8 +9,12 @@
 # left behind must be byte for byte the starting file or one the same run writes at the end of
 # some frame (the run is deterministic, so these are collected first by runs that stop at each
 # frame), no file may be set aside, and the next start must leave no temporary behind and log no
-# warning about the store. Store trials: the store's own kill test (a writer killed in the middle
-# of its writes, 40 rounds each) repeated to cover N rounds.
+# warning about the store. Set-aside trials: the game starts from a file with one bad value, which
+# it keeps a copy of and replaces by the well-formed keys during the start, and is killed at a
+# random moment of that start: the file must be the original or the mended one, every copy kept
+# the original byte for byte, and the next start must leave the mended store and no temporary.
+# Store trials: the store's own kill test (a writer killed in the middle of its writes, 40 rounds
+# each) repeated to cover N rounds.
 #
 # BUILD names the build folder (default build/default); it must hold highline and highline_tests.
 set -euo pipefail
@@ -56,9 +60,9 @@ EOF
 # Every file the run can leave: the starting one and the state at the end of each frame.
 allowed=$work/allowed
 sha256sum <"$start" | cut -d' ' -f1 >"$allowed"
-snapshot() {
-    local dir=$scratch/$1
-    mkdir -p "$dir" && cp "$start" "$dir/prefs.json"
+snapshot() {  # FRAMES [START]
+    local dir=$scratch/$1 from=${2:-$start}
+    mkdir -p "$dir" && cp "$from" "$dir/prefs.json"
     "$game" "${run[@]}" --prefs "$dir/prefs.json" --frames "$1" >/dev/null 2>&1
     sha256sum <"$dir/prefs.json" | cut -d' ' -f1
     rm -rf "$dir"
@@ -121,6 +125,85 @@ for trial in $(seq 1 "$trials"); do
 done
 echo "game trials: $trials ($killed killed, $finished finished before the kill; $leftovers left a temporary" \
     "for the next start to clear), $((states)) distinct files allowed, $failures failed"
+
+# The set-aside window: the same player's file with one value gone bad. The start keeps a copy and
+# puts the well-formed keys in its place; a kill at any moment of it must leave one of the two.
+damaged=$work/damaged.json
+cat >"$damaged" <<'EOF'
+{"version":1,"ints":{"Coins":12,"LevelId":1,"PP":1,"Tutorial":"3"},"floats":{"Sound":1.0,"Vibration":1.0},"strings":{"Scenario":"Manual"}}
+EOF
+window_frames=10
+window_run=(--headless --scene 2 --seed 7)
+export damaged
+export WINDOW_ARGS="${window_run[*]}"
+mended=$work/mended
+seq 0 "$window_frames" | xargs -P "$(nproc)" -I{} bash -c 'run=($WINDOW_ARGS); snapshot {} "$damaged"' >"$mended"
+# The store as mended the moment it opened, before the scene has written to it: a start that
+# stops at an unknown scene leaves that one.
+mkdir -p "$scratch/opened" && cp "$damaged" "$scratch/opened/prefs.json"
+"$game" --headless --scene 999 --prefs "$scratch/opened/prefs.json" >/dev/null 2>&1 || true
+sha256sum <"$scratch/opened/prefs.json" | cut -d' ' -f1 >>"$mended"
+rm -rf "$scratch/opened"
+sort -u -o "$mended" "$mended"
+original_sum=$(sha256sum <"$damaged" | cut -d' ' -f1)
+window_allowed=$work/window-allowed
+{ echo "$original_sum"; cat "$mended"; } | sort -u >"$window_allowed"
+if grep -qx "$original_sum" "$mended"; then
+    echo "kill-trials: the start did not mend the damaged file" >&2
+    exit 1
+fi
+window_us=
+for attempt in 1 2 3; do
+    rm -rf "$work/timing" && mkdir -p "$work/timing" && cp "$damaged" "$work/timing/prefs.json"
+    began=$(date +%s%N)
+    "$game" "${window_run[@]}" --prefs "$work/timing/prefs.json" --frames "$window_frames" >/dev/null 2>&1
+    took=$(( ($(date +%s%N) - began) / 1000 ))
+    if [ -z "$window_us" ] || [ "$took" -lt "$window_us" ]; then window_us=$took; fi
+done
+# Every copy kept beside the store is the original, byte for byte.
+copies_are_original() {
+    local copy
+    for copy in "$1"/prefs.json.broken-*; do
+        [ -e "$copy" ] || continue
+        cmp -s "$copy" "$damaged" || return 1
+    done
+}
+window_failures=0 window_killed=0 window_finished=0 window_unmended=0
+window_fail() {
+    window_failures=$((window_failures + 1))
+    fail "$1" "set-aside window: $2" "$3"
+}
+for trial in $(seq 1 "$trials"); do
+    dir=$work/window
+    rm -rf "$dir" && mkdir -p "$dir" && cp "$damaged" "$dir/prefs.json"
+    delay_us=$(( (RANDOM * 32768 + RANDOM) % (window_us + 1) ))
+    "$game" "${window_run[@]}" --prefs "$dir/prefs.json" --frames "$window_frames" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
+    kill -KILL "$pid" 2>/dev/null || true
+    if wait "$pid" 2>/dev/null; then
+        window_finished=$((window_finished + 1))
+        window_us=$((window_us * 9 / 10))
+    else
+        window_killed=$((window_killed + 1))
+        window_us=$((window_us + window_us / 50 + 1))
+    fi
+    [ -f "$dir/prefs.json" ] || { window_fail "$trial" "no preference file was left" "$dir"; continue; }
+    sum=$(sha256sum <"$dir/prefs.json" | cut -d' ' -f1)
+    grep -qx "$sum" "$window_allowed" || { window_fail "$trial" "the file is neither the original nor the mended one" "$dir"; continue; }
+    [ "$sum" = "$original_sum" ] && window_unmended=$((window_unmended + 1))
+    copies_are_original "$dir" || { window_fail "$trial" "a kept copy is not the original" "$dir"; continue; }
+
+    # The next start mends what is left and clears the temporaries.
+    "$game" "${window_run[@]}" --prefs "$dir/prefs.json" --frames 0 >/dev/null 2>&1 || true
+    sum=$(sha256sum <"$dir/prefs.json" | cut -d' ' -f1)
+    grep -qx "$sum" "$mended" || { window_fail "$trial" "the next start did not leave the mended store" "$dir"; continue; }
+    extra=$(ls -A "$dir" | grep -vx 'prefs.json' | grep -v '^prefs\.json\.broken-' || true)
+    [ -z "$extra" ] || { window_fail "$trial" "left after the next start: $extra" "$dir"; continue; }
+    copies_are_original "$dir" || { window_fail "$trial" "a kept copy is not the original" "$dir"; continue; }
+done
+echo "set-aside trials: $trials ($window_killed killed, $window_finished finished before the kill; $window_unmended" \
+    "left the original for the next start to mend), $window_failures failed"
 
 # The store on its own, killed in the middle of its writes.
 rounds=$(( (trials + 39) / 40 ))

@@ -29,20 +29,26 @@ FileSystem::ReadResult AtomicFile::Read(const fs::path& file, std::size_t maxByt
     return files_.Read(file, maxBytes);
 }
 
-std::string AtomicFile::Replace(const fs::path& file, std::string_view bytes) {
+std::string AtomicFile::WriteTemporary(const fs::path& file, std::string_view bytes, fs::path& temporary) {
     const fs::path folder = file.parent_path();
-    files_.CreateFolders(folder);
-
     FileSystem::Handle handle{};
-    fs::path temporary;
     if (std::string error = files_.CreateUnique(folder, TemporaryPrefix(file), handle, temporary); !error.empty())
         return "cannot create a file in " + folder.string() + ": " + error;
 
     std::string failure = files_.Write(handle, bytes);
     if (failure.empty()) failure = files_.Sync(handle);
     if (std::string closed = files_.Close(handle); failure.empty()) failure = std::move(closed);
-    if (failure.empty()) failure = files_.Rename(temporary, file);
-    if (!failure.empty()) {
+    if (!failure.empty()) files_.Remove(temporary);
+    return failure;
+}
+
+std::string AtomicFile::Replace(const fs::path& file, std::string_view bytes) {
+    const fs::path folder = file.parent_path();
+    files_.CreateFolders(folder);
+
+    fs::path temporary;
+    if (std::string failure = WriteTemporary(file, bytes, temporary); !failure.empty()) return failure;
+    if (std::string failure = files_.Rename(temporary, file); !failure.empty()) {
         files_.Remove(temporary);
         return failure;
     }
@@ -52,11 +58,11 @@ std::string AtomicFile::Replace(const fs::path& file, std::string_view bytes) {
     return {};
 }
 
-std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string& error) {
+std::optional<fs::path> AtomicFile::MoveToSetAsideName(const fs::path& from, const fs::path& file, std::string& error) {
     const std::string base = file.string() + ".broken-" + Timestamp();
     for (int counter = 0; counter <= kMaxSetAsideCounter; ++counter) {
         fs::path target = counter == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
-        switch (files_.MoveNoReplace(file, target, error)) {
+        switch (files_.MoveNoReplace(from, target, error)) {
             case FileSystem::Move::Moved: return target;
             case FileSystem::Move::TargetExists: continue;
             case FileSystem::Move::Failed: return std::nullopt;
@@ -64,6 +70,20 @@ std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string& 
     }
     error = std::make_error_code(std::errc::file_exists).message();
     return std::nullopt;
+}
+
+std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string& error) {
+    return MoveToSetAsideName(file, file, error);
+}
+
+std::optional<fs::path> AtomicFile::KeepCopy(const fs::path& file, std::string_view bytes, std::string& error) {
+    // The copy is made whole under a temporary name first, so a crash never leaves half a copy
+    // under the set-aside name (the next open clears the temporary).
+    fs::path temporary;
+    if (error = WriteTemporary(file, bytes, temporary); !error.empty()) return std::nullopt;
+    std::optional<fs::path> kept = MoveToSetAsideName(temporary, file, error);
+    if (!kept) files_.Remove(temporary);
+    return kept;
 }
 
 void AtomicFile::RemoveTemporaries(const fs::path& file) {

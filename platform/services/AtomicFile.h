@@ -31,10 +31,23 @@ public:
     [[nodiscard]] std::string Replace(const std::filesystem::path& file, std::string_view bytes);
     // Renames the file to the first free set-aside name; that name, or nullopt with `error` set.
     [[nodiscard]] std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string& error);
+    // Writes `bytes` (the file's content as read) whole and synced to the first free set-aside name,
+    // leaving the file where it is, so that it can then be replaced in one step; that name, or
+    // nullopt with `error` set (nothing is left behind then).
+    [[nodiscard]] std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& file, std::string_view bytes,
+                                                                std::string& error);
     // Removes the temporaries of `file` that a crash between creating and renaming left behind.
     void RemoveTemporaries(const std::filesystem::path& file);
 
 private:
+    // Writes `bytes` whole and synced to a new temporary beside `file`; "" or what went wrong (the
+    // temporary is removed then).
+    [[nodiscard]] std::string WriteTemporary(const std::filesystem::path& file, std::string_view bytes,
+                                             std::filesystem::path& temporary);
+    [[nodiscard]] std::optional<std::filesystem::path> MoveToSetAsideName(const std::filesystem::path& from,
+                                                                          const std::filesystem::path& file,
+                                                                          std::string& error);
+
     FileSystem& files_;
 };
 

@@ -21,6 +21,7 @@ public:
         bool missing = false;  // no such file, nor a folder it could be in
         std::string text;
         std::string error;  // non-empty: the file exists but could not be read
+        bool notRegular = false;  // a folder, a named pipe, a device or a socket stands at the name
         std::filesystem::path linkTarget;  // non-empty: the name is a symbolic link, read through to this
     };
 

@@ -33,6 +33,12 @@ int JsonInput::NestingDepth(std::string_view text, int limit) noexcept {
 }
 
 nlohmann::json JsonInput::Parse(std::string_view text, std::string& why) {
+    // NOTE: the parser takes a NUL byte for the end of the text and would quietly drop whatever
+    // follows it; JSON never holds one raw, so the text is damaged.
+    if (text.find('\0') != std::string_view::npos) {
+        why = "not valid JSON (it holds a NUL byte)";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
     if (NestingDepth(text) > kMaxDepth) {
         why = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return nlohmann::json(nlohmann::json::value_t::discarded);

@@ -16,8 +16,8 @@ public:
 
     JsonInput() = delete;
 
-    // The parsed value; on failure a discarded value, with `why` set to "not valid JSON" or
-    // "nested deeper than 64 levels".
+    // The parsed value; on failure a discarded value, with `why` set to "not valid JSON" (text
+    // with a NUL byte in it is not), or "nested deeper than 64 levels".
     [[nodiscard]] static nlohmann::json Parse(std::string_view text, std::string& why);
     // How deep the arrays and objects of JSON text nest (0 for a number or a string), counting at
     // most up to limit + 1. Text that is not JSON gives a number that means nothing.

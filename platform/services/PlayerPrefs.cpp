@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -58,15 +59,14 @@ std::string DroppedList(const std::vector<std::string>& dropped) {
     return list;
 }
 
-// Sets the file aside; true when it was, with what happened for the log line in `said`.
-bool SetAside(PrefStore& store, std::string& said) {
+// Sets the file aside, with what happened for the log line in `said`.
+void SetAside(PrefStore& store, std::string& said) {
     std::string error;
     if (const auto aside = store.disk.SetAside(store.file, error)) {
         said = "moved aside to " + aside->string();
-        return true;
+        return;
     }
     said = "it could not be moved aside either (" + error + ")";
-    return false;
 }
 
 void MarkChanged(PrefStore& store) noexcept {
@@ -74,10 +74,22 @@ void MarkChanged(PrefStore& store) noexcept {
     store.unsaved = true;
 }
 
+std::string KeyCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " well-formed key" : " well-formed keys");
+}
+
 void Load(PrefStore& store) {
     store.disk.RemoveTemporaries(store.file);
     FileSystem::ReadResult read = store.disk.Read(store.file, kMaxFileBytes);
     if (read.missing) return;
+    const std::string prefix = "preferences file " + store.file.string();
+    if (read.notRegular) {
+        // A folder, a device or a pipe is not ours to move or to write over: it stays as it is.
+        Debug::LogWarning(prefix + " is not a regular file; it is left as it is, and preferences are kept in memory "
+                                   "and not saved");
+        store.file.clear();
+        return;
+    }
     if (!read.linkTarget.empty()) {
         Debug::LogWarning("preferences file " + store.file.string() + " is a symbolic link to " +
                           Debug::Quote(read.linkTarget.string()) +
@@ -88,19 +100,35 @@ void Load(PrefStore& store) {
     if (decoded.error.empty()) decoded = PrefsCodec::Decode(read.text, store.values);
     if (decoded.Whole()) return;
 
-    const std::string prefix = "preferences file " + store.file.string();
-    std::string aside;
-    const bool setAside = SetAside(store, aside);
     if (!decoded.error.empty()) {
+        std::string aside;
+        SetAside(store, aside);
         Debug::LogWarning(prefix + " could not be read (" + decoded.error + "); " + aside + ", starting from defaults");
         return;
     }
-    // The original is kept whole beside the store; the well-formed keys serve, and are written back
-    // at the end of the frame so that the next launch finds them too. A file that could not be set
-    // aside is not written over, so its bad values are not lost either.
-    Debug::LogWarning(prefix + " held bad values, left out: " + DroppedList(decoded.dropped) + "; " + aside + ", kept " +
-                      std::to_string(store.values.size()) + " well-formed keys");
-    if (setAside && !store.values.empty()) MarkChanged(store);
+    // A copy of the original is kept whole beside the store, and then the store is replaced by the
+    // well-formed keys in one step, so that at every moment one of the two stands at its name: a
+    // crash in between leaves the old file to be mended again at the next start, never none. A file
+    // that could not be copied is not written over, so its bad values are not lost either.
+    std::string error;
+    const std::optional<fs::path> copy = store.disk.KeepCopy(store.file, read.text, error);
+    std::string said = copy ? "a copy was kept as " + copy->string() : "it could not be copied aside (" + error + ")";
+    if (copy) {
+        std::string failure;
+        try {
+            failure = store.disk.Replace(store.file, PrefsCodec::Encode(store.values));
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) {
+            // Retried at the next change, as any failed save.
+            store.unsaved = true;
+            store.failureLogged = true;
+            said += "; the mended store could not be written (" + failure + ") and is kept in memory";
+        }
+    }
+    Debug::LogWarning(prefix + " held bad values, left out: " + DroppedList(decoded.dropped) + "; " + said + ", kept " +
+                      KeyCount(store.values.size()));
 }
 
 // Caller holds the lock.

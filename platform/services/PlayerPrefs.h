@@ -13,12 +13,15 @@ namespace hl {
 // the end of the frame (FlushIfDirty) and at Close, by replacing the file atomically, so a crash or
 // a power cut leaves either the previous or the new file, never a torn one.
 //
-// A damaged file is moved aside whole to "<file>.broken-<YYYYmmdd-HHMMSS>" with one log line. When
-// only some of its values are bad (of the wrong type or range), the line names them and the
-// well-formed keys are kept, and written back at the next flush; a file that cannot be read at all
-// (not JSON, another format version, not a regular file) leaves the defaults to serve. A symbolic
-// link is read through, and the first save replaces the link itself, never its target. A failed
-// write is logged once; the changes stay in memory and the write is tried again at the next change.
+// A damaged file is kept whole as "<file>.broken-<YYYYmmdd-HHMMSS>" with one log line. When only
+// some of its values are bad (of the wrong type or range), the line names them, a copy of the file
+// is kept under that name and the file is replaced at once by its well-formed keys, so that a crash
+// at any moment leaves the old or the mended store in place; a file that cannot be read at all (not
+// JSON, another format version) is moved aside and the defaults serve. Anything but a regular file
+// at the name (a folder, a device, a pipe) is left as it is and the store stays in memory. A
+// symbolic link is read through, and the first save replaces the link itself, never its target. A
+// failed write is logged once; the changes stay in memory and the write is tried again at the next
+// change.
 //
 // Until one of the Open calls, the current store lives in memory. Every call is thread-safe, but
 // the view GetStringView returns is only good until that key is written or deleted, or the store

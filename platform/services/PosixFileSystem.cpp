@@ -55,6 +55,7 @@ FileSystem::ReadResult PosixFileSystem::Read(const fs::path& file, std::size_t m
         result.error = ErrnoText(errno);
     } else if (!S_ISREG(info.st_mode)) {
         result.error = "not a regular file";
+        result.notRegular = true;
     } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         result.error = TooLarge(maxBytes);
     } else {

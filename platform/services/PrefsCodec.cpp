@@ -117,7 +117,7 @@ PrefsCodec::DecodeResult DecodeRoot(const nlohmann::json& root, PrefMap& out) {
 
 // Shortest text for the float when it reads back exactly, else the float's exact value as a
 // double; either way parsing the file gives back the same 32-bit value.
-nlohmann::ordered_json EncodeFloat(float value) {
+nlohmann::json EncodeFloat(float value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     char text[64];
@@ -131,26 +131,40 @@ nlohmann::ordered_json EncodeFloat(float value) {
 }  // namespace
 
 std::string PrefsCodec::Encode(const PrefMap& values) {
-    using nlohmann::ordered_json;
-    ordered_json ints = ordered_json::object();
-    ordered_json floats = ordered_json::object();
-    ordered_json strings = ordered_json::object();
+    // Written out entry by entry in the map's own key order, the way the JSON library prints an
+    // object two-space indented: building a JSON object first would look each key up in it, which
+    // costs a search per key and made a large store's save quadratic.
+    using nlohmann::json;
+    const auto dump = [](const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); };
+    std::string sections[3];  // ints, floats, strings
     for (const auto& [key, value] : values) {
+        const std::size_t index = value.index();
+        std::string& section = sections[index];
+        section += section.empty() ? "\n    " : ",\n    ";
+        section += dump(key);
+        section += ": ";
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            ints[key] = *i;
+            section += std::to_string(*i);
         } else if (const auto* f = std::get_if<float>(&value)) {
-            floats[key] = EncodeFloat(*f);
+            section += dump(EncodeFloat(*f));
         } else {
-            strings[key] = std::get<std::string>(value);
+            section += dump(std::get<std::string>(value));
         }
     }
-    ordered_json root = ordered_json::object();
-    root["version"] = kFormatVersion;
-    root["ints"] = std::move(ints);
-    root["floats"] = std::move(floats);
-    root["strings"] = std::move(strings);
-    std::string text = root.dump(2, ' ', false, ordered_json::error_handler_t::replace);
-    text += '\n';
+    static_assert(std::variant_size_v<PrefValue> == 3);
+    constexpr const char* kNames[3] = {"ints", "floats", "strings"};
+    std::string text = "{\n  \"version\": " + std::to_string(kFormatVersion);
+    for (std::size_t i = 0; i < 3; ++i) {
+        text += ",\n  \"";
+        text += kNames[i];
+        text += "\": {";
+        if (!sections[i].empty()) {
+            text += sections[i];
+            text += "\n  ";
+        }
+        text += '}';
+    }
+    text += "\n}\n";
     return text;
 }
 

@@ -204,6 +204,48 @@ TEST(AtomicFileTest, ADamagedFileIsSetAsideUnderTheFirstFreeName) {
     }
 }
 
+TEST(AtomicFileTest, AKeptCopyIsWrittenWholeUnderAFreeNameAndTheFileStaysInPlace) {
+    struct Case {
+        const char* name;
+        int taken;
+        const char* failing;
+        std::string suffix;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"free name", 0, "", "", ""},
+        {"names taken", 2, "", "-2", ""},
+        {"the write fails", 0, "write", "", FakeFileSystem::kError},
+        {"the sync fails", 0, "sync", "", FakeFileSystem::kError},
+        {"the move fails", 0, "move", "", FakeFileSystem::kError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem files;
+        files.files[kFile] = "damaged";
+        files.takenTargets = c.taken;
+        files.failing = c.failing;
+        std::string error;
+        const std::optional<fs::path> copy = AtomicFile(files).KeepCopy(kFile, "damaged", error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(files.files.at(kFile), "damaged") << "the file itself is never moved";
+        if (c.error.empty()) {
+            ASSERT_TRUE(copy.has_value());
+            ASSERT_FALSE(files.moveTargets.empty());
+            EXPECT_EQ(*copy, files.moveTargets.front().string() + c.suffix);
+            EXPECT_EQ(files.files.at(*copy), "damaged");
+            // Synced before it got its name, so the name never stands for half a copy.
+            const auto sync = std::find(files.calls.begin(), files.calls.end(), "sync");
+            const auto move = std::find(files.calls.begin(), files.calls.end(), "move");
+            EXPECT_LT(sync, move);
+            EXPECT_EQ(files.Names().size(), 2u);
+        } else {
+            EXPECT_FALSE(copy.has_value());
+            EXPECT_EQ(files.Names(), std::vector<std::string>{"prefs.json"}) << "no temporary is left behind";
+        }
+    }
+}
+
 TEST(AtomicFileTest, OnlyTheFilesOwnTemporariesAreRemoved) {
     FakeFileSystem files;
     const std::vector<std::string> kept = {

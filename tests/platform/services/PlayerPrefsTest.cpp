@@ -316,6 +316,8 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideWithOneLogLineAndTheDefaultsServe)
         {"version nested 90,000 deep", "{\"ints\":{\"A\":1},\"version\":" + std::string(90000, '[') +
                                            std::string(90000, ']') + "}"},
         {"a value nested deep", "{\"ints\":{\"A\":1,\"Coins\":" + std::string(5000, '[') + std::string(5000, ']') + "}}"},
+        // The parser would stop at the NUL and keep "A", dropping the rest at the next save.
+        {"a NUL byte", std::string("{\"ints\":{\"A\":1}}\0{\"ints\":{\"Coins\":12}}", 38)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,21 +426,26 @@ TEST_F(PlayerPrefsTest, BadValuesAreDroppedOneByOneAndEveryWellFormedKeyIsKept) 
         EXPECT_EQ(PlayerPrefs::GetFloat("Sound", 1.0f), 0.5f);
         for (const char* bad : {"Coins", "Score", "Vibration", "Scenario", "x"}) EXPECT_FALSE(PlayerPrefs::HasKey(bad)) << bad;
 
-        // The original is kept whole beside the store, for whoever wants to look at it.
+        // A copy of the original is kept whole beside the store, for whoever wants to look at it,
+        // and the store itself already holds the well-formed keys: no frame has to run first.
         const std::vector<std::string> names = FolderNames(folder_);
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0].rfind("prefs.json.broken-", 0), 0u) << names[0];
-        EXPECT_EQ(ReadFile(folder_ / names[0]), c.text);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0], "prefs.json");
+        EXPECT_EQ(names[1].rfind("prefs.json.broken-", 0), 0u) << names[1];
+        EXPECT_EQ(ReadFile(folder_ / names[1]), c.text);
+        const json mended = json::parse(ReadFile(file_));
+        EXPECT_EQ(mended["ints"], json({{"A", 1}}));
+        EXPECT_EQ(mended["floats"], json({{"Sound", 0.5}}));
+        EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
 
         const std::vector<std::string> lines = log.LogTexts();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("warning: preferences file " + file_.string(), 0), 0u) << lines[0];
         for (const std::string& dropped : c.dropped) EXPECT_NE(lines[0].find(dropped), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find("moved aside to " + (folder_ / names[0]).string()), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find("kept"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("a copy was kept as " + (folder_ / names[1]).string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("kept 2 well-formed keys"), std::string::npos) << lines[0];
 
-        // The kept keys are on disk again before the next launch, even if the game changes nothing.
-        PlayerPrefs::FlushIfDirty();
+        // A crash now loses nothing: the next launch reads the mended store.
         PlayerPrefs::Close();
         PlayerPrefs::Open(file_);
         EXPECT_EQ(PlayerPrefs::GetInt("A", 5), 1);
@@ -462,6 +469,8 @@ TEST_F(PlayerPrefsTest, ALongListOfBadKeysGivesOneShortLine) {
     EXPECT_LT(lines[0].size(), 1000u);
     EXPECT_NE(lines[0].find("ints.\"Bad0\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("more"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("kept 1 well-formed key") , std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("kept 1 well-formed keys"), std::string::npos) << lines[0];
 }
 
 // --- what stands where the file should be ---
@@ -515,34 +524,58 @@ TEST_F(PlayerPrefsTest, ASymbolicLinkIsReadThroughAndReplacedNeverItsTarget) {
     }
 }
 
-TEST_F(PlayerPrefsTest, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+TEST_F(PlayerPrefsTest, AnythingButARegularFileIsLeftAsItIsAndTheStoreStaysInMemory) {
+    enum class Kind { Pipe, LinkToPipe, Folder, LinkToDevice };
     struct Case {
         const char* name;
-        bool throughLink;
+        Kind kind;
     };
-    for (const Case c : {Case{"a named pipe", false}, Case{"a link to a named pipe", true}}) {
+    const Case cases[] = {
+        {"a named pipe", Kind::Pipe},
+        {"a link to a named pipe", Kind::LinkToPipe},
+        {"a folder with files in it", Kind::Folder},
+        {"a link to the null device", Kind::LinkToDevice},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        const fs::path pipe = c.throughLink ? folder_ / "pipe" : file_;
-        test::FifoGuard fifo(pipe);
-        if (c.throughLink) fs::create_symlink(pipe, file_);
+        std::optional<test::FifoGuard> fifo;
+        if (c.kind == Kind::Pipe) fifo.emplace(file_);
+        if (c.kind == Kind::LinkToPipe) {
+            fifo.emplace(folder_ / "pipe");
+            fs::create_symlink(folder_ / "pipe", file_);
+        }
+        if (c.kind == Kind::Folder) {
+            fs::create_directories(file_);
+            WriteFile(file_ / "keep.txt", "mine");
+        }
+        if (c.kind == Kind::LinkToDevice) fs::create_symlink("/dev/null", file_);
+        const std::vector<std::string> before = FolderNames(folder_);
+        const fs::file_type type = fs::symlink_status(file_).type();
 
         test::TraceCapture log;
         PlayerPrefs::Open(file_);
-        EXPECT_FALSE(fifo.HadToUnblock()) << "opening the store waited for a writer on the pipe";
+        if (fifo) {
+            EXPECT_FALSE(fifo->HadToUnblock()) << "opening the store waited for a writer on the pipe";
+        }
         const std::vector<std::string> lines = log.LogTexts();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find("not a regular file"), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find("kept in memory"), std::string::npos) << lines.back();
+        EXPECT_EQ(PlayerPrefs::File(), fs::path());
+
+        // The game plays on in memory; nothing at the name is moved, replaced or written into.
         PlayerPrefs::SetInt("Coins", 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
         PlayerPrefs::Close();
-        EXPECT_EQ(fs::symlink_status(file_).type(), fs::file_type::regular);
-        if (c.throughLink) {
-            EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo) << "the pipe itself is left alone";
-        } else {
-            const std::vector<std::string> names = FolderNames(folder_);
-            ASSERT_EQ(names.size(), 2u);
-            EXPECT_EQ(fs::status(folder_ / names[1]).type(), fs::file_type::fifo) << "set aside: " << names[1];
+        EXPECT_EQ(FolderNames(folder_), before);
+        EXPECT_EQ(fs::symlink_status(file_).type(), type);
+        if (c.kind == Kind::Folder) {
+            EXPECT_EQ(ReadFile(file_ / "keep.txt"), "mine");
+        }
+        if (c.kind == Kind::LinkToDevice) {
+            EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
         }
     }
 }
