@@ -1,11 +1,13 @@
 #include "app/gl/GlFramebuffer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <stb_image_write.h>
 
 #include "app/gl/GlApi.h"
+#include "platform/core/OutputFile.h"
 
 namespace app {
 
@@ -84,11 +86,30 @@ void GlFramebuffer::ReadRgba(std::vector<std::uint8_t>& out) const {
 }
 
 std::string WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    errno = 0;
-    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
-        return "cannot write the screenshot " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+    // Encoded in memory, then written and closed with every step checked: a full disk must not
+    // leave a cut picture behind a run that says it succeeded.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(static_cast<std::vector<std::uint8_t>*>(context)->end(),
+                                                                  bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0 || png.empty()) {
+        return "cannot write the screenshot " + path + ": the picture could not be encoded";
     }
-    return {};
+    std::string error;
+    std::FILE* file = hl::OutputFile::Open(path, hl::OutputFile::Mode::Replace, error);
+    if (file == nullptr) return "cannot write the screenshot " + path + ": " + error;
+    errno = 0;
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = std::fflush(file) == 0 && written;
+    int failure = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (written) return {};
+    return "cannot write the screenshot " + path + (failure != 0 ? std::string(": ") + std::strerror(failure) : std::string());
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/OutputFile.h"
+
 namespace app {
 
 namespace {
@@ -40,6 +42,7 @@ FrameTimeLog::~FrameTimeLog() {
     if (ownsFile_ && file_ != nullptr) std::fclose(file_);
 }
 
+
 std::string FrameTimeLog::Start(const std::string& path) {
     samples_.reserve(kCapacity);
     started_ = true;
@@ -48,21 +51,35 @@ std::string FrameTimeLog::Start(const std::string& path) {
         file_ = stderr;
         return {};
     }
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
-        return "cannot write the frame times to " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-    }
+    std::string error;
+    file_ = hl::OutputFile::Open(path, hl::OutputFile::Mode::Replace, error);
+    if (file_ == nullptr) return "cannot write the frame times to " + path + ": " + error;
     ownsFile_ = true;
-    std::fputs("# frame time_s busy_ms logic_ms draw_ms cpu_ms\n", file_);
+    path_ = path;
+    writeFailed_ = std::fputs("# frame time_s busy_ms logic_ms draw_ms cpu_ms\n", file_) < 0;
     return {};
+}
+
+std::string FrameTimeLog::Finish() {
+    if (file_ == nullptr) return {};
+    bool failed = writeFailed_ || std::ferror(file_) != 0;
+    errno = 0;
+    failed = (ownsFile_ ? std::fclose(file_) : std::fflush(file_)) != 0 || failed;
+    const int error = errno;
+    file_ = nullptr;
+    ownsFile_ = false;
+    if (!failed) return {};
+    return "the frame times could not be written completely to " + (path_.empty() ? std::string("standard error") : path_) +
+           (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
 }
 
 void FrameTimeLog::Record(const Sample& sample) noexcept {
     if (!started_) return;
     if (file_ != nullptr) {
-        std::fprintf(file_, "%zu %.4f %.3f %.3f %.3f %.3f\n", frames_, sample.time, sample.busy * 1000.0, sample.logic * 1000.0,
-                     sample.draw * 1000.0, sample.cpu * 1000.0);
+        if (std::fprintf(file_, "%zu %.4f %.3f %.3f %.3f %.3f\n", frames_, sample.time, sample.busy * 1000.0,
+                         sample.logic * 1000.0, sample.draw * 1000.0, sample.cpu * 1000.0) < 0) {
+            writeFailed_ = true;
+        }
     }
     ++frames_;
     if (samples_.size() < samples_.capacity()) samples_.push_back(sample);

@@ -44,6 +44,8 @@ public:
     // a frame: frame number, the run's time in seconds and the four times in milliseconds. Empty on success.
     [[nodiscard]] std::string Start(const std::string& path);
     void Record(const Sample& sample) noexcept;
+    // Closes the file; "" when every line reached it, else a message naming the file.
+    [[nodiscard]] std::string Finish();
     [[nodiscard]] bool Started() const noexcept { return started_; }
 
     // Median and 95th percentile (nearest rank) of each time over the counted frames.
@@ -54,7 +56,9 @@ public:
 private:
     std::vector<Sample> samples_;
     std::FILE* file_ = nullptr;
+    std::string path_;
     bool ownsFile_ = false;
+    bool writeFailed_ = false;
     bool started_ = false;
     std::size_t frames_ = 0;
 };

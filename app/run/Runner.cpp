@@ -128,9 +128,25 @@ recordings: a script whose first line is "# highline recording 1" also says how 
   Replayed with --script, its seed, screen size, start scene, development flag, remote
   configuration and preferences (kept in memory: the player's own file is left alone) stand in
   for the options not given, and it runs as many frames as were recorded (no more than a year of
-  game time, as --frames). Its checks compare the replay's trace with the recording's: when they
-  differ, the replay says between which times the runs parted and exits 3. In a window, F5 saves the session so far as a recording under
+  game time, as --frames). A recording without a preferences line plays from an empty store in
+  memory. Its checks compare the replay's trace with the recording's: when they differ, the
+  replay says between which times the runs parted and exits 3; a replay that did not compare
+  every check (a recording cut short or without its end line, a shorter --frames) says so and
+  exits 4. In a window, F5 saves the session so far as a recording under
   $XDG_DATA_HOME/highline/replays/.
+
+output files: the trace, the recording, the analytics log, the frame times and the screenshot are
+  written only into regular files (or "-" where standard output or error is meant): a folder, a
+  device or a named pipe at the name is refused at once and left as it is, as is one at --prefs.
+  No output may be the preference store or another output.
+
+exit codes:
+  0  the run ended as asked
+  1  an output could not be written whole (the trace, the recording, the screenshot, the frame
+     times, or the preference store at exit)
+  2  the command line or an input file was refused; nothing ran
+  3  a replay no longer plays like its recording
+  4  a replay did not compare every check its recording carries
 
 trace: one JSON object a line with "frame", "t" (game time) and "ev", e.g.
   {"frame":0,"t":0,"ev":"scene","index":0}
@@ -259,13 +275,11 @@ int RunHeadless(const RunOptions& options) {
         session.Frame(options.dt);
         if (!lengthGiven && session.AutoplayDone()) break;
     }
-    const bool diverged = session.ReplayDiverged();
     if (!session.End()) {
         std::fprintf(stderr, "highline: the trace could not be written completely\n");
-        return 1;
+        return kExitWriteFailed;
     }
-    if (!session.RecordingSaved()) return 1;
-    return diverged ? 3 : 0;
+    return session.ExitCode();
 }
 
 }  // namespace app

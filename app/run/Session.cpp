@@ -18,7 +18,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/core/OutputFile.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/JsonInput.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PrefsCodec.h"
@@ -49,6 +51,56 @@ std::string RemoteConfigLine() {
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Two names for one file: the same path, or two links to the same file.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+    const std::filesystem::path left = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+    const std::filesystem::path right = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+    return !ec && left == right;
+}
+
+// The files a run writes, refused before anything is opened: anything but a regular file at one
+// of their names (a folder, a device, a pipe) is left as it is, and no output may be the
+// preference store or another output.
+std::string CheckPaths(const RunOptions& options, bool replay) {
+    struct Named {
+        const char* flag;
+        std::string path;
+    };
+    std::vector<Named> outputs;
+    for (const Named& named : {Named{"--trace", options.traceFile == "-" ? "" : options.traceFile},
+                               Named{"--record", options.recordFile}, Named{"--analytics-log", options.analyticsLogFile},
+                               Named{"--frame-times", options.frameTimesFile == "-" ? "" : options.frameTimesFile},
+                               Named{"--screenshot", options.screenshotFile}}) {
+        if (!named.path.empty()) outputs.push_back(named);
+    }
+    if (!options.prefsFile.empty() && hl::OutputFile::NotRegular(options.prefsFile)) {
+        return "--prefs " + options.prefsFile + " is not a regular file (a folder, a device or a pipe): it is left as it is";
+    }
+    for (const Named& output : outputs) {
+        if (hl::OutputFile::NotRegular(output.path)) {
+            return std::string(output.flag) + " " + output.path +
+                   " is not a regular file (a folder, a device or a pipe): it is left as it is";
+        }
+    }
+    // The store in use: --prefs, else the player's own (a fresh run and a replay keep theirs in memory).
+    std::string store = options.prefsFile;
+    if (store.empty() && !options.fresh && !replay) store = hl::PlayerPrefs::DefaultPath().string();
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!store.empty() && SameFile(outputs[i].path, store)) {
+            return std::string(outputs[i].flag) + " " + outputs[i].path +
+                   " is the preference store: writing it there would destroy the store";
+        }
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (SameFile(outputs[i].path, outputs[j].path)) {
+                return std::string(outputs[i].flag) + " and " + outputs[j].flag + " name the same file " + outputs[i].path;
+            }
+        }
+    }
+    return {};
+}
+
 std::string Seconds(double t) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", t);
@@ -70,22 +122,31 @@ std::string Session::ApplyRecording(const RecordingHeader& header, RunOptions& r
     if (header.refreshHz) hl::Screen::SetRefreshRate(*header.refreshHz);
     if (header.dailyDay && !run.dailyDay) run.dailyDay = header.dailyDay;
 
-    // A replay plays in a store of its own, never in the player's file.
-    prefsFromRecording = run.prefsFile.empty() && !run.fresh && header.preferences.has_value();
+    // A replay plays in a store of its own, never in the player's file, whatever its header says:
+    // the recording's store, or an empty one when its preferences line is missing.
+    prefsFromRecording = run.prefsFile.empty() && !run.fresh;
     if (prefsFromRecording) {
         hl::PrefMap values;
-        const hl::PrefsCodec::DecodeResult decoded = hl::PrefsCodec::Decode(*header.preferences, values);
-        // The run began from exactly this store: a value left out would be another start.
-        if (!decoded.Whole()) {
-            return "the recording's preferences do not read: " +
-                   (decoded.error.empty() ? decoded.dropped.front() : decoded.error);
+        if (header.preferences) {
+            const hl::PrefsCodec::DecodeResult decoded = hl::PrefsCodec::Decode(*header.preferences, values);
+            // The run began from exactly this store: a value left out would be another start.
+            if (!decoded.Whole()) {
+                return "the recording's preferences do not read: " +
+                       (decoded.error.empty() ? decoded.dropped.front() : decoded.error);
+            }
+        } else {
+            std::fprintf(stderr, "highline: replay: the recording has no preferences line; it plays from an empty store "
+                                 "kept in memory, and the player's own is left alone\n");
         }
         hl::PlayerPrefs::OpenInMemory();
         hl::PlayerPrefs::ReplaceAll(std::move(values));
     }
     if (run.remoteConfigFile.empty() && header.remoteConfig) {
-        const nlohmann::json object = nlohmann::json::parse(*header.remoteConfig, nullptr, false);
-        if (object.is_discarded() || !object.is_object()) return "the recording's remote config is not a JSON object";
+        // Bounded in depth like every JSON that comes from outside.
+        std::string why;
+        const nlohmann::json object = hl::JsonInput::Parse(*header.remoteConfig, why);
+        if (!why.empty()) return "the recording's remote config does not read (" + why + ")";
+        if (!object.is_object()) return "the recording's remote config is not a JSON object";
         hl::Analytics::RemoteValues values;
         for (const auto& [key, value] : object.items()) {
             if (value.is_string()) values.emplace(key, value.get<std::string>());
@@ -106,19 +167,27 @@ std::string Session::Begin(const RunOptions& options) {
         if (!header.error.empty()) return options.scriptFile + ": " + header.error;
         replay_ = std::move(header.header);
     }
+    if (std::string error = CheckPaths(options, replay_.isRecording); !error.empty()) return error;
     if (!options.recordFile.empty()) {
         const std::filesystem::path folder = std::filesystem::absolute(options.recordFile).parent_path();
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
             return "cannot write the recording " + options.recordFile + ": there is no folder " + folder.string();
         }
+        // Found out now, not when the run is over and its input would be lost.
+        hl::AtomicFile out;
+        out.RemoveTemporaries(options.recordFile);
+        if (std::string why = out.CheckWritable(options.recordFile); !why.empty()) {
+            return "cannot write the recording " + options.recordFile + ": " + why;
+        }
         recordFile_ = options.recordFile;
     }
     if (!options.traceFile.empty()) {
+        std::string why;
         if (options.traceFile == "-") {
             hl::Trace::OpenStdout();
-        } else if (!hl::Trace::Open(options.traceFile)) {
-            return "cannot write the trace file " + options.traceFile;
+        } else if (!hl::Trace::Open(options.traceFile, &why)) {
+            return "cannot write the trace file " + options.traceFile + (why.empty() ? "" : ": " + why);
         }
     }
     bool prefsFromRecording = false;
@@ -325,7 +394,7 @@ void Session::CompareCheck() {
     const std::string text = "replay: this run no longer plays like its recording: the trace first differs between " +
                              Seconds(lastMatch_.gameTime) + " and " + Seconds(check.gameTime) + " of game time (frames " +
                              std::to_string(lastMatch_.frame + 1) + " to " + std::to_string(check.frame) +
-                             "); recorded by " + (replay_.recordedBy.empty() ? "an unknown build" : replay_.recordedBy) +
+                             "); recorded by " + (replay_.recordedBy.empty() ? "an unknown build" : hl::Debug::Quote(replay_.recordedBy)) +
                              ", replayed by " + kBuildName;
     std::fprintf(stderr, "highline: %s\n", text.c_str());
     hl::Trace::Event("replay_diverged")
@@ -353,10 +422,7 @@ bool Session::End() {
         }
     }
     if (recorder_) hl::Input::SetFeedObserver(nullptr);
-    if (!replay_.checks.empty() && !diverged_ && nextCheck_ == replay_.checks.size()) {
-        std::fprintf(stderr, "highline: replay: the run matched its recording at every check (%zu)\n",
-                     replay_.checks.size());
-    }
+    ReportReplayEnd();
     if (tuning_) {
         for (const std::string& text : tuning_->Untaken()) {
             std::fprintf(stderr, "highline: --tune %s: no component took it (is the class or field misspelt?)\n", text.c_str());
@@ -367,9 +433,40 @@ bool Session::End() {
     demoHand_.reset();
     AttractMode::Enabled = false;
     hl::Analytics::Shutdown();
-    hl::PlayerPrefs::Close();
+    prefsSaved_ = hl::PlayerPrefs::Close();
     hl::Trace::SetDigest(false);
     return hl::Trace::Close();
+}
+
+void Session::ReportReplayEnd() {
+    if (!replay_.isRecording) return;
+    const std::size_t compared = nextCheck_;
+    const std::size_t carried = replay_.checks.size();
+    if (compared == carried && replay_.frames) {
+        if (carried > 0 && !diverged_) {
+            std::fprintf(stderr, "highline: replay: the run matched its recording at every check (%zu)\n", carried);
+        }
+        return;
+    }
+    // A cut or edited recording, or a run stopped early: a replay that left checks out has not shown
+    // that the runs agree, whatever the checks it did compare said.
+    incomplete_ = true;
+    std::string text = "replay: the run compared " + std::to_string(compared) + " of the recording's " +
+                       std::to_string(carried) + " checks";
+    if (compared < carried) {
+        const ReplayCheck& next = replay_.checks[compared];
+        text += ": it stopped after frame " + std::to_string(frames_) + ", before the check of frame " +
+                std::to_string(next.frame) + " (" + Seconds(next.gameTime) + ")";
+    }
+    if (!replay_.frames) text += "; the recording has no end line, so it was cut short";
+    std::fprintf(stderr, "highline: %s\n", text.c_str());
+}
+
+int Session::ExitCode() const noexcept {
+    if (!recordingSaved_ || !prefsSaved_) return kExitWriteFailed;
+    if (diverged_) return kExitDiverged;
+    if (incomplete_) return kExitReplayIncomplete;
+    return kExitOk;
 }
 
 bool Session::QuitRequested() const noexcept { return hl::Application::QuitRequested(); }
@@ -386,6 +483,11 @@ long long Session::FrameBudget(const RunOptions& options, double defaultSeconds)
 
 long long Session::RunFrames(const RunOptions& options, double defaultSeconds) const noexcept {
     if (options.frames < 0 && options.seconds < 0 && replay_.frames) return *replay_.frames;
+    // A recording cut before its end line runs to its last check, so that every check it still
+    // carries is compared.
+    if (options.frames < 0 && options.seconds < 0 && replay_.isRecording && !replay_.checks.empty()) {
+        return replay_.checks.back().frame;
+    }
     return FrameBudget(options, defaultSeconds);
 }
 

@@ -17,6 +17,13 @@
 
 namespace app {
 
+// The exit codes of a run (listed in --help).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitWriteFailed = 1;       // an output (trace, recording, picture, store) could not be written
+inline constexpr int kExitBadInput = 2;          // the command line or an input file was refused before the run
+inline constexpr int kExitDiverged = 3;          // a replay no longer plays like its recording
+inline constexpr int kExitReplayIncomplete = 4;  // a replay did not compare every check its recording carries
+
 // One run of the game: the engine with the game's scenes, the trace, the preference store and the
 // input script. The headless runner and the desktop front-end both drive one.
 //
@@ -60,6 +67,9 @@ public:
     [[nodiscard]] bool RecordingSaved() const noexcept { return recordingSaved_; }
     // The replayed recording's trace stopped matching at one of its checks.
     [[nodiscard]] bool ReplayDiverged() const noexcept { return diverged_; }
+    // After End: what the run comes to as an exit code, the trace aside (kExitOk, kExitWriteFailed
+    // for the recording or the preference store, kExitDiverged, kExitReplayIncomplete).
+    [[nodiscard]] int ExitCode() const noexcept;
 
 private:
     void Deliver(const hl::ScriptAction& action);
@@ -67,6 +77,8 @@ private:
     std::string ApplyRecording(const RecordingHeader& header, RunOptions& run, bool& prefsFromRecording);
     void StartRecorder(const RunOptions& run);
     void CompareCheck();
+    // Says how the replay ended: every check matched, or which were never compared.
+    void ReportReplayEnd();
     void PlayDemo(float step);
 
     std::unique_ptr<hl::Engine> engine_;
@@ -85,11 +97,13 @@ private:
     std::unique_ptr<ReplayRecorder> recorder_;
     std::string recordFile_;
     bool recordingSaved_ = true;
+    bool prefsSaved_ = true;
 
     RecordingHeader replay_;  // the script's recording lines, when it is a recording
     std::size_t nextCheck_ = 0;
     ReplayCheck lastMatch_{};  // frame 0, time 0: the start
     bool diverged_ = false;
+    bool incomplete_ = false;
 };
 
 }  // namespace app

@@ -2,7 +2,10 @@
 
 #include <cassert>
 #include <cstring>
+#include <exception>
 #include <mutex>
+
+#include "platform/core/OutputFile.h"
 
 namespace hl {
 
@@ -53,12 +56,21 @@ void Trace::Open(std::FILE* stream) noexcept {
     UpdateEnabledLocked();
 }
 
-bool Trace::Open(const std::string& path) noexcept {
+bool Trace::Open(const std::string& path, std::string* error) noexcept {
     const std::lock_guard lock(gSinkMutex);
     (void)CloseLocked();
     UpdateEnabledLocked();
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
+    std::string why;
+    std::FILE* file = nullptr;
+    try {
+        file = OutputFile::Open(path, OutputFile::Mode::Replace, why);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (file == nullptr) {
+        if (error != nullptr) *error = std::move(why);
+        return false;
+    }
     std::setvbuf(file, gFileBuffer, _IOFBF, sizeof gFileBuffer);
     gSink = file;
     gSinkOwned = true;

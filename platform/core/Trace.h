@@ -40,9 +40,11 @@ public:
     // --- sink ---
     // Writes to a stream the caller owns; Close flushes it but does not close it.
     static void Open(std::FILE* stream) noexcept;
-    // Creates or truncates the file at `path` (taken literally; the runner maps "-" to standard
-    // output). On failure the trace stays closed, errno tells why, and false is returned.
-    [[nodiscard]] static bool Open(const std::string& path) noexcept;
+    // Creates or empties the file at `path` (taken literally; the runner maps "-" to standard
+    // output), never waiting on it and never writing into anything but a regular file
+    // (OutputFile). On failure the trace stays closed, `error` (when given) says why, and false is
+    // returned.
+    [[nodiscard]] static bool Open(const std::string& path, std::string* error = nullptr) noexcept;
     static void OpenStdout() noexcept;
     // Flushes and closes the sink. False when any line or the final flush failed to reach it
     // (disk full, closed pipe), so a runner does not report a cut trace as a good one.

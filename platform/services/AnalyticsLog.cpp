@@ -11,6 +11,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/JsonWriter.h"
+#include "platform/core/OutputFile.h"
 #include "platform/services/UserPaths.h"
 
 namespace hl {
@@ -99,17 +100,14 @@ void AnalyticsLog::OpenFileNow() {
     }
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-#if defined(__linux__)
-    constexpr const char* kMode = "ae";  // append; close on exec, so an opened browser does not inherit it
-#else
-    constexpr const char* kMode = "a";
-#endif
-    stream_ = std::fopen(path.c_str(), kMode);
+    // Appended to, close on exec (an opened browser does not inherit it), and never a pipe or a
+    // device: a pipe with no reader would hold the start up for ever.
+    std::string error;
+    stream_ = OutputFile::Open(path, OutputFile::Mode::Append, error);
     if (stream_ == nullptr) {
         if (!reported_) {
             reported_ = true;
-            Debug::LogWarning("analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
-                              "); events are not saved");
+            Debug::LogWarning("analytics: cannot open " + path.string() + " (" + error + "); events are not saved");
         }
         return;
     }

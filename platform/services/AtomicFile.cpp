@@ -86,6 +86,17 @@ std::optional<fs::path> AtomicFile::KeepCopy(const fs::path& file, std::string_v
     return kept;
 }
 
+std::string AtomicFile::CheckWritable(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    FileSystem::Handle handle{};
+    fs::path temporary;
+    if (std::string error = files_.CreateUnique(folder, TemporaryPrefix(file), handle, temporary); !error.empty())
+        return "cannot create a file in " + folder.string() + ": " + error;
+    (void)files_.Close(handle);
+    files_.Remove(temporary);
+    return {};
+}
+
 void AtomicFile::RemoveTemporaries(const fs::path& file) {
     const fs::path folder = file.parent_path();
     const std::string prefix = TemporaryPrefix(file);

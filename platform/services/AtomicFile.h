@@ -36,6 +36,9 @@ public:
     // nullopt with `error` set (nothing is left behind then).
     [[nodiscard]] std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& file, std::string_view bytes,
                                                                 std::string& error);
+    // Whether a replacement of `file` could be written now: a temporary is made beside it and
+    // removed again. "" when it can, else why not.
+    [[nodiscard]] std::string CheckWritable(const std::filesystem::path& file);
     // Removes the temporaries of `file` that a crash between creating and renaming left behind.
     void RemoveTemporaries(const std::filesystem::path& file);
 

@@ -173,14 +173,15 @@ bool Write(PrefStore& store, bool atExit) noexcept {
     return false;
 }
 
-void CloseLocked(PrefStore& store) noexcept {
+bool CloseLocked(PrefStore& store) noexcept {
     EndScratchLocked(store);
-    Write(store, true);
+    const bool saved = Write(store, true);
     store.values.clear();
     store.file.clear();
     store.dirty = false;
     store.unsaved = false;
     store.failureLogged = false;
+    return saved;
 }
 
 template <typename T>
@@ -231,10 +232,10 @@ void PlayerPrefs::OpenInMemory() {
     CloseLocked(store);
 }
 
-void PlayerPrefs::Close() noexcept {
+bool PlayerPrefs::Close() noexcept {
     auto& store = Store();
     std::lock_guard lock(store.mutex);
-    CloseLocked(store);
+    return CloseLocked(store);
 }
 
 fs::path PlayerPrefs::DefaultPath() {

@@ -43,8 +43,9 @@ public:
     static void OpenDefault();
     // An empty store that is never written anywhere.
     static void OpenInMemory();
-    // Writes the store if changed, then leaves an empty in-memory store current.
-    static void Close() noexcept;
+    // Writes the store if changed, then leaves an empty in-memory store current. False when changes
+    // were lost because the write failed (logged).
+    static bool Close() noexcept;
 
     // $XDG_DATA_HOME/highline/prefs.json (an absolute XDG_DATA_HOME only), else
     // ~/.local/share/highline/prefs.json; empty when no home folder is known.

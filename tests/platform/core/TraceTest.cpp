@@ -1,6 +1,7 @@
 #include "platform/core/Trace.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -420,9 +421,27 @@ TEST_F(TraceFileTest, APathThatCannotBeOpenedLeavesTheTraceClosed) {
 
 TEST_F(TraceFileTest, CloseReportsLinesThatNeverReachedTheDisk) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
-    ASSERT_TRUE(Trace::Open(std::string("/dev/full")));
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    Trace::Open(full);
     for (int i = 0; i < 10; ++i) Trace::Event("sound").Str("type", "BtnClick");
     EXPECT_FALSE(Trace::Close());
+    std::fclose(full);
+}
+
+TEST_F(TraceFileTest, OnlyARegularFileIsOpenedAndAPipeWithoutAReaderIsRefusedAtOnce) {
+    const std::string folder = ::testing::TempDir() + "highline_trace_kinds_" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    for (const std::string& path : {folder + "/pipe", folder, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_FALSE(Trace::Open(path, &error));
+        EXPECT_EQ(error, "not a regular file");
+        EXPECT_FALSE(Trace::Enabled());
+    }
+    EXPECT_EQ(std::filesystem::status(folder + "/pipe").type(), std::filesystem::file_type::fifo);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
