@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedOptions parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "highline: %s\n", parsed.error.c_str());
+        hl::Debug::PrintLine("highline: ", parsed.error);
         return 2;
     }
     const app::RunOptions& options = parsed.options;

@@ -98,7 +98,7 @@ SDL_Keycode ReplaySaveKey() {
     if (key && *key >= static_cast<int>(hl::Key::A) && *key <= static_cast<int>(hl::Key::Z)) {
         return SDLK_a + (*key - static_cast<int>(hl::Key::A));
     }
-    if (name != "f5") HostLog("ReplaySaveKey \"" + name + "\" is not a letter or F1 to F12; F5 saves replays");
+    if (name != "f5") HostLog("ReplaySaveKey " + hl::Debug::Quote(name) + " is not a letter or F1 to F12; F5 saves replays");
     return SDLK_F5;
 }
 
@@ -271,9 +271,9 @@ std::optional<int> DesktopRunner::RunScreenshot() {
     }
     if (!traceOk) {
         HostLog("the trace could not be written completely");
-        return 1;
+        return kExitWriteFailed;
     }
-    return 0;
+    return session.ExitCode();
 }
 
 // The window run's devices besides the window: input, controllers, sound, the system browser and
@@ -499,11 +499,13 @@ std::optional<int> DesktopRunner::RunWindow() {
     if (sounds.joinable()) sounds.join();
     const bool traceOk = stage.session.End();
     if (const std::string report = loop.frameTimes.Report(); !report.empty()) HostLog(report);
+    const std::string frameTimesLost = loop.frameTimes.Finish();
+    if (!frameTimesLost.empty()) HostLog(frameTimesLost);
     if (!traceOk) {
         HostLog("the trace could not be written completely");
-        return 1;
+        return kExitWriteFailed;
     }
-    return 0;
+    return frameTimesLost.empty() ? stage.session.ExitCode() : kExitWriteFailed;
 }
 
 }  // namespace app

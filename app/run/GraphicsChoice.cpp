@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/Debug.h"
 #include "platform/services/PlayerPrefs.h"
 
 namespace app {
@@ -13,8 +14,9 @@ GraphicsSettings ChooseGraphics(const RunOptions& options, std::vector<std::stri
         if (const std::optional<Antialiasing> mode = ParseAntialiasing(stored)) {
             settings.antialiasing = *mode;
         } else {
-            complaints.push_back(std::string("the stored setting \"") + kAntialiasingKey + "\" is \"" + stored +
-                                     "\", not auto, msaa, edge or none: auto serves");
+            // Quoted: the store is the player's file, and may hold anything.
+            complaints.push_back(std::string("the stored setting \"") + kAntialiasingKey + "\" is " +
+                                 hl::Debug::Quote(stored) + ", not auto, msaa, edge or none: auto serves");
         }
     }
     if (hl::PlayerPrefs::HasKey(kRenderScaleKey)) {

@@ -7,6 +7,7 @@
 
 #include "app/run/Session.h"
 #include "app/run/TuningOverrides.h"
+#include "platform/core/Debug.h"
 #include "platform/math/FloatChars.h"
 #include "shell/flow/DailyCourse.h"
 
@@ -266,7 +267,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 int RunHeadless(const RunOptions& options) {
     Session session;
     if (std::string error = session.Begin(options); !error.empty()) {
-        std::fprintf(stderr, "highline: %s\n", error.c_str());
+        hl::Debug::PrintLine("highline: ", error);
         return 2;
     }
     const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;

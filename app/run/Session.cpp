@@ -396,7 +396,7 @@ void Session::CompareCheck() {
                              std::to_string(lastMatch_.frame + 1) + " to " + std::to_string(check.frame) +
                              "); recorded by " + (replay_.recordedBy.empty() ? "an unknown build" : hl::Debug::Quote(replay_.recordedBy)) +
                              ", replayed by " + kBuildName;
-    std::fprintf(stderr, "highline: %s\n", text.c_str());
+    hl::Debug::PrintLine("highline: ", text);
     hl::Trace::Event("replay_diverged")
         .Num("from", lastMatch_.gameTime)
         .Num("to", check.gameTime)
@@ -417,7 +417,7 @@ bool Session::End() {
     ended_ = true;
     if (recorder_ && !recordFile_.empty()) {
         if (std::string why = SaveRecording(recordFile_); !why.empty()) {
-            std::fprintf(stderr, "highline: cannot write the recording %s: %s\n", recordFile_.c_str(), why.c_str());
+            hl::Debug::PrintLine("highline: ", "cannot write the recording " + recordFile_ + ": " + why);
             recordingSaved_ = false;
         }
     }
@@ -425,7 +425,7 @@ bool Session::End() {
     ReportReplayEnd();
     if (tuning_) {
         for (const std::string& text : tuning_->Untaken()) {
-            std::fprintf(stderr, "highline: --tune %s: no component took it (is the class or field misspelt?)\n", text.c_str());
+            hl::Debug::PrintLine("highline: ", "--tune " + text + ": no component took it (is the class or field misspelt?)");
         }
     }
     engine_.reset();
@@ -459,7 +459,7 @@ void Session::ReportReplayEnd() {
                 std::to_string(next.frame) + " (" + Seconds(next.gameTime) + ")";
     }
     if (!replay_.frames) text += "; the recording has no end line, so it was cut short";
-    std::fprintf(stderr, "highline: %s\n", text.c_str());
+    hl::Debug::PrintLine("highline: ", text);
 }
 
 int Session::ExitCode() const noexcept {

@@ -12,33 +12,85 @@ namespace {
 bool gEcho = false;
 bool gWarningEcho = false;
 
-// Writes text to standard error with its control characters escaped (tabs stay), so that no text
-// can start a line of its own or drive the terminal.
-void EchoEscaped(std::string_view text) noexcept {
+// What one character of `text` at `i` becomes on a terminal line: control characters (C0 but the
+// tab, DEL and C1) and the characters that reorder or break a line without showing (the
+// bidirectional controls, the line and paragraph separators) as \uXXXX escapes, \n and \r as such,
+// any byte that does not start valid UTF-8 as U+FFFD, the rest as it stands. Returns the number
+// of input bytes taken; `out` gets at most 6 bytes.
+std::size_t TerminalUnit(std::string_view text, std::size_t i, char (&out)[6], std::size_t& size) noexcept {
     constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&](unsigned code) {
+        const char escaped[6] = {'\\', 'u', kHex[(code >> 12) & 0xF], kHex[(code >> 8) & 0xF], kHex[(code >> 4) & 0xF],
+                                 kHex[code & 0xF]};
+        std::copy(escaped, escaped + 6, out);
+        size = 6;
+    };
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (u < 0x80) {
+        if (u == '\n' || u == '\r') {
+            out[0] = '\\';
+            out[1] = u == '\n' ? 'n' : 'r';
+            size = 2;
+        } else if ((u < 0x20 && u != '\t') || u == 0x7F) {
+            escape(u);
+        } else {
+            out[0] = static_cast<char>(u);
+            size = 1;
+        }
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned code = 0;
+    if (u >= 0xC2 && u <= 0xDF) {
+        length = 2, code = u & 0x1Fu;
+    } else if (u >= 0xE0 && u <= 0xEF) {
+        length = 3, code = u & 0x0Fu;
+    } else if (u >= 0xF0 && u <= 0xF4) {
+        length = 4, code = u & 0x07u;
+    }
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        valid = (b & 0xC0) == 0x80;
+        code = (code << 6) | (b & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+    const unsigned least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    if (!valid) {
+        constexpr char kReplacement[] = "\xEF\xBF\xBD";
+        std::copy(kReplacement, kReplacement + 3, out);
+        size = 3;
+        return 1;
+    }
+    const bool invisible = code <= 0x9F || code == 0x061C || code == 0x200E || code == 0x200F ||
+                           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    if (invisible) {
+        escape(code);
+    } else {
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(i + length), out);
+        size = length;
+    }
+    return length;
+}
+
+// Writes text to standard error as TerminalUnit makes it, so that no text can start a line of its
+// own, drive the terminal or turn the line round.
+void EchoEscaped(std::string_view text) noexcept {
     char buffer[512];
     std::size_t used = 0;
-    auto flush = [&] {
-        std::fwrite(buffer, 1, used, stderr);
-        used = 0;
-    };
-    for (const char c : text) {
-        if (used + 6 > sizeof buffer) flush();
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) {
-            buffer[used++] = c;
-        } else if (c == '\t') {
-            buffer[used++] = c;
-        } else if (c == '\n' || c == '\r') {
-            buffer[used++] = '\\';
-            buffer[used++] = c == '\n' ? 'n' : 'r';
-        } else {
-            const char escaped[6] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
-            std::copy(escaped, escaped + 6, buffer + used);
-            used += 6;
+    for (std::size_t i = 0; i < text.size();) {
+        if (used + 6 > sizeof buffer) {
+            std::fwrite(buffer, 1, used, stderr);
+            used = 0;
         }
+        char unit[6];
+        std::size_t size = 0;
+        i += TerminalUnit(text, i, unit, size);
+        std::copy(unit, unit + size, buffer + used);
+        used += size;
     }
-    flush();
+    std::fwrite(buffer, 1, used, stderr);
 }
 
 void Emit(std::string_view prefix, std::string_view text) noexcept {
@@ -66,6 +118,24 @@ void Debug::SetEcho(bool echo) noexcept { gEcho = echo; }
 bool Debug::Echo() noexcept { return gEcho; }
 void Debug::SetWarningEcho(bool echo) noexcept { gWarningEcho = echo; }
 
+void Debug::PrintLine(std::string_view prefix, std::string_view text) noexcept {
+    std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+    EchoEscaped(text);
+    std::fputc('\n', stderr);
+}
+
+std::string Debug::Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char unit[6];
+        std::size_t size = 0;
+        i += TerminalUnit(text, i, unit, size);
+        out.append(unit, size);
+    }
+    return out;
+}
+
 std::string Debug::Quote(std::string_view text) {
     const bool cut = text.size() > kMaxQuoted;
     if (cut) {
@@ -76,6 +146,8 @@ std::string Debug::Quote(std::string_view text) {
     }
     std::string quoted;
     JsonWriter(quoted).String(text);
+    // JSON lets C1 controls and the bidirectional ones through; a terminal acts on them.
+    quoted = Printable(quoted);
     if (cut) quoted.insert(quoted.size() - 1, "...");
     return quoted;
 }

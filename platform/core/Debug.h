@@ -25,9 +25,16 @@ public:
     static void SetWarningEcho(bool echo) noexcept;
 
     // Text from outside the game (a file's keys, a script's names, remote values) as it goes into a
-    // log line: in double quotes, escaped as in JSON, bytes that are not UTF-8 as U+FFFD, and cut
-    // after kMaxQuoted bytes.
+    // log line: in double quotes, escaped as in JSON (and C1 and bidirectional controls too), bytes
+    // that are not UTF-8 as U+FFFD, and cut after kMaxQuoted bytes.
     [[nodiscard]] static std::string Quote(std::string_view text);
+    // Text fit for one terminal line, quotes and all as they stand: control characters (C0 but the
+    // tab, DEL, C1), the bidirectional controls and the line and paragraph separators as \uXXXX (\n
+    // and \r as such), bytes that are not UTF-8 as U+FFFD. Quote and every echo of the log go
+    // through it too.
+    [[nodiscard]] static std::string Printable(std::string_view text);
+    // `prefix` and then `text` made Printable, as one line on standard error.
+    static void PrintLine(std::string_view prefix, std::string_view text) noexcept;
 };
 
 }  // namespace hl
