@@ -86,8 +86,36 @@ TEST_F(DebugTest, QuoteEscapesAndShortensOutsideText) {
         {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
         {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
         {std::string(200, 'k'), "\"" + std::string(Debug::kMaxQuoted, 'k') + "...\""},
+        // A terminal acts on C1 controls (U+009B starts a command) and turns text round at the
+        // bidirectional ones, though JSON lets them through.
+        {"csi \xC2\x9B" "31m", "\"csi \\u009b31m\""},
+        {"file\xE2\x80\xAEtxt.exe", "\"file\\u202etxt.exe\""},
+        {"isolate \xE2\x81\xA6x\xE2\x81\xA9", "\"isolate \\u2066x\\u2069\""},
+        {"line\xE2\x80\xA8sep", "\"line\\u2028sep\""},
     };
     for (const Case& c : cases) EXPECT_EQ(Debug::Quote(c.text), c.quoted) << c.text;
+}
+
+TEST_F(DebugTest, PrintableTextKeepsQuotesAndEscapesWhatATerminalWouldActOn) {
+    struct Case {
+        std::string text;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"the stored setting \"x\" is \\", "the stored setting \"x\" is \\"},
+        {"a\nhighline: forged", "a\\nhighline: forged"},
+        {"title \x1b]0;owned\x07 del \x7F", "title \\u001b]0;owned\\u0007 del \\u007f"},
+        {"c1 \xC2\x9B" "2J nel \xC2\x85", "c1 \\u009b2J nel \\u0085"},
+        {"rlo \xE2\x80\xAE lrm \xE2\x80\x8E alm \xD8\x9C", "rlo \\u202e lrm \\u200e alm \\u061c"},
+        // A raw 0x9B byte is a command on an 8-bit terminal: bytes that are not UTF-8 never pass.
+        {"raw \x9B" "2J overlong \xC0\xAF", "raw \xEF\xBF\xBD" "2J overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"caf\xC3\xA9 \xF0\x9F\x8E\x88 tab\tkept", "caf\xC3\xA9 \xF0\x9F\x8E\x88 tab\tkept"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Debug::Printable(c.text), c.printed) << c.text;
+
+    StderrCapture capture;
+    Debug::PrintLine("highline: ", "one\ntwo \xE2\x80\xAE");
+    EXPECT_EQ(capture.Text(), "highline: one\\ntwo \\u202e\n");
 }
 
 }  // namespace
