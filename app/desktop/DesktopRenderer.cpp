@@ -9,9 +9,9 @@ std::string DesktopRenderer::Init(const DesktopWindow& window, int screenHeight)
     return platform_.Init(window.Handle(), window.Context());
 }
 
-void DesktopRenderer::Render(int width, int height, std::uint64_t frame) {
+bool DesktopRenderer::Render(int width, int height, std::uint64_t frame, bool mayKeep) {
     platform_.NewFrame();
-    frame_.Render(width, height, frame);
+    return frame_.Render(width, height, frame, mayKeep);
 }
 
 }  // namespace app

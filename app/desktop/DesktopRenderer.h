@@ -27,7 +27,8 @@ public:
     // says what was chosen and why.
     std::string Configure(const GraphicsSettings& settings) { return frame_.Configure(settings); }
     void ProcessEvent(const SDL_Event& event) { platform_.ProcessEvent(event); }
-    void Render(int width, int height, std::uint64_t frame);
+    // See GlFrameRenderer::Render: false when a still screen's frame was kept.
+    bool Render(int width, int height, std::uint64_t frame, bool mayKeep = false);
 
     [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return frame_.Scene(); }
     [[nodiscard]] const UiPainter& Ui() const noexcept { return frame_.Ui(); }

@@ -358,8 +358,8 @@ struct DesktopRunner::WindowLoop {
         if (stage.window->Minimized()) {
             SDL_WaitEventTimeout(nullptr, static_cast<int>(kMinimizedWaitMs));
         } else {
-            stage.renderer.Render(stage.width, stage.height, frame);
-            stage.window->Swap();
+            // A still screen's frame that shows nothing new is not drawn nor presented.
+            if (stage.renderer.Render(stage.width, stage.height, frame, true)) stage.window->Swap();
         }
         const auto drawEnd = DesktopFramePacer::Clock::now();
         pacer.EndFrame();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/gl/GlApi.h"
+#include "platform/core/Application.h"
 #include "platform/ui/ScreenFader.h"
 
 namespace app {
@@ -21,6 +22,7 @@ std::string GlFrameRenderer::Init(int screenHeight) {
 }
 
 std::string GlFrameRenderer::Configure(const GraphicsSettings& settings) {
+    stillValid_ = false;  // a still screen's picture is drawn again with the new settings
     const bool software = IsSoftwareRenderer(rendererName_);
     settings_.antialiasing = ResolveAntialiasing(settings.antialiasing, software);
     settings_.renderScale = std::clamp(std::isfinite(settings.renderScale) ? settings.renderScale : 1.0f,
@@ -42,11 +44,50 @@ std::string GlFrameRenderer::Configure(const GraphicsSettings& settings) {
     return line;
 }
 
-void GlFrameRenderer::Render(int width, int height, std::uint64_t frame) {
+void GlFrameRenderer::DrawScene(int width, int height, std::uint64_t frame) {
     const GlSceneTarget::Size size = target_.Begin(width, height, settings_.antialiasing, settings_.renderScale);
     scene_.Render(size.width, size.height, frame, size.scale);
     target_.Finish();
-    ui_.Render(width, height);
+}
+
+bool GlFrameRenderer::Render(int width, int height, std::uint64_t frame, bool mayKeep) {
+    if (!mayKeep || !hl::Application::StillScreen()) {
+        // A run plays (or the host wants every frame): everything, straight into the output.
+        stillValid_ = false;
+        DrawScene(width, height, frame);
+        ui_.Render(width, height);
+        return true;
+    }
+    const std::uint64_t scene = scene_.Signature();
+    const auto now = std::chrono::steady_clock::now();
+    const bool sized = stillValid_ && still_.Width() == width && still_.Height() == height;
+    const bool due = now - stillDrawn_ >= std::chrono::duration<double>(kStillScenePeriod);
+    const bool drawScene = !sized || (scene != stillScene_ && due);
+    const std::uint64_t ui = ui_.Prepare(width, height);
+    if (!drawScene && ui == shownUi_) return false;
+
+    GLint output = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+    if (drawScene) {
+        if (!sized && !still_.Create(width, height, 0).empty()) {
+            // No picture of its own: drawn whole, as in a run.
+            stillValid_ = false;
+            DrawScene(width, height, frame);
+            ui_.Draw();
+            return true;
+        }
+        still_.Bind();
+        DrawScene(width, height, frame);
+        stillValid_ = true;
+        stillScene_ = scene;
+        stillDrawn_ = now;
+    }
+    still_.BlitTo(static_cast<unsigned>(output));
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(output));
+    gl::Viewport(0, 0, width, height);
+    ui_.Draw();
+    shownUi_ = ui;
+    return true;
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "app/gl/GlFramebuffer.h"
 #include "app/gl/GlSceneRenderer.h"
 #include "app/gl/GlSceneTarget.h"
 #include "app/gl/GraphicsSettings.h"
@@ -15,6 +17,12 @@ namespace app {
 // labels and the screen fader on top at full size. Draws into the bound framebuffer (the window's,
 // a canvas's, or an off-screen one for screenshots). The host loads the GL functions first and
 // runs the UI painter's platform back end around it.
+//
+// On a still screen (Application::StillScreen: a menu, an end screen, the pause panel)
+// a host that presents frames itself may let frames be kept (Render's `mayKeep`): the 3D scene,
+// drawn with its edge filter into a picture of its own, is drawn again only when what it shows
+// has changed (GlSceneRenderer::Signature), and then at most every kStillScenePeriod; the UI goes
+// over that picture each frame it changes, and a frame where neither changed is not drawn at all.
 class GlFrameRenderer {
 public:
     GlFrameRenderer() = default;
@@ -28,7 +36,11 @@ public:
     // Applies quality settings, Auto resolved for this renderer; returns a line for the log that
     // says what was chosen and why.
     std::string Configure(const GraphicsSettings& settings);
-    void Render(int width, int height, std::uint64_t frame);
+    // Draws the frame; with `mayKeep`, a still screen's frame that would show the same picture as
+    // the last one drawn is left out: false then, and the host presents nothing new.
+    bool Render(int width, int height, std::uint64_t frame, bool mayKeep = false);
+
+    static constexpr double kStillScenePeriod = 0.5;  // seconds: a still screen's moving scene at 2 Hz
 
     [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return scene_; }
     [[nodiscard]] const UiPainter& Ui() const noexcept { return ui_; }
@@ -39,8 +51,15 @@ public:
     [[nodiscard]] const std::string& RendererName() const noexcept { return rendererName_; }
 
 private:
+    void DrawScene(int width, int height, std::uint64_t frame);
+
     GlSceneRenderer scene_;
     GlSceneTarget target_;
+    GlFramebuffer still_;  // a still screen's scene, smoothed, at the output's size
+    bool stillValid_ = false;
+    std::uint64_t stillScene_ = 0;  // its scene's signature
+    std::chrono::steady_clock::time_point stillDrawn_;
+    std::uint64_t shownUi_ = 0;  // the UI's digest on the last frame drawn over it
     UiPainter ui_;
     GraphicsSettings settings_{Antialiasing::None, 1.0f};
     std::string rendererName_;

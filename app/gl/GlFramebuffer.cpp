@@ -61,14 +61,24 @@ std::string GlFramebuffer::Create(int width, int height, int samples) {
 
 void GlFramebuffer::Bind() const noexcept { gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
+unsigned GlFramebuffer::Resolved() const noexcept {
+    if (samples_ == 0) return fbo_;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return resolveFbo_;
+}
+
+void GlFramebuffer::BlitTo(unsigned to) const noexcept {
+    const unsigned source = Resolved();
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void GlFramebuffer::ReadRgba(std::vector<std::uint8_t>& out) const {
-    unsigned source = fbo_;
-    if (samples_ > 0) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolveFbo_;
-    }
+    const unsigned source = Resolved();
     const auto w = static_cast<std::size_t>(width_);
     const auto h = static_cast<std::size_t>(height_);
     std::vector<std::uint8_t> bottomUp(w * h * 4);

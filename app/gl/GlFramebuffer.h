@@ -19,6 +19,8 @@ public:
     // resolves on read; a driver without multisampling falls back to one sample.
     [[nodiscard]] std::string Create(int width, int height, int samples);
     void Bind() const noexcept;
+    // Copies the picture (resolved, when multisampled) into the framebuffer `to` of the same size.
+    void BlitTo(unsigned to) const noexcept;
     [[nodiscard]] int Width() const noexcept { return width_; }
     [[nodiscard]] int Height() const noexcept { return height_; }
 
@@ -27,6 +29,8 @@ public:
 
 private:
     void Release() noexcept;
+    // The single-sample framebuffer holding the picture, resolved into first when multisampled.
+    [[nodiscard]] unsigned Resolved() const noexcept;
     [[nodiscard]] static std::string Build(unsigned& fbo, unsigned& color, unsigned& depth, int width, int height,
                                            int samples);
 

@@ -1,11 +1,15 @@
 #include "app/gl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/gl/Digest.h"
 #include "app/gl/GlApi.h"
 #include "app/gl/GlSceneShaders.h"
 #include "platform/core/GameObject.h"
@@ -135,6 +139,70 @@ void GlSceneRenderer::Render(int width, int height, std::uint64_t frame, float p
         std::erase_if(motion_, [frame](const auto& entry) { return entry.second.frame + kSweepEveryFrames < frame; });
         lastSweepFrame_ = frame;
     }
+}
+
+namespace {
+
+void AddColor(Digest& d, const hl::Color& c) noexcept { d.Add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
+
+void AddMaterial(Digest& d, const hl::Material& m) noexcept {
+    AddColor(d, m.color);
+    AddColor(d, m.emission);
+    d.Add(std::array<bool, 4>{m.lit, m.transparent, m.doubleSided, m.receiveFog});
+}
+
+}  // namespace
+
+std::uint64_t GlSceneRenderer::Signature() {
+    using hl::RenderSettings;
+    Digest d;
+    hl::ViewList::CamerasInDrawOrder(cameras_);
+    for (const hl::Camera* camera : cameras_) {
+        d.Add(camera);
+        d.Add(camera->ViewMatrix());
+        d.Add(camera->ProjectionMatrix());
+        const hl::Camera::ViewportRect r = camera->PixelRect();
+        d.Add(std::array<float, 4>{r.x, r.y, r.width, r.height});
+        d.Add(camera->clearMode);
+        AddColor(d, camera->backgroundColor);
+        const auto* effect = camera->GetComponent<hl::DepthOfField>();
+        const bool blurred = effect != nullptr && effect->IsActiveAndEnabled();
+        d.Add(blurred);
+        if (blurred) d.Add(std::array<float, 3>{effect->focusDistance, effect->focusRange, effect->maxBlur});
+        view_.Build(*camera, boundsLookup_);
+        for (const std::span<const hl::ViewList::Item> items : {view_.Opaque(), view_.Transparent()}) {
+            for (const hl::ViewList::Item& item : items) {
+                d.Add(item.renderer);
+                d.Add(item.model);
+                const hl::Mesh* mesh = item.renderer->GetMesh();
+                d.Add(mesh);
+                if (mesh != nullptr) d.Add(mesh->Version());
+                AddMaterial(d, item.renderer->material);
+            }
+        }
+        for (const hl::ViewList::DirectionalLight& light : view_.Lights()) {
+            d.Add(light.direction);
+            AddColor(d, light.radiance);
+        }
+        AddColor(d, view_.Ambient());
+        const hl::ViewList::FogLine& fog = view_.Fog();
+        d.Add(std::array<float, 3>{static_cast<float>(fog.mode), fog.offset, fog.slope});
+        AddColor(d, fog.color);
+    }
+    d.Add(RenderSettings::GetSkyMode());
+    AddColor(d, RenderSettings::SkyColor());
+    AddColor(d, RenderSettings::SkyHorizonColor());
+    for (const hl::ParticleSystem* system : hl::ParticleSystem::All()) {
+        const std::span<const hl::Particle> particles = system->Particles();
+        d.Add(system);
+        d.Add(particles.size());
+        for (const hl::Particle& p : particles) {
+            d.Add(p.position);
+            AddColor(d, p.color);
+            d.Add(std::array<float, 2>{p.size, p.rotation});
+        }
+    }
+    return d.value;
 }
 
 void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame, float pixelScale) {

@@ -51,6 +51,11 @@ public:
     // that framebuffer's size over the screen's (below 1 when the scene is drawn at a lower
     // resolution than the UI); cameras' rects are scaled by it. `frame` tags mesh use for the cache.
     void Render(int width, int height, std::uint64_t frame, float pixelScale = 1.0f);
+    // A digest of everything Render would draw now: the cameras (pose, lens, rect, clearing, depth
+    // of field), what each sees (renderer, mesh and its version, pose, material), the lights, the
+    // ambient light, the fog, the sky and the particles. Two equal digests draw the same picture,
+    // so a host may keep the last one instead of drawing it again.
+    [[nodiscard]] std::uint64_t Signature();
 
     [[nodiscard]] const GlMeshCache& Meshes() const noexcept { return meshes_; }
     [[nodiscard]] const GlMeshBatcher& Batches() const noexcept { return batcher_; }

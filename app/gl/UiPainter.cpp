@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
+#include "app/gl/Digest.h"
 #include "app/gl/GlApi.h"
 #include "app/gl/HostLog.h"
 #include "app/gl/Sprites.h"
@@ -283,7 +285,16 @@ void UiPainter::DrawFocus(ImDrawList& list, float screenHeight) {
 }
 
 void UiPainter::Render(int width, int height) {
-    if (!glBackend_) return;
+    (void)Prepare(width, height);
+    Draw();
+}
+
+void UiPainter::Draw() {
+    if (glBackend_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+std::uint64_t UiPainter::Prepare(int width, int height) {
+    if (!glBackend_) return 0;
     // A window made much taller (full screen on a big display) gets glyphs baked for its size
     // rather than blown-up ones; shrinking it back keeps the atlas small again.
     const auto h = static_cast<float>(height);
@@ -324,7 +335,23 @@ void UiPainter::Render(int width, int height) {
     if (overlay_) overlay_(width, height);
 
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The draw lists' vertices, indices and commands.
+    Digest d;
+    const ImDrawData* data = ImGui::GetDrawData();
+    d.Add(data->DisplaySize);
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList& drawn = *data->CmdLists[i];
+        d.Bytes(drawn.VtxBuffer.Data, static_cast<std::size_t>(drawn.VtxBuffer.Size) * sizeof(ImDrawVert));
+        d.Bytes(drawn.IdxBuffer.Data, static_cast<std::size_t>(drawn.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : drawn.CmdBuffer) {
+            d.Add(cmd.ClipRect);
+            d.Add(cmd.TextureId);
+            d.Add(cmd.VtxOffset);
+            d.Add(cmd.IdxOffset);
+            d.Add(cmd.ElemCount);
+        }
+    }
+    return d.value;
 }
 
 void UiPainter::ShowNotice(std::string text, float seconds) {

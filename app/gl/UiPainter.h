@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ public:
     [[nodiscard]] std::string Init(int screenHeight);
     // Draws the three layers into the bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
+    // Render in two steps: Prepare lays the frame's UI out (the host's platform frame begun) and
+    // returns a digest of what it would draw, equal for equal pictures; Draw draws that. A frame
+    // whose UI did not change may leave Draw out.
+    [[nodiscard]] std::uint64_t Prepare(int width, int height);
+    void Draw();
 
     // A line of the window's own (not the game's) shown at the bottom of the screen over
     // everything for `seconds` of real time, fading out in its last half second: "replay saved".

@@ -15,6 +15,11 @@ public:
     // The front-end keeps the lower of this and the target; headless runs ignore both.
     [[nodiscard]] static int FrameRateCap() noexcept { return frameRateCap_; }
     static void SetFrameRateCap(int fps) noexcept { frameRateCap_ = fps > 0 ? fps : 0; }
+    // Whether the game shows a still screen (a menu, an end screen, the pause: no run playing), on
+    // which a front-end may keep its picture of the 3D scene while it does not change, and draw
+    // it again at a low rate where it changes. False by default.
+    [[nodiscard]] static bool StillScreen() noexcept { return stillScreen_; }
+    static void SetStillScreen(bool still) noexcept { stillScreen_ = still; }
 
     [[nodiscard]] static bool IsDevelopmentBuild() noexcept { return development_; }
     static void SetDevelopmentBuild(bool development) noexcept { development_ = development; }
@@ -30,6 +35,7 @@ public:
 private:
     static inline int targetFrameRate_ = -1;
     static inline int frameRateCap_ = 0;
+    static inline bool stillScreen_ = false;
 #ifdef HIGHLINE_DEVELOPMENT
     static inline bool development_ = true;
 #else

@@ -11,6 +11,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/DesktopRenderer.h"
@@ -769,6 +770,44 @@ std::optional<Png> LoadPng(const std::string& path) {
     Png png{w, h, Picture{w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)}};
     stbi_image_free(data);
     return png;
+}
+
+// On a still screen a host may let frames be kept: one that would show what the last one showed is
+// not drawn, and one that is drawn, through the still screen's own picture of the scene, looks
+// exactly as a frame drawn whole. The menu's people idle on, so once the low rate's period has
+// passed the scene is drawn again. In a run every frame is drawn.
+TEST_F(DesktopRendererTest, AStillScreensUnchangedFrameIsKeptAndADrawnOneLooksAsIfDrawnWhole) {
+    (void)renderer_->Configure({Antialiasing::EdgeFilter, 1.0f});
+    {
+        GameScreen menu(2, 30);
+        ASSERT_TRUE(menu.Error().empty()) << menu.Error();
+        ASSERT_TRUE(hl::Application::StillScreen()) << "the gameplay menu is a still screen";
+        const auto keeping = [](Picture* read) {
+            target_->Bind();
+            const bool drawn = renderer_->Render(kWidth, kHeight, ++frame_, true);
+            if (read != nullptr) {
+                *read = Picture{kWidth, kHeight, {}};
+                target_->ReadRgba(read->rgba);
+            }
+            return drawn;
+        };
+        Picture kept;
+        EXPECT_TRUE(keeping(&kept)) << "the first frame of a still screen is drawn";
+        EXPECT_TRUE(kept.rgba == Render().rgba) << "the same picture as a frame drawn whole";
+        EXPECT_TRUE(keeping(nullptr));
+        EXPECT_FALSE(keeping(nullptr)) << "nothing changed: the frame is kept";
+        EXPECT_FALSE(keeping(nullptr));
+
+        for (int i = 0; i < 10; ++i) menu.Frame();
+        std::this_thread::sleep_for(std::chrono::duration<double>(GlFrameRenderer::kStillScenePeriod));
+        EXPECT_TRUE(keeping(&kept)) << "the scene moved and its period is over";
+        EXPECT_TRUE(kept.rgba == Render().rgba);
+
+        hl::Application::SetStillScreen(false);
+        EXPECT_TRUE(keeping(nullptr)) << "a run's frames are all drawn";
+        EXPECT_TRUE(keeping(nullptr));
+    }
+    EXPECT_FALSE(hl::Application::StillScreen()) << "leaving the scene ends the still screen";
 }
 
 TEST_F(DesktopRendererTest, TheBinaryWritesTheScreenshotOfTheLastFrameAtTheScreenSize) {

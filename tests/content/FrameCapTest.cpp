@@ -32,16 +32,19 @@ TEST_F(FrameCapTest, TheGameplayMenuAndThePauseAreCappedAndARunIsNot) {
     engine.LoadSceneNow(2);
     Frames(2);
     EXPECT_EQ(hl::Application::FrameRateCap(), FrameCap::kMenuFps) << "the main menu";
+    EXPECT_TRUE(hl::Application::StillScreen());
     GameController* controller = GameController::instance;
     ASSERT_NE(controller, nullptr);
     controller->StartGame();
     Frames(2);
     EXPECT_EQ(hl::Application::FrameRateCap(), 0) << "a run plays at the display's rate";
+    EXPECT_FALSE(hl::Application::StillScreen());
     RunPause* pause = hl::FindObjectOfType<RunPause>();
     ASSERT_NE(pause, nullptr);
     pause->Pause();
     Frames(2);
     EXPECT_EQ(hl::Application::FrameRateCap(), FrameCap::kMenuFps) << "paused";
+    EXPECT_TRUE(hl::Application::StillScreen()) << "the pause panel is still";
     pause->Resume();
     Frames(2);
     EXPECT_EQ(hl::Application::FrameRateCap(), 0);
@@ -59,10 +62,12 @@ TEST_F(FrameCapTest, TheSplashIsCappedAndADeveloperSceneAfterItIsNot) {
     EXPECT_EQ(hl::Application::FrameRateCap(), 0);
 }
 
+// The attract mode's demonstration is a run for the picture, but plays at the menu's rate.
 TEST_F(FrameCapTest, OnlyARunThatPlaysIsFree) {
     EXPECT_EQ(FrameCap::Choose(false, false), FrameCap::kMenuFps);
     EXPECT_EQ(FrameCap::Choose(true, false), 0);
     EXPECT_EQ(FrameCap::Choose(true, true), FrameCap::kMenuFps);
+    EXPECT_EQ(FrameCap::Choose(true, false, true), FrameCap::kMenuFps) << "a demonstration";
 }
 
 }  // namespace
