@@ -5,12 +5,16 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 bool Ghost::Play(const PoseTrack& track) {
     if (!rig.Complete() || track.Empty() || track.Parts() != static_cast<int>(rig.parts.size()) ||
         track.Positioned() != rig.positioned) {
+        // A note about a file, not the game: left out of the trace's digest, as the store's notes are.
+        hl::Trace::SuspendDigest(true);
         hl::Debug::Log("Ghost: a track of " + std::to_string(track.Parts()) + " parts does not fit this model of " +
                        std::to_string(rig.parts.size()) + "; no ghost");
+        hl::Trace::SuspendDigest(false);
         Stop();
         return false;
     }

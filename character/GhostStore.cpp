@@ -1,11 +1,25 @@
 #include "character/GhostStore.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/Trace.h"
 #include "platform/services/AtomicFile.h"
 
 namespace {
 const char* LevelName(int level) {
     return level == 1 ? "zipline" : "slackline";
+}
+
+// A note about the player's files (where a ghost is kept, what was set aside or refused): traced,
+// but left out of the trace's digest, since a replay keeps its ghosts in memory and does not
+// repeat it.
+void Note(bool warning, const std::string& text) {
+    hl::Trace::SuspendDigest(true);
+    if (warning) {
+        hl::Debug::LogWarning(text);
+    } else {
+        hl::Debug::Log(text);
+    }
+    hl::Trace::SuspendDigest(false);
 }
 }  // namespace
 
@@ -26,11 +40,17 @@ const GhostFile* GhostStore::Best(std::string_view date, int level) {
     hl::AtomicFile files;
     const hl::FileSystem::ReadResult read = files.Read(file, GhostFile::kMaxBytes);
     if (read.missing) return nullptr;
+    // A file that does not read is damaged; one that reads but cannot race here (another version
+    // of the game made it, or it was renamed) is set aside the same way, under its own reason.
     std::string why = read.error;
+    bool damaged = true;
     if (why.empty()) {
         GhostFile::Decoded decoded = GhostFile::Decode(read.text);
         why = decoded.error;
-        if (decoded.file) why = decoded.file->RefusalFor(game, date, level);
+        if (decoded.file) {
+            why = decoded.file->RefusalFor(game, date, level);
+            damaged = false;
+        }
         if (why.empty()) {
             slot.file = std::move(decoded.file);
             return &*slot.file;
@@ -38,7 +58,7 @@ const GhostFile* GhostStore::Best(std::string_view date, int level) {
     }
     std::string error;
     const std::optional<std::filesystem::path> aside = files.SetAside(file, error);
-    hl::Debug::LogWarning("the ghost " + file.string() + " is damaged (" + why + "); " +
+    Note(true, "the ghost " + file.string() + (damaged ? " is damaged (" : " cannot race (") + why + "); " +
                           (aside ? "set aside as " + aside->string() : "it could not be set aside: " + error) +
                           "; the run goes on without a ghost");
     return nullptr;
@@ -52,10 +72,10 @@ bool GhostStore::KeepBest(GhostFile file) {
     if (!path.empty()) {
         hl::AtomicFile files;
         if (const std::string why = files.Replace(path, file.Encode()); !why.empty()) {
-            hl::Debug::LogWarning("the day's best run could not be kept in " + path.string() + ": " + why);
+            Note(true, "the day's best run could not be kept in " + path.string() + ": " + why);
             written = false;
         } else {
-            hl::Debug::Log("the day's best run is kept in " + path.string() +
+            Note(false, "the day's best run is kept in " + path.string() +
                            "; share that file, and race it with: highline --ghost FILE");
         }
     }
@@ -78,10 +98,10 @@ std::string GhostStore::OfferShared(std::string_view bytes, std::string_view fro
     }
     if (!why.empty()) {
         const std::string message = "the ghost " + std::string(from) + " is refused: " + why;
-        hl::Debug::LogWarning(message);
+        Note(true, message);
         return message;
     }
-    hl::Debug::Log("the ghost " + std::string(from) + " (" + LevelName(decoded.file->level) + ", " + decoded.file->date +
+    Note(false, "the ghost " + std::string(from) + " (" + LevelName(decoded.file->level) + ", " + decoded.file->date +
                    ") races on the next daily run");
     shared_ = std::move(decoded.file);
     return {};
@@ -93,7 +113,7 @@ std::string GhostStore::OfferSharedFile(const std::filesystem::path& path, std::
     if (read.missing || !read.error.empty()) {
         const std::string message = "the ghost " + path.string() + " cannot be read: " +
                                     (read.missing ? std::string("there is no such file") : read.error);
-        hl::Debug::LogWarning(message);
+        Note(true, message);
         return message;
     }
     return OfferShared(read.text, path.string(), today);

@@ -423,6 +423,7 @@ bool Session::End() {
     }
     if (recorder_) hl::Input::SetFeedObserver(nullptr);
     ReportReplayEnd();
+    GhostStore::recording = nullptr;  // it reads this session
     if (tuning_) {
         for (const std::string& text : tuning_->Untaken()) {
             hl::Debug::PrintLine("highline: ", "--tune " + text + ": no component took it (is the class or field misspelt?)");

@@ -53,7 +53,8 @@ void DailyCourse::SetGhostShown(bool shown) {
 void DailyCourse::StartDaily() {
     GameController* game = controller;
     if (game == nullptr || active_) return;
-    const int levelId = GameData::LevelId();
+    // The zipline, or the slackline for any other stored level (the controller repairs those).
+    const int levelId = GameData::LevelId() == 1 ? 1 : 0;
     Begin(levelId);
     DailyRecords::RunStarted(current_);
     hl::Trace::Event("daily")

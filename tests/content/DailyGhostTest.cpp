@@ -13,6 +13,9 @@
 #include "content/scenes/DailyGhost.h"
 #include "platform/core/Time.h"
 #include "shell/flow/DailyCourse.h"
+#include "shell/flow/GameData.h"
+#include "slackline/BalanceWalk_MiniGame.h"
+#include "zipline/ZipLine_miniGame.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AutoplayRun.h"
 
@@ -31,16 +34,25 @@ protected:
         GhostStore::Clear();
         DailyCourse::SetDay(std::nullopt);
     }
+    void RaceTheFirstAttempt(int level);
+    static bool Running(int level) {
+        if (level == 1) {
+            const ZipLine_miniGame* zip = ZipLine_miniGame::Instance.Get();
+            return zip != nullptr && zip->GameCanWork;
+        }
+        const BalanceWalk_MiniGame* walk = BalanceWalk_MiniGame::Instance;
+        return walk != nullptr && walk->GameCanWork;
+    }
     void PlayDaily() { hand = std::make_unique<app::Autoplay>(app::Autoplay::Mode::Win, "DailyButton"); }
     static Ghost* GhostOf(int level) {
         const DailyGhost* keeper = hl::FindObjectOfType<DailyGhost>();
         return keeper != nullptr ? keeper->ghosts[static_cast<std::size_t>(level)].Get() : nullptr;
     }
-    static hl::Transform* Player(int level) {
+    // The character the recorder follows in the daily run under way.
+    static hl::Transform* Player() {
         const DailyGhost* keeper = hl::FindObjectOfType<DailyGhost>();
         const PoseRecorder* recorder = keeper != nullptr ? keeper->recorder.Get() : nullptr;
         return recorder != nullptr ? recorder->rig.root.Get() : nullptr;
-        (void)level;
     }
     // The player's root, by the time since the daily run started, every frame until the end screen.
     std::vector<std::pair<float, hl::Vec3>> FirstAttempt() {
@@ -48,7 +60,7 @@ protected:
         EXPECT_TRUE(Until([] { return DailyCourse::Active(); }, 30.0)) << "the daily run starts";
         const double start = hl::Time::TimeAsDouble();
         while (!Showing("LevelCompleteScreen") && !Showing("LevelFailScreen") && path.size() < 60u * 120u) {
-            if (const hl::Transform* player = Player(0)) {
+            if (const hl::Transform* player = Player()) {
                 path.emplace_back(static_cast<float>(hl::Time::TimeAsDouble() - start), player->Position());
             }
             Frame();
@@ -76,16 +88,26 @@ hl::Vec3 At(const std::vector<std::pair<float, hl::Vec3>>& path, float t) {
 }
 
 TEST_F(DailyGhostTest, TheSecondAttemptRacesTheFirstAsAGhostThatFollowsItsRunWithoutAllocating) {
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(level == 0 ? "slackline" : "zipline");
+        GhostStore::Clear();
+        RaceTheFirstAttempt(level);
+    }
+}
+
+void DailyGhostTest::RaceTheFirstAttempt(int level) {
+    GameData::LevelId(level);
     engine.LoadSceneNow(0);
     PlayDaily();
     const std::vector<std::pair<float, hl::Vec3>> first = FirstAttempt();
     ASSERT_TRUE(Showing("LevelCompleteScreen")) << "the first attempt crossed";
     ASSERT_GT(first.size(), 60u * 30u);
-    ASSERT_NE(GhostStore::Best("2027-01-04", 0), nullptr) << "the first attempt is the day's best";
-    EXPECT_LT(GhostStore::Best("2027-01-04", 0)->track.EncodedSize(), 100u * 1024u) << "a crossing's track is small";
+    EXPECT_EQ(DailyCourse::Current().levelId, level);
+    ASSERT_NE(GhostStore::Best("2027-01-04", level), nullptr) << "the first attempt is the day's best";
+    EXPECT_LT(GhostStore::Best("2027-01-04", level)->track.EncodedSize(), 100u * 1024u) << "a crossing's track is small";
 
     Again();
-    Ghost* ghost = GhostOf(0);
+    Ghost* ghost = GhostOf(level);
     ASSERT_NE(ghost, nullptr);
     ASSERT_TRUE(ghost->Playing()) << "the first attempt races as a ghost";
     const hl::Transform* model = ghost->rig.root;
@@ -99,8 +121,9 @@ TEST_F(DailyGhostTest, TheSecondAttemptRacesTheFirstAsAGhostThatFollowsItsRunWit
         {
             hl::test::AllocationCounter counter;
             Frame();
-            // The first second of the attempt lays out its run; the walk itself is what is counted.
-            if (ghost->Elapsed() > 5.0f) {
+            // The ride or the walk itself is counted, as the mini-games' own tests count it: from the
+            // first step on the rope or the line to the arrival.
+            if (Running(level)) {
                 total += counter.Count();
                 worst = std::max(worst, counter.Count());
             }
@@ -113,12 +136,15 @@ TEST_F(DailyGhostTest, TheSecondAttemptRacesTheFirstAsAGhostThatFollowsItsRunWit
         }
     }
     EXPECT_GT(compared, 200u);
-    EXPECT_LT(farthest, 0.05f) << "metres between the ghost and the run it recorded";
+    // NOTE: the rider covers a metre between two samples, so the ghost cuts the line's sag by a few
+    // centimetres more than the walker's.
+    EXPECT_LT(farthest, level == 0 ? 0.05f : 0.15f) << "metres between the ghost and the run it recorded";
     EXPECT_EQ(total, 0u) << "worst frame: " << worst << " allocations";
     EXPECT_GT(glm::length(ghost->beside), 0.5f) << "the ghost walks beside the player, not inside";
 }
 
 TEST_F(DailyGhostTest, NoGhostShowsWhenTheSettingIsOffOrThereIsNoBestYet) {
+    GameData::LevelId(0);
     engine.LoadSceneNow(0);
     PlayDaily();
     ASSERT_TRUE(Until([] { return DailyCourse::Active(); }, 30.0));

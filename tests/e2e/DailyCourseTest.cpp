@@ -129,6 +129,19 @@ TEST(DailyCourseTest, TheKeysReachTheDailyButtonAndYesterdaysPlayContinuesTheStr
     EXPECT_EQ(prefs["ints"]["DailyStreak"], 5) << "yesterday's play continues the streak";
 }
 
+TEST(DailyCourseTest, ARecordingCarriesItsDaySoThatItsReplayMeetsTheSameCourse) {
+    TempDir dir;
+    dir.Write("prefs.json", R"({"version":1})");
+    RunTraced(dir, {"--autoplay", "--daily", "--date", "2027-01-04", "--record", dir.File("daily.rec")});
+    const std::string recording = ReadFile(dir.File("daily.rec"));
+    EXPECT_NE(recording.find("\n# date: 2027-01-04\n"), std::string::npos);
+    // Replayed on any day, without --date: the same course, every check of the trace matching.
+    const auto replay = RunHighline({"--headless", "--script", dir.File("daily.rec"), "--trace", dir.File("replay.jsonl")});
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    const std::string replayed = ReadFile(dir.File("replay.jsonl"));
+    EXPECT_NE(replayed.find(R"("ev":"daily","date":"2027-01-04")"), std::string::npos);
+}
+
 TEST(DailyCourseTest, ABadDateIsRefusedWithWhatItShouldBe) {
     for (const char* date : {"2027-02-30", "04-01-2027", "2027-1-4", "1969-12-31", "tomorrow"}) {
         SCOPED_TRACE(date);

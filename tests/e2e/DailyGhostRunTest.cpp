@@ -121,6 +121,16 @@ TEST(DailyGhostRunTest, ADamagedGhostIsSetAsideWithAWarningAndTheRunGoesOnWithou
     }
     EXPECT_EQ(asides, 1);
     EXPECT_TRUE(Logged(trace, "the day's best run is kept in")) << "and its own run became the day's best";
+
+    // A whole file that another version of the game made cannot race either; it is set aside too.
+    std::string kept = ReadFile(dir.File("replays/ghost-2027-01-04-slackline.ghost"));
+    const std::size_t at = kept.find("\"game\":\"highline ");
+    ASSERT_NE(at, std::string::npos);
+    kept.replace(at, 17, "\"game\":\"highline 9");
+    dir.Write("replays/ghost-2027-01-04-slackline.ghost", kept);
+    const Trace again = RunTraced(dir, DailyArgs("slackline"));
+    EXPECT_TRUE(Logged(again, "cannot race (it was made by highline 9"));
+    EXPECT_EQ(Count(again, "show", "obj", "LevelCompleteScreen"), 1);
 }
 
 }  // namespace
