@@ -8,9 +8,12 @@
 #     and input, and spline, physics and animation may use render;
 #   - an include of engine code names its room ("platform/core/GameObject.h"), and every file of
 #     platform/ sits in a room;
-#   - platform/ includes nothing of the game (shell/, slackline/, character/, camera/, zipline/,
+#   - platform/ includes nothing of the game (shell/, rope/, slackline/, character/, camera/, zipline/,
 #     content/) nor of the front-ends (app/), tests or benchmarks;
-#   - the game folders include nothing of app/.
+#   - the game folders include nothing of app/, tests or benchmarks, and stand on floors (each game
+#     room's README.md): shell/, rope/ and character/ on platform/ only; camera/ also on shell/;
+#     slackline/ and zipline/ also on camera/, character/ and rope/, never on each other; content/
+#     on all of the game.
 # Every break of a rule is listed; then the script fails with their number.
 
 cmake_minimum_required(VERSION 3.25)
@@ -31,6 +34,14 @@ foreach(room spline physics animation)
 endforeach()
 
 set(game_folders shell rope slackline character camera zipline content)
+# The game floors: what each game folder may include besides platform/ and itself.
+set(game_allowed_shell "")
+set(game_allowed_rope "")
+set(game_allowed_character "")
+set(game_allowed_camera shell)
+set(game_allowed_slackline shell camera character rope)
+set(game_allowed_zipline shell camera character rope)
+set(game_allowed_content shell rope character camera slackline zipline)
 set(outside_folders ${game_folders} app tests bench)
 
 string(REPLACE ";" ", " room_names "${rooms}")
@@ -118,6 +129,29 @@ foreach(folder IN LISTS game_folders)
     foreach(include IN LISTS includes)
       if(include MATCHES "^[<\"]app/")
         report("${file}" "includes ${include}: the game includes nothing of the front-ends (app/)")
+        continue()
+      endif()
+      if(NOT include MATCHES "^\"([^/\"]+)/")
+        continue()
+      endif()
+      set(target "${CMAKE_MATCH_1}")
+      if(target STREQUAL folder OR target STREQUAL "platform")
+        continue()
+      endif()
+      if(target STREQUAL "tests" OR target STREQUAL "bench")
+        report("${file}" "includes ${include}: the game includes nothing of the tests or benchmarks")
+      elseif(target IN_LIST game_folders AND NOT target IN_LIST game_allowed_${folder})
+        if(folder MATCHES "^(slackline|zipline)$" AND target MATCHES "^(slackline|zipline)$")
+          report("${file}" "includes ${include}: the two mini-games never include each other")
+          continue()
+        endif()
+        if(game_allowed_${folder})
+          string(REPLACE ";" "/, " may "${game_allowed_${folder}}")
+          set(may "platform/ and ${may}/")
+        else()
+          set(may "platform/ only")
+        endif()
+        report("${file}" "includes ${include}: ${folder}/ stands on ${may}")
       endif()
     endforeach()
   endforeach()
