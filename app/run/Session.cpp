@@ -278,7 +278,11 @@ std::string Session::Begin(const RunOptions& options) {
     if (!recordFile_.empty() || run.inWindow) StartRecorder(run);
     if (recorder_ || !replay_.checks.empty()) hl::Trace::SetDigest(true);
     engine_->LoadSceneNow(run.scene);
-    if (tuning_) tuning_->Apply(*engine_);
+    if (tuning_) {
+        tuning_->Apply(*engine_);
+        // The first scene's refusals stop the run before it starts, as a bad option does.
+        if (std::vector<std::string> refused = tuning_->TakeRefusals(); !refused.empty()) return refused.front();
+    }
     return {};
 }
 
@@ -425,6 +429,7 @@ bool Session::End() {
     ReportReplayEnd();
     GhostStore::recording = nullptr;  // it reads this session
     if (tuning_) {
+        for (const std::string& text : tuning_->TakeRefusals()) hl::Debug::PrintLine("highline: ", text);
         for (const std::string& text : tuning_->Untaken()) {
             hl::Debug::PrintLine("highline: ", "--tune " + text + ": no component took it (is the class or field misspelt?)");
         }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "camera/CameraFields.h"
 #include "platform/core/Fields.h"
@@ -33,8 +34,35 @@ std::optional<TuningOverride> ParseTuningOverride(std::string_view text, std::st
     return tune;
 }
 
+namespace {
+
+std::string Shortest(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
+
+std::string TuningOverrides::OutOfRange(const TuningOverride& tune, const hl::FieldRef& field) {
+    if (field.type != hl::FieldType::Int && field.type != hl::FieldType::Float) return {};
+    double low = 0.0, high = 0.0;
+    if (field.min < field.max) {
+        low = field.min;
+        high = field.max;
+    } else if (field.type == hl::FieldType::Int) {
+        low = std::numeric_limits<int>::min();
+        high = std::numeric_limits<int>::max();
+    } else {
+        low = -std::numeric_limits<float>::max();
+        high = std::numeric_limits<float>::max();
+    }
+    if (std::isfinite(tune.value) && tune.value >= low && tune.value <= high) return {};
+    return "--tune " + tune.text + ": " + tune.field + " takes " + Shortest(low) + " to " + Shortest(high);
+}
+
 TuningOverrides::TuningOverrides(std::vector<TuningOverride> overrides)
-    : overrides_(std::move(overrides)), taken_(overrides_.size(), false) {
+    : overrides_(std::move(overrides)), taken_(overrides_.size(), false), refused_(overrides_.size(), false) {
     shell::RegisterFields();
     camera::RegisterFields();
     slackline::RegisterFields();
@@ -55,6 +83,13 @@ void TuningOverrides::Apply(hl::Engine& engine) {
                 if (!described) described = hl::Fields::Describe(*component, fields);
                 const hl::FieldRef* field = fields.Find(tune.field);
                 if (field == nullptr || field->readOnly || field->address == nullptr) continue;
+                if (std::string why = OutOfRange(tune, *field); !why.empty()) {
+                    // Left as it is: a value past its field's range (an integer past the int's
+                    // wraps round) is no tuning, and may break what the field feeds.
+                    if (!refused_[i]) refusals_.push_back(std::move(why));
+                    refused_[i] = true;
+                    continue;
+                }
                 switch (field->type) {
                     case hl::FieldType::Float: *static_cast<float*>(field->address) = static_cast<float>(tune.value); break;
                     case hl::FieldType::Int: *static_cast<int*>(field->address) = static_cast<int>(std::lround(tune.value)); break;
@@ -67,10 +102,16 @@ void TuningOverrides::Apply(hl::Engine& engine) {
     }
 }
 
+std::vector<std::string> TuningOverrides::TakeRefusals() {
+    std::vector<std::string> out;
+    out.swap(refusals_);
+    return out;
+}
+
 std::vector<std::string> TuningOverrides::Untaken() const {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < overrides_.size(); ++i) {
-        if (!taken_[i]) out.push_back(overrides_[i].text);
+        if (!taken_[i] && !refused_[i]) out.push_back(overrides_[i].text);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 
 namespace app {
 
@@ -32,13 +33,21 @@ public:
     void Apply(hl::Engine& engine);
     // The overrides that no component has taken so far (a misspelt class or field).
     [[nodiscard]] std::vector<std::string> Untaken() const;
+    // Messages for the overrides refused since the last call: a value outside its field's declared
+    // range (or, without one, the range of its type), naming the field and the range.
+    [[nodiscard]] std::vector<std::string> TakeRefusals();
 
     void OnSceneUnloading() override { pending_ = true; }
     void OnEndOfFrame() override;
 
 private:
+    // Why `tune` may not go into `field`, or "".
+    [[nodiscard]] static std::string OutOfRange(const TuningOverride& tune, const hl::FieldRef& field);
+
     std::vector<TuningOverride> overrides_;
     std::vector<bool> taken_;
+    std::vector<bool> refused_;
+    std::vector<std::string> refusals_;
     bool pending_ = false;
 };
 

@@ -337,5 +337,119 @@ TEST_F(ReplayRunTest, ARecordedLengthBeyondAYearOfGameTimeIsRefusedLikeTheComman
     EXPECT_EQ(told.exitCode, 0) << told.output;
 }
 
+TEST_F(ReplayRunTest, ACutOrEditedRecordingSaysWhatItDidNotCompareAndExitsWithItsOwnCode) {
+    const auto recorded = Run({"--fresh", "--seconds", "8", "--script", demo, "--record", dir.File("run.rec")});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::string recording = ReadFile(dir.File("run.rec"));
+    const std::vector<std::string> checks = LinesStartingWith(recording, "# check ");
+    const std::vector<std::string> ends = LinesStartingWith(recording, "# end: ");
+    ASSERT_EQ(checks.size(), 8u);
+    ASSERT_EQ(ends.size(), 1u);
+    const std::size_t fifthCheck = recording.find(checks[4]);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no end line", Replace(recording, ends[0] + "\n", ""), "compared 8 of the recording's 8 checks; the recording has no end line"},
+        {"cut after its fifth check", recording.substr(0, fifthCheck + checks[4].size() + 1),
+         "compared 5 of the recording's 5 checks; the recording has no end line"},
+        {"an end of 0 frames", Replace(recording, ends[0], "# end: 0 frames"),
+         "compared 0 of the recording's 8 checks: it stopped after frame 0, before the check of frame 60 (1.00 s)"},
+        {"a check after the last frame", Replace(recording, ends[0], "# check 9000 150 0123456789abcdef\n" + ends[0]),
+         "compared 8 of the recording's 9 checks: it stopped after frame 480, before the check of frame 9000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("cut.rec", c.text);
+        const auto replayed = Run({"--script", dir.File("cut.rec")});
+        EXPECT_EQ(replayed.exitCode, 4) << replayed.output;
+        EXPECT_NE(replayed.output.find("replay: the run " + c.said), std::string::npos) << replayed.output;
+        EXPECT_EQ(replayed.output.find("matched its recording at every check"), std::string::npos) << replayed.output;
+    }
+    // Whole, it replays as ever.
+    const auto whole = Run({"--script", dir.File("run.rec")});
+    EXPECT_EQ(whole.exitCode, 0) << whole.output;
+}
+
+TEST_F(ReplayRunTest, ARecordingWithoutItsPreferencesLineLeavesThePlayersFileByteForByte) {
+    const auto recorded = Run({"--fresh", "--seconds", "8", "--script", demo, "--record", dir.File("run.rec")});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::string recording = ReadFile(dir.File("run.rec"));
+    const std::vector<std::string> prefs = LinesStartingWith(recording, "# preferences: ");
+    ASSERT_EQ(prefs.size(), 1u);
+    dir.Write("edited.rec", Replace(recording, prefs[0] + "\n", ""));
+    // The player's own store, as the fixture's XDG_DATA_HOME puts it: one the game would write to.
+    std::filesystem::create_directories(dir.File("highline"));
+    const std::string own = R"({"version":1,"ints":{"Coins":3}})";
+    dir.Write("highline/prefs.json", own);
+
+    const auto replayed = Run({"--script", dir.File("edited.rec")});
+    EXPECT_NE(replayed.exitCode, 2) << replayed.output;
+    EXPECT_NE(replayed.output.find("no preferences line"), std::string::npos) << replayed.output;
+    EXPECT_EQ(ReadFile(dir.File("highline/prefs.json")), own);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("highline"))) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(ReplayRunTest, ARecordingsHeaderIsHeldToTheSameBoundsAsTheCommandLine) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"remote config nested too deep", "# remote config: " + std::string(100, '[') + std::string(100, ']'),
+         "remote config does not read (nested deeper than 64 levels)"},
+        {"remote config with a NUL byte", std::string("# remote config: {}\0{\"a\":\"b\"}", 30), "remote config does not read"},
+        {"a tuning value out of its field's range", "# development: 1\n# scene: 2\n# tune: FPSDisplay.fontSize=3e9",
+         "FPSDisplay.fontSize=3e9: fontSize takes 1 to 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("made.rec", "# highline recording 1\n" + c.header + "\n0.5 key space\n# end: 60 frames\n");
+        const auto result = Run({"--script", dir.File("made.rec")});
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(ReplayRunTest, TheDivergenceMessageShowsTheRecordersTextEscaped) {
+    const auto recorded = Run({"--fresh", "--seconds", "3", "--script", demo, "--record", dir.File("run.rec")});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    std::string recording = ReadFile(dir.File("run.rec"));
+    const std::vector<std::string> by = LinesStartingWith(recording, "# recorded by: ");
+    const std::vector<std::string> checks = LinesStartingWith(recording, "# check ");
+    ASSERT_EQ(by.size(), 1u);
+    ASSERT_FALSE(checks.empty());
+    std::string changed = checks[0];
+    changed.back() = changed.back() == '0' ? '1' : '0';
+    recording = Replace(Replace(recording, checks[0], changed), by[0], "# recorded by: x\x1b]0;owned\x07\xC2\x9B" "2J\xE2\x80\xAE");
+    dir.Write("forged.rec", recording);
+    const auto replayed = Run({"--script", dir.File("forged.rec")});
+    EXPECT_EQ(replayed.exitCode, 3) << replayed.output;
+    EXPECT_NE(replayed.output.find("recorded by \"x\\u001b]0;owned\\u0007\\u009b2J\\u202e\""), std::string::npos)
+        << replayed.output;
+    for (const char* raw : {"\x1b", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) EXPECT_EQ(replayed.output.find(raw), std::string::npos);
+}
+
+TEST_F(ReplayRunTest, TheRecordingsFileIsCheckedBeforeTheRun) {
+    dir.Write("prefs.json", R"({"version":1,"ints":{"Coins":12}})");
+    // A kill while a recording was being written left its temporary: the next recording clears it.
+    dir.Write(".run.rec.tmp-Ab12Cd", "half a recording");
+    const auto recorded = Run({"--fresh", "--frames", "3", "--record", dir.File("run.rec")});
+    EXPECT_EQ(recorded.exitCode, 0) << recorded.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".run.rec.tmp-Ab12Cd")));
+
+    // A folder the game cannot create files in is found out at the start, not when the run is over.
+    const auto unwritable = Run({"--fresh", "--frames", "3", "--record", "/proc/highline-run.rec"});
+    EXPECT_EQ(unwritable.exitCode, 2) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("cannot write the recording /proc/highline-run.rec: cannot create a file in /proc"),
+              std::string::npos)
+        << unwritable.output;
+}
+
 }  // namespace
 }  // namespace app

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/support/Fifo.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
@@ -183,6 +189,105 @@ TEST(RunnerTest, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
     ASSERT_NE(result.output.find("libstdc++"), std::string::npos) << "the linker's report is missing:\n" << result.output;
     for (const char* library : {"libSDL2", "libpulse", "libasound", "libX11", "libwayland"}) {
         EXPECT_EQ(result.output.find(library), std::string::npos) << library << " was loaded";
+    }
+}
+
+// --- the files a run writes ---
+
+TEST(RunnerTest, EveryOutputPathRefusesAPipeAtOnceAndLeavesIt) {
+    // A pipe with no reader would hold an ordinary open up for ever (the guard lets it go on after
+    // five seconds, so that a run that waited shows as a failure, not a hang).
+    for (const char* flag : {"--trace", "--analytics-log", "--frame-times", "--record"}) {
+        SCOPED_TRACE(flag);
+        TempDir dir;
+        test::FifoGuard fifo(dir.File("out.fifo"), std::chrono::seconds(5), test::FifoGuard::Side::Writer);
+        const auto result = RunHighline({"--headless", "--fresh", "--frames", "3", flag, fifo.Path().string()});
+        EXPECT_FALSE(fifo.HadToUnblock()) << "the run waited for a reader on the pipe";
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find(std::string(flag) + " " + fifo.Path().string() + " is not a regular file"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_EQ(std::filesystem::symlink_status(fifo.Path()).type(), std::filesystem::file_type::fifo);
+    }
+}
+
+TEST(RunnerTest, ThePlayersOwnEventLogAsAPipeIsWarnedAboutAndTheRunGoesOn) {
+    TempDir dir;
+    const test::ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+    std::filesystem::create_directories(dir.File("state/highline"));
+    test::FifoGuard fifo(dir.File("state/highline/analytics.jsonl"), std::chrono::seconds(5), test::FifoGuard::Side::Writer);
+    const auto result = RunHighline({"--headless", "--frames", "3"});
+    EXPECT_FALSE(fifo.HadToUnblock()) << "the start waited for a reader on the event log";
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("analytics: cannot open " + fifo.Path().string() + " (not a regular file)"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST(RunnerTest, PrefsOnAFolderADeviceOrAPipeExits2AndLeavesItAsItWas) {
+    enum class Kind { Folder, LinkToDevice, Pipe };
+    for (const Kind kind : {Kind::Folder, Kind::LinkToDevice, Kind::Pipe}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempDir dir;
+        const std::string store = dir.File("prefs.json");
+        std::optional<test::FifoGuard> fifo;
+        if (kind == Kind::Folder) {
+            std::filesystem::create_directories(store);
+            dir.Write("prefs.json/mine.txt", "mine");
+        } else if (kind == Kind::LinkToDevice) {
+            std::filesystem::create_symlink("/dev/null", store);
+        } else {
+            fifo.emplace(store);
+        }
+        const auto result = RunHighline({"--headless", "--prefs", store, "--frames", "3"});
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find("--prefs " + store + " is not a regular file"), std::string::npos) << result.output;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"prefs.json"}) << "nothing was set aside or written beside it";
+        if (kind == Kind::Folder) {
+            EXPECT_EQ(ReadFile(dir.File("prefs.json/mine.txt")), "mine");
+        }
+        if (kind == Kind::LinkToDevice) {
+            EXPECT_EQ(std::filesystem::symlink_status(store).type(), std::filesystem::file_type::symlink);
+        }
+        if (kind == Kind::Pipe) {
+            EXPECT_EQ(std::filesystem::symlink_status(store).type(), std::filesystem::file_type::fifo);
+        }
+    }
+}
+
+TEST(RunnerTest, TheStoreIsNeverAnOutputAndTwoOutputsNeverOneFile) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    TempDir dir;
+    const std::string store = dir.File("prefs.json");
+    const std::string text = R"({"version":1,"ints":{"Coins":12,"PP":1}})";
+    const Case cases[] = {
+        {{"--prefs", store, "--record", store}, "--record " + store + " is the preference store"},
+        {{"--prefs", store, "--trace", dir.File("./prefs.json")}, "--trace " + dir.File("./prefs.json") + " is the preference store"},
+        {{"--prefs", store, "--trace", dir.File("t.jsonl"), "--record", dir.File("t.jsonl")},
+         "--trace and --record name the same file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        dir.Write("prefs.json", text);
+        std::vector<std::string> args = {"--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto result = RunHighline(args);
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFile(store), text) << "the store was written over";
+    }
+}
+
+TEST(RunnerTest, HelpListsTheExitCodes) {
+    const auto result = RunHighline({"--help"});
+    for (const char* line : {"exit codes:", "  0  ", "  1  ", "  2  ", "  3  ", "  4  a replay did not compare every check"}) {
+        EXPECT_NE(result.output.find(line), std::string::npos) << line;
     }
 }
 
