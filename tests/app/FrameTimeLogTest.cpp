@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run/FrameTimeLog.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
 
 namespace app {
@@ -66,6 +67,30 @@ TEST(FrameTimeLogTest, TheFileHasAHeaderAndOneLineAFrameInMilliseconds) {
 
     FrameTimeLog unwritable;
     EXPECT_NE(unwritable.Start(dir.File("no/such/dir/frames.txt")).find("cannot write the frame times"), std::string::npos);
+}
+
+TEST(FrameTimeLogTest, AFileTheFramesDoNotFitInIsReportedByNameAtTheEnd) {
+    hl::test::TempDir dir;
+    const std::string path = dir.File("frames.txt");
+    FrameTimeLog log;
+    ASSERT_EQ(log.Start(path), "");
+    {
+        const hl::test::FileSizeLimit full(2048);  // as a disk that fills after two kilobytes
+        Feed(log, 2000);
+        const std::string failure = log.Finish();
+        EXPECT_NE(failure.find("the frame times could not be written completely to " + path), std::string::npos) << failure;
+    }
+    FrameTimeLog roomy;
+    ASSERT_EQ(roomy.Start(dir.File("roomy.txt")), "");
+    Feed(roomy, 10);
+    EXPECT_EQ(roomy.Finish(), "");
+}
+
+TEST(FrameTimeLogTest, OnlyARegularFileIsWrittenInto) {
+    hl::test::TempDir dir;
+    FrameTimeLog log;
+    const std::string error = log.Start(dir.Path());
+    EXPECT_EQ(error, "cannot write the frame times to " + dir.Path() + ": not a regular file");
 }
 
 }  // namespace

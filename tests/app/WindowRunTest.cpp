@@ -90,5 +90,22 @@ TEST_F(WindowRunTest, TheAntialiasingChoiceIsLoggedAndTheCommandLineOverridesThe
     }
 }
 
+TEST_F(WindowRunTest, StoredStringsReachTheTerminalQuotedAndEscaped) {
+    // A player's file (or one sent along) whose settings hold a line break that would forge a line
+    // of ours, escape sequences that would set the terminal's title and colours, a C1 command and a
+    // bidirectional override.
+    TempDir dir;
+    const std::string forged = R"(x\nhighline: forged\u001b]0;owned\u0007\u001b[31m\u009b2J\u202e)";
+    const std::string prefs = dir.Write(
+        "prefs.json", R"({"version":1,"ints":{"PP":1},"strings":{"Antialiasing":")" + forged + R"(","ReplaySaveKey":")" + forged + R"("}})");
+    const auto result = RunHighline({"--prefs", prefs, "--frames", "3", "--antialiasing", "none"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string shown = R"("x\nhighline: forged\u001b]0;owned\u0007\u001b[31m\u009b2J\u202e")";
+    EXPECT_NE(result.output.find("the stored setting \"Antialiasing\" is " + shown), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("ReplaySaveKey " + shown), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("\nhighline: forged"), std::string::npos) << result.output;
+    for (const char* raw : {"\x1b", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) EXPECT_EQ(result.output.find(raw), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace app
