@@ -6,7 +6,8 @@
 # In order: a short kill trial of the preference store (scripts/kill-trials.sh) and a few seconds
 # of each fuzz target (scripts/fuzz.sh, clang's libFuzzer; they have a build of their own), with a
 # soak of one hour of game time beside them (a quarter of an hour for asan; scripts/soak.sh), then
-# the unit and end-to-end tests (ctest; rendering tests under Xvfb when no display exists). Missing Debian
+# the unit and end-to-end tests (ctest; rendering tests under Xvfb when no display exists), and for the
+# default build the browser build's tests (scripts/web.sh test). Missing Debian
 # packages, clang among them, are installed first (scripts/deps.sh test, as root). It exits 1 when
 # any of them failed.
 set -euo pipefail
@@ -54,6 +55,9 @@ run_ctest() {
     fi
 }
 stage "unit and end-to-end tests" run_ctest
+# The browser build and its tests in headless Chromium (scripts/web.sh test), once: the sanitizer
+# build's run leaves them to the default one.
+if [ "$preset" = default ]; then stage "web" scripts/web.sh test; fi
 if [ ${#failed[@]} -gt 0 ]; then
     echo "failed: ${failed[*]}" >&2
     exit 1

@@ -48,7 +48,7 @@ const char* AntialiasingName(Antialiasing mode) noexcept {
 }
 
 bool IsSoftwareRenderer(std::string_view renderer) noexcept {
-    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "SwiftShader"}) {
         if (Contains(renderer, word)) return true;
     }
     return false;

@@ -1,0 +1,17 @@
+# Writes the site's service worker from its template: the list of the site's files and a version,
+# a digest of them all, in the cache's name.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(list "")
+foreach(f ${files})
+  file(SHA256 ${SITE}/${f} digest)
+  string(APPEND digests "${f}:${digest}\n")
+  string(APPEND list "  './${f}',\n")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 version)
+set(HL_WEB_VERSION ${version})
+set(HL_WEB_FILES "  './',\n${list}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
