@@ -131,6 +131,7 @@ test('page headless run gives the desktop trace', async () => {
     await waitFor(page, () => window.highline && window.highline.exitCode !== null, null, 120);
     const trace = await traceOf(page);
     await ctx.close();
+    if (trace.length < 10000) throw new Error(`${name}: a short trace from the page (${trace.length} bytes)`);
     sameTrace(trace + '\n', desktopTrace(name).trace, name);
   }
 });
@@ -149,6 +150,14 @@ test('autoplay wins each mini-game in the page', async () => {
   ];
   const pages = await Promise.all(games.map((g) => playPage(g.args, g.names, {}, 12)));
   await Promise.all(pages.map(({ page }) => page.goto(`${origin}/`)));
+  if (shots) {
+    // The walker a third of the way across, for the README.
+    await waitFor(pages[0].page, () => window.highline.traceLines.some((l) => {
+      const m = /"who":"walker","progress":([0-9.]+)/.exec(l);
+      return m && Number(m[1]) > 0.33;
+    }), null, 120);
+    await pages[0].page.screenshot({ path: path.join(shots, 'web-slackline.png') });
+  }
   await Promise.all(pages.map(({ page }, i) => waitFor(page, (game) => window.highline.traceLines.some((l) =>
     l.includes('"status":"Complete"') && l.includes(game)), games[i].name, 120)));
   for (let i = 0; i < games.length; ++i) {
