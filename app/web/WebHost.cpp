@@ -250,7 +250,9 @@ void Frame() {
     io.MousePos = ImVec2(page.mouse.x * static_cast<float>(page.width / std::max(1.0, cssWidth)),
                          page.mouse.y * static_cast<float>(page.height / std::max(1.0, cssHeight)));
     io.MouseDown[0] = page.mouseDown;
-    page.renderer.Render(page.width, page.height, page.frame++);
+    // A still screen that shows what it showed is not drawn again: the canvas keeps its picture
+    // (the context preserves its drawing buffer), and a phone saves the work.
+    page.renderer.Render(page.width, page.height, page.frame++, true);
     hl_page_frame_done(page.session.RunTime(), (emscripten_get_now() - now) / 1000.0);
 }
 
