@@ -16,6 +16,7 @@
 #include "shell/flow/GameData.h"
 #include "shell/flow/LevelProperties.h"
 #include "shell/flow/Records.h"
+#include "shell/flow/RunStars.h"
 #include "shell/audio/SoundManager.h"
 #include "shell/audio/VibrationOld.h"
 #include "rope/DynamicRope.h"
@@ -105,6 +106,10 @@ void BalanceWalk_MiniGame::OnSetup() {
 void BalanceWalk_MiniGame::OnStartedMoving() {
     if (BalanceWalk_MiniGame* controller = Instance) controller->GameCanWork = true;
     Records::CrossingStarted();
+    if (const WalkingPlayer* walker = currentPlayer; walker != nullptr && walker->moveSpeed > 0.0f) {
+        RunStars::CrossingStarted(100.0f / walker->moveSpeed);  // moveSpeed: hundredths of the rope a second
+    }
+    wasStable_ = true;
     StartCoroutine(AutoWind());
 }
 
@@ -204,6 +209,7 @@ void BalanceWalk_MiniGame::PlayerFellOff() {
 void BalanceWalk_MiniGame::OnFail() {
     GameCanWork = false;
     probing_ = false;
+    if (const DynamicRope* rope = CurrentRope()) RunStars::Reached(rope->distanceCovered);
     if (GamePanel) hl::Ui::SetActive(GamePanel, false);
     if (GameController* game = GameController::instance) game->OnFail();
     VibrationOld::Cancel();
@@ -268,6 +274,11 @@ void BalanceWalk_MiniGame::Wind(bool action) {
 }
 
 void BalanceWalk_MiniGame::LateUpdate() {
+    // A halt is the walker stopping at the stop angle on the rope, counted once as it begins.
+    if (const WalkingPlayer* walker = currentPlayer; GameCanWork && walker != nullptr) {
+        if (wasStable_ && !walker->IsStable && !walker->IsDead) RunStars::WalkerHalted();
+        wasStable_ = walker->IsStable;
+    }
     if (probing_ && hl::Time::FrameCount() % kProbeEvery == 0) WriteProbe();
 }
 

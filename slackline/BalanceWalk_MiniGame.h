@@ -127,5 +127,6 @@ private:
     [[nodiscard]] static int ScheduleRange(int min, int maxExcluded) noexcept;
 
     bool probing_ = false;  // an attempt is set up and has not ended yet
+    bool wasStable_ = true;  // the walker's IsStable last frame on the rope, for counting halts
     std::vector<hl::ParticleSystem*> windSystems_;  // scratch list of Wind, reused
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
 #include "shell/ui/Captions.h"
+#include "shell/audio/SoundManager.h"
 #include "shell/audio/VibrationOld.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
@@ -86,6 +87,7 @@ hl::Routine SittingBird::SittingRoutine() {
     if (hl::Transform* spot = targetSide) body.SetParent(spot);
     if (WalkingPlayer* walker = player) walker->SetWeightOnRod(true, sittingSide ? 1.0f : -1.0f, kWeight);
     VibrationOld::Vibrate(kBuzzMs);
+    if (SoundManager* sound = SoundManager::instance) sound->PlaySound(SoundType::BirdLanding, kLandingVolume);
     Captions::Say(Captions::Cue::BirdLanding);
     StartCoroutine(FlyOffRoutine(hl::Random::Range(kMinSit, kMaxSit)));
 }

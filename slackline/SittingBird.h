@@ -32,6 +32,7 @@ public:
     static constexpr float kMinSit = 3.0f;            // seconds it sits, drawn from [3, 5]
     static constexpr float kMaxSit = 5.0f;
     static constexpr long long kBuzzMs = 100;          // at landing and at take-off
+    static constexpr float kLandingVolume = 0.8f;
 
     hl::Ref<hl::GameObject> bird;        // the bird model, with an animator
     bool isSitting = false;              // a visit is under way, from the approach to the departure

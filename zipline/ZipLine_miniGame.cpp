@@ -1,5 +1,7 @@
 #include "zipline/ZipLine_miniGame.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "character/RagdollSetup.h"
@@ -17,11 +19,13 @@
 #include "shell/flow/DailyCourse.h"
 #include "shell/flow/GameController.h"
 #include "shell/flow/GameData.h"
+#include "shell/flow/RunStars.h"
 #include "shell/flow/LevelProperties.h"
 #include "shell/audio/SoundManager.h"
 #include "shell/audio/VibrationOld.h"
 #include "rope/DynamicRope.h"
 #include "zipline/SpawnHurrdles.h"
+#include "zipline/Smashable.h"
 #include "zipline/ZiplinePlayer.h"
 
 using hl::Vec3;
@@ -129,6 +133,24 @@ void ZipLine_miniGame::OnSetup() {
     pickEffects_.Fill(BoostPickParticle, kPickEffectCopies);
     probing_ = true;
     ended_ = false;
+    RunStars::CoursePanes(CountPanes());
+}
+
+int ZipLine_miniGame::CountPanes() const {
+    // The lines this run rides: the first (the tutorial line in a tutorial run), then the rest.
+    std::vector<const DynamicRope*> lines;
+    if (const DynamicRope* first = CurrentRope) lines.push_back(first);
+    for (int i = 1; i < RopesCount; ++i) {
+        if (const DynamicRope* line = RopeAt(i)) lines.push_back(line);
+    }
+    int panes = 0;
+    std::vector<Smashable*> parts;
+    for (const DynamicRope* line : lines) {
+        parts.clear();
+        line->GetGameObject().GetComponentsInChildren(parts, true);
+        panes += static_cast<int>(std::count_if(parts.begin(), parts.end(), [](const Smashable* s) { return !s->onlyWhileBoosting; }));
+    }
+    return panes;
 }
 
 void ZipLine_miniGame::LayDailyCourse() {
@@ -196,6 +218,7 @@ void ZipLine_miniGame::PlayerReachedDest() {
         rider->smoothTimer = 0.0f;
     }
     GameCanWork = false;
+    PlaySound(SoundType::ZiplineFinish, kFinishArrivalVolume);
     StartCoroutine(DragPlayerToFinish());
 }
 
@@ -250,6 +273,8 @@ void ZipLine_miniGame::OnComplete() {
 }
 
 void ZipLine_miniGame::OnFail() {
+    // Lines are counted from 1; endless lines have no last one.
+    RunStars::CrashedOn(IsEndLess ? RopFinishCount + 1 : CurrentRopeIndex + 1, IsEndLess ? 0 : RopesCount);
     GameCanWork = false;
     probing_ = false;
     EndRun();
@@ -265,10 +290,14 @@ void ZipLine_miniGame::OnFail() {
 
 // --- score and boost -----------------------------------------------------------------------------------
 
-void ZipLine_miniGame::AddScore() {
+void ZipLine_miniGame::AddScore() { Score(SoundType::GlassCrash, kGlassVolume); }
+
+void ZipLine_miniGame::SmashHurdle() { Score(SoundType::HurdleSmash, kHurdleSmashVolume); }
+
+void ZipLine_miniGame::Score(SoundType sound, float volume) {
     GameData::Score(GameData::Score() + hl::Random::Range(kScoreMin, kScoreMaxExcluded));
     VibrationOld::BrakeGlassPattern();
-    PlaySound(SoundType::GlassCrash, kGlassVolume);
+    PlaySound(sound, volume);
     Invoke("Vibdelay", kGlassBuzzResume);
 }
 
@@ -413,6 +442,7 @@ const hl::Operation* ZipLine_miniGame::FindOperation(std::string_view name) cons
         hl::Op<&ZipLine_miniGame::OnSetup>("OnSetup"),
         hl::Op<&ZipLine_miniGame::PlayerReachedDest>("PlayerReachedDest"),
         hl::Op<&ZipLine_miniGame::AddScore>("AddScore"),
+        hl::Op<&ZipLine_miniGame::SmashHurdle>("SmashHurdle"),
         hl::Op<&ZipLine_miniGame::OnComplete>("OnComplete"),
         hl::Op<&ZipLine_miniGame::OnStartedMoving>("OnStartedMoving"),
         hl::Op<&ZipLine_miniGame::OnFail>("OnFail"),

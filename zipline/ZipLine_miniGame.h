@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Math.h"
+#include "shell/audio/SoundType.h"
 #include "shell/flow/FogThings.h"
 #include "zipline/EffectPool.h"
 #include "zipline/SequenceRandom.h"
@@ -51,6 +52,8 @@ public:
     static constexpr long long kFailBuzz = 500;
     static constexpr float kFailVolume = 0.75f;
     static constexpr float kGlassVolume = 0.5f;
+    static constexpr float kHurdleSmashVolume = 0.7f;
+    static constexpr float kFinishArrivalVolume = 0.8f;
     static constexpr hl::Vec3 kConfettiAbove{0.0f, 3.0f, 0.0f};
     static constexpr float kFinishGizmoRadius = 0.5f;
     static constexpr int kRefillsPerFullBag = 3;  // the last hurdle template joins every third refill
@@ -99,8 +102,10 @@ public:
     void OnStartedMoving();
     // The rider reached the end of its line: the next line, a wrap-around (endless) or the finish.
     void PlayerReachedDest();
-    // A scoring hit (glass, or a hurdle smashed while boosting): score, sound and buzz.
+    // A glass pane smashed: score, the glass's sound and buzz.
     void AddScore();
+    // A hurdle smashed while boosting: the same score and buzz with the hurdle's own sound.
+    void SmashHurdle();
     // A boost was picked up at `pos` (world): three times the speed for BoostTime, with the bar.
     void ActiveBoost(hl::Vec3 pos);
     // The end of the finish drag: confetti, the finish sound, the level's next task or completion.
@@ -126,6 +131,10 @@ public:
     [[nodiscard]] static int MODE(int a, int b) noexcept;
 
 private:
+    // The scoring hit's rule, with the sound of what was smashed.
+    void Score(SoundType sound, float volume);
+    // Glass panes hung on the lines the run rides.
+    [[nodiscard]] int CountPanes() const;
     // Places each line of allRopes after the first at the end of the one before it.
     void AllignRopes();
     // A daily run: no tutorial or endless lines, and the hurdles hung again from the day's draws.

@@ -371,6 +371,82 @@ std::vector<float> CrowdCheer(const Recipe& r) {
     return s;
 }
 
+// A bird coming down onto the rod: a flurry of wing beats that slows as it settles, and a chirp.
+std::vector<float> BirdLanding(const Recipe& r) {
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
+    Noise noise(89);
+    BandPass feathers(1400.0f, 1.2f);
+    // Eight beats, closer at first and wider apart as the wings fold.
+    float at = 0.0f;
+    for (int beat = 0; beat < 8; ++beat) {
+        const int start = Frames(at);
+        const float gain = 1.0f - 0.09f * static_cast<float>(beat);
+        for (int k = 0; k < Frames(0.05f) && start + k < static_cast<int>(s.size()); ++k) {
+            const float t = Seconds(k);
+            s[static_cast<std::size_t>(start + k)] += gain * feathers.Step(noise.Next()) * 3.0f * Envelope(t, 0.006f, 0.014f);
+        }
+        at += 0.045f + 0.012f * static_cast<float>(beat);
+    }
+    // Two quick rising chirps once it sits.
+    for (int chirp = 0; chirp < 2; ++chirp) {
+        const float start = at + 0.03f + 0.09f * static_cast<float>(chirp);
+        float phase = 0.0f;
+        for (int k = 0; k < Frames(0.07f) && Frames(start) + k < static_cast<int>(s.size()); ++k) {
+            const float t = Seconds(k);
+            phase += kTwoPi * (2900.0f + 1800.0f * t / 0.07f) / kRate;
+            s[static_cast<std::size_t>(Frames(start) + k)] += 0.5f * std::sin(phase) * Envelope(t, 0.005f, 0.025f);
+        }
+    }
+    Finish(s, 0.6f);
+    return s;
+}
+
+// A crate or a spiked ball smashed at speed: a low thud, splintering cracks and rattling debris.
+std::vector<float> HurdleSmash(const Recipe& r) {
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
+    Noise noise(97);
+    LowPass thudTone(300.0f);
+    BandPass splinter(2200.0f, 1.5f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        const float n = noise.Next();
+        s[i] = 1.6f * std::sin(kTwoPi * (70.0f - 30.0f * std::min(1.0f, t / 0.15f)) * t) * Envelope(t, 0.002f, 0.07f) +
+               2.5f * thudTone.Step(n) * Envelope(t, 0.001f, 0.05f) + 1.4f * splinter.Step(n) * Envelope(t, 0.002f, 0.12f);
+    }
+    const float crackAt[] = {0.0f, 0.025f, 0.06f, 0.1f, 0.17f, 0.26f, 0.36f};
+    for (int c = 0; c < 7; ++c) {
+        const int start = Frames(crackAt[c]);
+        const float gain = 0.9f * std::exp(-crackAt[c] / 0.2f);
+        for (int k = 0; k < Frames(0.02f) && start + k < static_cast<int>(s.size()); ++k) {
+            s[static_cast<std::size_t>(start + k)] += gain * noise.Next() * std::exp(-Seconds(k) / 0.004f);
+        }
+    }
+    Finish(s, 0.85f);
+    return s;
+}
+
+// The trolley braking onto the finish deck: a falling squeal of the wheels on the cable, a thump
+// of boots on the boards and a two-note bell.
+std::vector<float> ZiplineFinish(const Recipe& r) {
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
+    Noise noise(101);
+    BandPass squeal(2600.0f, 12.0f);
+    constexpr float kBrake = 0.45f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        if (t < kBrake) {
+            squeal.Set(2600.0f - 1400.0f * t / kBrake, 12.0f);
+            s[i] += 1.5f * squeal.Step(noise.Next()) * std::min(1.0f, t / 0.03f) * (1.0f - t / kBrake);
+        }
+        const float landed = t - kBrake;
+        if (landed >= 0.0f) s[i] += 0.9f * std::sin(kTwoPi * 85.0f * landed) * Envelope(landed, 0.003f, 0.06f);
+    }
+    AddNote(s, kBrake + 0.08f, 88, 0.5f, 0.55f, 0.002f);
+    AddNote(s, kBrake + 0.26f, 93, 0.7f, 0.6f, 0.002f);
+    Finish(s, 0.75f);
+    return s;
+}
+
 // --- music ---
 
 // Chords of a loop, one per bar, as the MIDI notes of a root-position triad.
@@ -443,6 +519,9 @@ const Recipe& RecipeFor(SoundType type) {
     static const Recipe kLeftFoot{"LeftFootstep", 2, 0.14f, 0.0f, LeftFootstep};
     static const Recipe kRightFoot{"RightFootstep", 2, 0.14f, 0.0f, RightFootstep};
     static const Recipe kCheer{"CrowdCheer", 1, 2.6f, 0.0f, CrowdCheer};
+    static const Recipe kBirdLanding{"BirdLanding", 1, 1.0f, 0.0f, BirdLanding};
+    static const Recipe kHurdleSmash{"HurdleSmash", 1, 0.6f, 0.0f, HurdleSmash};
+    static const Recipe kZiplineFinish{"ZiplineFinish", 1, 1.4f, 0.0f, ZiplineFinish};
     switch (type) {
         case SoundType::BtnClick: return kClick;
         case SoundType::Finish: return kFinish;
@@ -457,6 +536,9 @@ const Recipe& RecipeFor(SoundType type) {
         case SoundType::LeftFoot: return kLeftFoot;
         case SoundType::RightFoot: return kRightFoot;
         case SoundType::Cheer: return kCheer;
+        case SoundType::BirdLanding: return kBirdLanding;
+        case SoundType::HurdleSmash: return kHurdleSmash;
+        case SoundType::ZiplineFinish: return kZiplineFinish;
     }
     return kClick;
 }

@@ -27,6 +27,7 @@
 #include "shell/flow/LevelProperties.h"
 #include "shell/ui/RecordLabel.h"
 #include "shell/ui/SettingsPanel.h"
+#include "shell/ui/StarRow.h"
 #include "slackline/SlackLine_Adapter.h"
 #include "shell/audio/SoundInstance.h"
 #include "shell/ui/UIUpdate.h"
@@ -60,6 +61,8 @@ namespace end_card {
 constexpr hl::Vec2 kEndCardSize{900.0f, 1250.0f};
 constexpr float kTitleY = 105.0f;
 constexpr float kStarsY = 270.0f;
+constexpr float kStarsLineY = 410.0f;
+constexpr hl::Color kUnlitStar{0.30f, 0.36f, 0.48f, 1.0f};  // a star not earned: a grey shape on the card
 constexpr float kCompleteCoinsY = 540.0f;
 constexpr float kResultY = 660.0f;
 constexpr float kNewsY = 750.0f;
@@ -202,16 +205,23 @@ void BuildComplete(hl::GameObject* screen, GameController* controller) {
     hl::Transform* card = MakeCardScreen(screen, "CompleteCard", kEndCardSize);
     const CardRow title = RowAt(kTitleY, 130.0f);
     ui::MakeLabel("CompleteText", card, title.anchor, title.position, {860.0f, 130.0f}, "Level complete!", 88, true);
-    // Three stars, the middle one raised and larger.
+    // Three stars, the middle one raised and larger, lit left to right as the run earned them, and
+    // under them what each one is for.
     const struct {
         float x, y, side;
     } stars[] = {{-220.0f, kStarsY + 20.0f, 150.0f}, {0.0f, kStarsY, 200.0f}, {220.0f, kStarsY + 20.0f, 150.0f}};
-    int i = 0;
-    for (const auto& s : stars) {
-        const CardRow row = RowAt(s.y, s.side);
-        ui::MakeIcon("Star" + std::to_string(i++), card, row.anchor, row.position + hl::Vec2(s.x, 0.0f), {s.side, s.side},
-                     "Star", ui::kGold);
+    auto* row = card->GetGameObject().AddComponent<StarRow>();
+    row->lit = ui::kGold;
+    row->unlit = kUnlitStar;
+    for (std::size_t i = 0; i < std::size(stars); ++i) {
+        const auto& s = stars[i];
+        const CardRow at = RowAt(s.y, s.side);
+        hl::GameObject* star = ui::MakeIcon("Star" + std::to_string(i), card, at.anchor, at.position + hl::Vec2(s.x, 0.0f),
+                                            {s.side, s.side}, "Star", ui::kGold);
+        row->stars[i] = star->GetComponent<hl::Image>();
     }
+    const CardRow rules = RowAt(kStarsLineY, 56.0f);
+    row->line = ui::MakeLabel("StarsLine", card, rules.anchor, rules.position, {860.0f, 56.0f}, "", 34, false);
     const CardRow coins = RowAt(kCompleteCoinsY, kCoinRowSize.y);
     AddCoinRow(card, "CoinsPanel", coins.anchor, coins.position);
     const CardRow result = RowAt(kResultY, 60.0f);
@@ -228,7 +238,9 @@ hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
     const CardRow title = RowAt(kTitleY, 130.0f);
     ui::MakeLabel("FailText", card, title.anchor, title.position, {860.0f, 130.0f}, "Level failed", 88, true);
     const CardRow hint = RowAt(kHintY, 70.0f);
-    ui::MakeLabel("FailHint", card, hint.anchor, hint.position, {860.0f, 70.0f}, "So close. Try again!", 48, false);
+    // How far the run got: the share of the rope walked, or the line the rider crashed on.
+    hl::Text* howFar = ui::MakeLabel("FailHint", card, hint.anchor, hint.position, {860.0f, 70.0f}, "", 48, false);
+    howFar->GetGameObject().AddComponent<RecordLabel>()->says = RecordLabel::Says::HowFar;
     // The zipline's score, counted up from 0 each time the panel shows: the title in its upper
     // part, the number in its lower part, each with room for the larger text.
     const CardRow panelRow = RowAt(kScorePanelY, kScorePanelSize.y);

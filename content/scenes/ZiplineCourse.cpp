@@ -471,7 +471,7 @@ void WireZiplineRider(ZipLine_miniGame& zip, ZiplinePlayer& rider) {
     rider.controller = &zip;
     rider.onArrived.Connect<&ZipLine_miniGame::PlayerReachedDest>(&zip);
     rider.onCrashed.Connect<&ZipLine_miniGame::OnFail>(&zip);
-    rider.onScored.Connect<&ZipLine_miniGame::AddScore>(&zip);
+    rider.onScored.Connect<&ZipLine_miniGame::SmashHurdle>(&zip);
     if (ZipLineTrigger* trigger = rider.GetComponent<ZipLineTrigger>()) {
         trigger->controller = &zip;
         trigger->onBoost.Connect<&ZipLine_miniGame::ActiveBoost>(&zip);

@@ -14,6 +14,7 @@
 #include "shell/flow/GameData.h"
 #include "shell/flow/LevelProperties.h"
 #include "shell/flow/Records.h"
+#include "shell/flow/RunStars.h"
 #include "shell/audio/SoundManager.h"
 #include "shell/audio/VibrationOld.h"
 
@@ -108,6 +109,7 @@ const char* GameController::ProgressionName() {
 
 void GameController::StartGame() {
     Records::RunStarted();
+    RunStars::RunStarted();
     hl::Ui::SetActive(MainMenuScreen, false);
     hl::Ui::SetActive(GamePlayScreen, true);
     if (LevelProperties* level = CurrentLevel()) level->StartTask();

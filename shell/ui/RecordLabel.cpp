@@ -4,6 +4,7 @@
 #include "platform/ui/Text.h"
 #include "shell/flow/GameData.h"
 #include "shell/flow/Records.h"
+#include "shell/flow/RunStars.h"
 
 void RecordLabel::Awake() {
     if (!label) label = GetComponent<hl::Text>();
@@ -22,5 +23,6 @@ void RecordLabel::OnEnable() {
             text->text = news.empty() ? Records::ResultLine(level) : std::move(news);
             break;
         }
+        case Says::HowFar: text->text = RunStars::HowFarLine(level); break;
     }
 }

@@ -11,8 +11,9 @@ class Text;
 // is nothing to say; its object is never shown or hidden for it.
 class RecordLabel : public hl::Component {
 public:
-    // NewsOrResult: the news when the run beat a record, else its result.
-    enum class Says { MenuBest, Result, News, NewsOrResult };
+    // NewsOrResult: the news when the run beat a record, else its result. HowFar: how far a failed
+    // run got (RunStars).
+    enum class Says { MenuBest, Result, News, NewsOrResult, HowFar };
 
     Says says = Says::MenuBest;
     hl::Ref<hl::Text> label;  // the text; when empty at wake, the one on this object

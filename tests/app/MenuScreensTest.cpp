@@ -47,8 +47,9 @@ TEST(MenuScreensTest, EveryScreenOfTheGameplaySceneRendersWithItsButtons) {
         {"main menu", "", {{"Play", kButton, 12000}, {"Settings", kQuietButton, 1200}, {"coins", kGold, 500}}},
         {"settings", "0.5 click SettingsButton\n",
          {{"toggles", kGoodButton, 12000}, {"rate and close", kButton, 12000}, {"terms", kQuietButton, 10000}}},
+        // F2 completes without a crossing: the first star alone is lit, beside the coin.
         {"level complete", "0.5 key f2\n0.6 keyup f2\n",
-         {{"restart", kButton, 2500}, {"home", kQuietButton, 2500}, {"stars and coin", kGold, 4000}, {"card", kPanel, 60000}}},
+         {{"restart", kButton, 2500}, {"home", kQuietButton, 2500}, {"a star and the coin", kGold, 1800}, {"card", kPanel, 60000}}},
         {"level fail", "0.5 key f3\n0.6 keyup f3\n",
          {{"restart", kButton, 2500}, {"home", kQuietButton, 2500}, {"card", kPanel, 60000}}},
     };

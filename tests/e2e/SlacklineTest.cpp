@@ -323,6 +323,10 @@ TEST_P(SlacklineScheduleTest, TheDisturbancesComeByLevelAndTheHandStillWins) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_FALSE(seen[0].gust) << "level 1: the bird";
         EXPECT_FALSE(First(trace, "state", "disturbed", true).is_null()) << "it landed on the rod";
+        const json landing = First(trace, "anim", "state", "Land");
+        const json heard = First(trace, "sound", "type", "BirdLanding");
+        ASSERT_FALSE(heard.is_null()) << "the landing is heard";
+        EXPECT_NEAR(T(heard), T(landing), 2.5) << "as the bird sits down, at the end of its approach";
     } else {
         // One coin toss per quiet time, each quiet time counted from the end of the last gust, while
         // the walker is between 20 % and 80 % of the rope.

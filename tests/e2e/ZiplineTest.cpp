@@ -206,7 +206,12 @@ TEST_F(ZiplineTest, ABoostTriplesTheSpeedForItsTimeAndHurdlesTouchedMeanwhileSco
     for (const json& hit : All(trace, "trigger", "tag", "Hurdle")) {
         if (T(hit) < t0 || T(hit) > t0 + kBoostTime) continue;
         ++smashed;
-        EXPECT_FALSE(First(trace, "sound", "type", "GlassCrash", T(hit) - 0.001).is_null());
+        // With its own sound, not the glass's.
+        const json smash = First(trace, "sound", "type", "HurdleSmash", T(hit) - 0.001);
+        ASSERT_FALSE(smash.is_null());
+        EXPECT_EQ(smash["frame"], hit["frame"]);
+        const json glass = First(trace, "sound", "type", "GlassCrash", T(hit) - 0.001);
+        EXPECT_TRUE(glass.is_null() || glass["frame"] != hit["frame"]);
         EXPECT_GE(ProbeAfter(trace, T(hit))["score"].get<int>() - ProbeBefore(trace, T(hit))["score"].get<int>(), 40);
     }
     EXPECT_GE(smashed, 1);
@@ -281,6 +286,13 @@ TEST_F(ZiplineTest, AnAutoplayRunCompletesWithTheFinishDragTheCelebrationAndTheS
     ASSERT_FALSE(celebration.is_null()) << "the rider's finish animation";
     EXPECT_EQ(celebration["obj"], "Rider");
     EXPECT_NEAR(T(complete) - T(celebration), 0.5, 0.05) << "the half-second drag onto the finish";
+    const json braking = First(trace, "sound", "type", "ZiplineFinish");
+    ASSERT_FALSE(braking.is_null()) << "the finish is heard as the drag begins";
+    EXPECT_EQ(braking["frame"], celebration["frame"]);
+    const json stars = First(trace, "stars");
+    ASSERT_FALSE(stars.is_null());
+    EXPECT_EQ(stars["frame"], complete["frame"]);
+    EXPECT_GE(stars["earned"].get<int>(), 1);
     const json confetti = First(trace, "show", "obj", "Confetti");
     ASSERT_FALSE(confetti.is_null());
     EXPECT_EQ(confetti["frame"], complete["frame"]);
