@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "shell/flow/GameData.h"
 #include "shell/input/FixedTouchField.h"
+#include "slackline/BalanceWalk_MiniGame.h"
 
 namespace app {
 
@@ -43,6 +44,11 @@ void Autoplay::BeforeFrame(double now, float dt) {
     if (done_) return;
     if (complete_.Showing() || failed_.Showing()) {
         Lift();
+        if (tutorialRun_ && complete_.Showing()) {
+            // The tutorial's run is over: on to the next, which the hand fails.
+            if (now >= nextClick_) Click("RestartButton", now);
+            return;
+        }
         if (endedAt_ < 0.0) endedAt_ = now;
         done_ = now - endedAt_ >= kLingerAfterEnd;
         return;
@@ -60,23 +66,34 @@ void Autoplay::BeforeFrame(double now, float dt) {
 bool Autoplay::ClickFirst(double now) {
     const char* mode = GameData::LevelId() == 1 ? "ZiplineButton" : "SlackLineButton";
     for (const char* name : {"AcceptButton", mode, playButton_}) {
-        const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
-        if (!at) continue;
-        Lift();
-        hl::Input::FeedMousePosition(*at);
-        hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
-        hl::Input::FeedPointerUp(hl::Input::kMouse);
-        nextClick_ = now + kClickPause;
-        return true;
+        if (Click(name, now)) return true;
     }
     return false;
+}
+
+bool Autoplay::Click(const char* name, double now) {
+    const std::optional<hl::Vec2> at = hl::Input::LocateNamed(name);
+    if (!at) return false;
+    Lift();
+    hl::Input::FeedMousePosition(*at);
+    hl::Input::FeedPointerDown(hl::Input::kMouse, *at);
+    hl::Input::FeedPointerUp(hl::Input::kMouse);
+    nextClick_ = now + kClickPause;
+    return true;
+}
+
+bool Autoplay::HeldByTutorial() {
+    const BalanceWalk_MiniGame* slackline = BalanceWalk_MiniGame::Instance.Get();
+    return GameData::LevelId() != 1 && slackline != nullptr && slackline->isTutorial;
 }
 
 void Autoplay::Balance(float dt) {
     const WalkerLean::Reading lean = lean_.Read(*VisibleWalker(), dt);
     // A head to the left means a lean the game counts negative: drag right to bring it back.
     float drag = kGain * (lean.lean + lean.rate * kLookAhead);
-    if (mode_ == Mode::Fail) drag = -drag - 1.0f;  // the wrong way, and never quite still
+    const bool tutorial = mode_ == Mode::Fail && HeldByTutorial();
+    tutorialRun_ = tutorial;
+    if (mode_ == Mode::Fail && !tutorial) drag = -drag - 1.0f;  // the wrong way, and never quite still
     Steer(drag, dt);
 }
 

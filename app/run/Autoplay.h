@@ -18,8 +18,10 @@ namespace app {
 // rider past what hangs ahead (ZiplinePilot). Everything goes through the
 // input layer as pointer events, before each frame, so the game cannot tell it from a hand.
 //
-// With `fail` the hand drags the wrong way, so that the walker falls (outside the tutorial), or
-// lets the rider meet the first obstacle.
+// With `fail` the hand drags the wrong way, so that the walker falls, or lets the rider meet the
+// first obstacle. The slackline's tutorial holds the walker up whatever the hand does: there the
+// failing hand plays the tutorial's runs through, restarts from their end screens and fails the
+// first run after them.
 class Autoplay {
 public:
     enum class Mode : std::uint8_t { Win, Fail };
@@ -55,6 +57,10 @@ private:
     };
 
     bool ClickFirst(double now);
+    // Presses the active UI object `name`; false when there is none.
+    bool Click(const char* name, double now);
+    // This slackline run is one of the tutorial's, which never lets the walker fall.
+    [[nodiscard]] static bool HeldByTutorial();
     void Balance(float dt);
     // Moves the held finger by `drag` reference pixels (at most a hand's speed), pressing it down in the
     // middle first, and lifting it to grab again when it runs out of room.
@@ -70,6 +76,7 @@ private:
     double endedAt_ = -1.0;
     bool done_ = false;
     bool holding_ = false;
+    bool tutorialRun_ = false;  // a failing hand is playing the tutorial through
     hl::Vec2 finger_{0.0f};
     WalkerLean lean_;
     ZiplinePilot zipline_;

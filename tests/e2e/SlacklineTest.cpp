@@ -276,6 +276,18 @@ TEST_F(SlacklineTest, TheWrongHandMakesTheWalkerFall) {
     EXPECT_TRUE(First(trace, "show", "obj", "LevelCompleteScreen").is_null());
 }
 
+TEST_F(SlacklineTest, OnAFreshStoreTheWrongHandPlaysTheTutorialThroughAndFailsTheRunAfterIt) {
+    // The tutorial's runs hold the walker up whatever the hand does; a failing hand that kept
+    // dragging the wrong way there would never end before the 600 s cap.
+    const Trace trace = Run({"--autoplay=fail"});
+    EXPECT_EQ(All(trace, "show", "obj", "LevelCompleteScreen").size(), 2u) << "the tutorial's two runs";
+    const json fail = First(trace, "show", "obj", "LevelFailScreen");
+    ASSERT_FALSE(fail.is_null());
+    EXPECT_LT(T(trace.back()), 300.0);
+    EXPECT_LT(T(trace.back()) - T(fail), 10.0) << "the run ends soon after the fail screen";
+    EXPECT_EQ(Ints()["SL_Tutorial"], 2);
+}
+
 // --- disturbances by level ----------------------------------------------------------------------
 
 struct Disturbance {
