@@ -33,6 +33,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Url.h"
 #include "platform/services/UserPaths.h"
@@ -117,6 +118,8 @@ std::string SaveReplay(const Session& session) {
     char name[64];
     std::strftime(name, sizeof name, "replay-%Y%m%d-%H%M%S.script", &local);
     const std::filesystem::path file = folder / "replays" / name;
+    // What an earlier save cut short by a crash left behind.
+    hl::AtomicFile().RemoveTemporaries(folder / "replays", "replay-");
     if (const std::string why = session.SaveRecording(file.string()); !why.empty()) {
         HostLog("the replay could not be saved to " + file.string() + ": " + why);
         return "Replay not saved: " + why;

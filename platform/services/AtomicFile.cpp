@@ -97,6 +97,17 @@ std::string AtomicFile::CheckWritable(const fs::path& file) {
     return {};
 }
 
+void AtomicFile::RemoveTemporaries(const fs::path& folder, std::string_view namePrefix) {
+    const std::string start = "." + std::string(namePrefix);
+    for (const std::string& name : files_.List(folder)) {
+        const std::size_t tag = name.size() >= kTemporaryTag.size() + kUniqueChars ? name.size() - kTemporaryTag.size() - kUniqueChars : 0;
+        if (name.size() > start.size() + kTemporaryTag.size() + kUniqueChars && name.compare(0, start.size(), start) == 0 &&
+            name.compare(tag, kTemporaryTag.size(), kTemporaryTag) == 0) {
+            files_.Remove(folder / name);
+        }
+    }
+}
+
 void AtomicFile::RemoveTemporaries(const fs::path& file) {
     const fs::path folder = file.parent_path();
     const std::string prefix = TemporaryPrefix(file);

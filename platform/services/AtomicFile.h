@@ -41,6 +41,9 @@ public:
     [[nodiscard]] std::string CheckWritable(const std::filesystem::path& file);
     // Removes the temporaries of `file` that a crash between creating and renaming left behind.
     void RemoveTemporaries(const std::filesystem::path& file);
+    // The same for every file of `folder` whose name starts with `namePrefix` (the game's own
+    // files there, made under changing names, such as "replay-").
+    void RemoveTemporaries(const std::filesystem::path& folder, std::string_view namePrefix);
 
 private:
     // Writes `bytes` whole and synced to a new temporary beside `file`; "" or what went wrong (the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/Fifo.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunHighline.h"
 #include "tests/support/ScopedEnv.h"
@@ -289,6 +290,21 @@ TEST(RunnerTest, HelpListsTheExitCodes) {
     for (const char* line : {"exit codes:", "  0  ", "  1  ", "  2  ", "  3  ", "  4  a replay did not compare every check"}) {
         EXPECT_NE(result.output.find(line), std::string::npos) << line;
     }
+}
+
+TEST(RunnerTest, AStoreThatCannotBeSavedAtExitMakesTheRunFail) {
+    TempDir dir;
+    const std::string store = dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1}})");
+    test::RunResult result;
+    {
+        // As a disk that is full: the store's save (the gameplay scene writes its score) cannot grow the file.
+        const test::FileSizeLimit full(16);
+        result = RunHighline({"--headless", "--scene", "2", "--prefs", store, "--frames", "3"});
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("preferences could not be saved to " + store + " at exit"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(ReadFile(store), R"({"version":1,"ints":{"PP":1}})") << "the old store stays whole";
 }
 
 }  // namespace

@@ -266,5 +266,21 @@ TEST(AtomicFileTest, OnlyTheFilesOwnTemporariesAreRemoved) {
     EXPECT_EQ(files.files.count(kFolder / ".prefs.json.tmp-Ab12Cd"), 0u);
 }
 
+TEST(AtomicFileTest, TemporariesOfTheGamesFilesInAFolderAreRemovedAndNothingElse) {
+    FakeFileSystem files;
+    const fs::path replays = kFolder / "replays";
+    const std::vector<std::string> kept = {"replay-20270104-010203.script", ".replay-1.script.tmp-short",
+                                           ".notes.txt.tmp-Ab12Cd", "replay-1.script.tmp-Ab12Cd", ".replay-"};
+    for (const std::string& name : kept) files.files[replays / name] = "x";
+    files.files[replays / ".replay-20270104-010203.script.tmp-Ab12Cd"] = "half";
+    files.files[replays / ".replay-20270104-010204.script.tmp-zZ9yY8"] = "half";
+    AtomicFile(files).RemoveTemporaries(replays, "replay-");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names = files.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+}
+
 }  // namespace
 }  // namespace hl
