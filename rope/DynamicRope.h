@@ -88,6 +88,8 @@ public:
     // Advances distanceCovered by increment and returns where a jump lands: above the taut line
     // by the rope's dip there, weighted by gainInterestBehave.
     [[nodiscard]] hl::Vec3 GetLandingPos(float increment) noexcept;
+    // The target has covered the whole rope (the end-of-rope test of whoever rides it).
+    [[nodiscard]] bool ReachedEnd() const noexcept { return distanceCovered >= 1.0f; }
 
     // --- lifecycle ---
     void Awake() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "camera/CameraControll.h"
+#include "character/HalfTurn.h"
 #include "character/IKSetup.h"
 #include "character/RagdollSetup.h"
 #include "platform/animation/Animator.h"
@@ -151,15 +152,7 @@ hl::Routine AnimationHandler::CelebrateRoutine() {
         }
     }
     onCelebrated.Emit();
-
-    const hl::Quat from = self.Rotation();
-    const hl::Quat to = hl::Quaternion::LookRotation(-self.Forward(), hl::Vec3(0.0f, 1.0f, 0.0f));
-    t = 0.0f;
-    while (t < 1.0f) {
-        t += kTurnRate * hl::Time::DeltaTime();
-        self.SetRotation(hl::Quaternion::Lerp(from, to, t));
-        co_await hl::NextFrame{};
-    }
+    co_await HalfTurn(self, kTurnRate, hl::Vec3(0.0f, 1.0f, 0.0f));
 }
 
 const hl::Operation* AnimationHandler::FindOperation(std::string_view name) const noexcept {

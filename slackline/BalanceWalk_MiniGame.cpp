@@ -73,10 +73,7 @@ void BalanceWalk_MiniGame::OnSetup() {
     isWind = false;
     GameCanWork = false;
 
-    if (GameController* game = GameController::instance) {
-        const int level = GameData::LevelId();
-        if (level >= 0 && level < static_cast<int>(game->levels.size())) LevelControl = game->levels[static_cast<std::size_t>(level)];
-    }
+    if (GameController* game = GameController::instance) LevelControl = game->CurrentLevel();
     if (Confetti) hl::Ui::SetActive(Confetti, false);
 
     if (PlayerID < 1 || PlayerID > static_cast<int>(Players.size()) || !Players[static_cast<std::size_t>(PlayerID - 1)]) {

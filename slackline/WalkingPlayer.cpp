@@ -90,7 +90,7 @@ float WalkingPlayer::GetZAngle() const noexcept {
 
 bool WalkingPlayer::IsComplete() {
     const DynamicRope* rope = dynamicRope;
-    if (rope == nullptr || rope->distanceCovered < 1.0f) return false;
+    if (rope == nullptr || !rope->ReachedEnd()) return false;
     timer = 0.0f;
     smoothTimer = 0.0f;
     onArrived.Emit();

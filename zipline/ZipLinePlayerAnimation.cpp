@@ -1,5 +1,6 @@
 #include "zipline/ZipLinePlayerAnimation.h"
 
+#include "character/HalfTurn.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -140,15 +141,7 @@ hl::Routine ZipLinePlayerAnimation::CelebrateRoutine() {
         animator->SetTrigger("TurnAround");
     }
     onCelebrated.Emit();
-
-    const hl::Quat start = self.Rotation();
-    const hl::Quat goal = hl::Quaternion::LookRotation(-self.Forward(), self.Up());
-    t = 0.0f;
-    while (t < 1.0f) {
-        t += kTurnRate * hl::Time::DeltaTime();
-        self.SetRotation(hl::Quaternion::Lerp(start, goal, t));
-        co_await hl::NextFrame{};
-    }
+    co_await HalfTurn(self, kTurnRate, self.Up());
 }
 
 const hl::Operation* ZipLinePlayerAnimation::FindOperation(std::string_view name) const noexcept {

@@ -111,10 +111,7 @@ void ZipLine_miniGame::OnSetup() {
     ShowUi(GamePanel, true);
 
     LevelControl = nullptr;
-    if (const GameController* game = GameController::instance) {
-        const int level = GameData::LevelId();
-        if (level >= 0 && level < static_cast<int>(game->levels.size())) LevelControl = game->levels[static_cast<std::size_t>(level)];
-    }
+    if (GameController* game = GameController::instance) LevelControl = game->CurrentLevel();
 
     ZiplinePlayer* rider = currentPlayer;
     DynamicRope* rope = CurrentRope;

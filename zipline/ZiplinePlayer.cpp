@@ -55,7 +55,7 @@ float ZiplinePlayer::GetZAngle() const noexcept {
 
 bool ZiplinePlayer::IsComplete() {
     const DynamicRope* rope = dynamicRope;
-    if (rope == nullptr || rope->distanceCovered < 1.0f) return false;
+    if (rope == nullptr || !rope->ReachedEnd()) return false;
     canMove = false;
     // Sets canMove again when another line follows.
     onArrived.Emit();

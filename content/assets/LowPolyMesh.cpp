@@ -5,6 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
 namespace content {
 
 using hl::Color;
@@ -139,6 +143,13 @@ LowPolyMesh& LowPolyMesh::Slab(const Vec3* outline, int count, float thickness, 
         Quad(p + up, q + up, q - up, p - up, color, Vec3(edgeOut.x, 0.0f, edgeOut.z));
     }
     return *this;
+}
+
+hl::GameObject* MeshPart(const std::string& name, const hl::MeshPtr& mesh, hl::Transform* parent, const hl::Material& material) {
+    hl::GameObject* object = hl::GameObject::Create(name, parent);
+    object->AddComponent<hl::MeshFilter>(mesh);
+    object->AddComponent<hl::MeshRenderer>(material);
+    return object;
 }
 
 hl::MeshPtr LowPolyMesh::Finish() {

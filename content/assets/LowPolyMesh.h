@@ -4,7 +4,13 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+
+namespace hl {
+class GameObject;
+class Transform;
+}  // namespace hl
 
 namespace content {
 
@@ -43,5 +49,10 @@ public:
 private:
     hl::MeshPtr mesh_;
 };
+
+// An object under `parent` that shows `mesh` with `material` (by default lit white, for meshes
+// that carry their own colours).
+hl::GameObject* MeshPart(const std::string& name, const hl::MeshPtr& mesh, hl::Transform* parent,
+                         const hl::Material& material = hl::Material::Lit(hl::Color::kWhite));
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "content/assets/HandTargets.h"
 #include "content/assets/LowPolyMesh.h"
 #include "content/assets/Ragdolls.h"
+#include "content/assets/SkyLook.h"
 #include "content/assets/UiKit.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -34,9 +35,6 @@ using hl::Color;
 using hl::Vec3;
 
 // --- look: the game's warm sun under a clear sky ---
-constexpr Color kSkyTop{0.27f, 0.50f, 0.84f, 1.0f};
-constexpr Color kSkyHorizon{0.80f, 0.87f, 0.94f, 1.0f};
-constexpr Color kFogColor{0.76f, 0.84f, 0.92f, 1.0f};
 constexpr float kFogDensity = 0.012f;
 constexpr Color kAmbient{0.46f, 0.48f, 0.55f, 1.0f};
 constexpr Color kSunColor{1.0f, 0.96f, 0.88f, 1.0f};
@@ -89,26 +87,6 @@ constexpr LabState kCrowdStates[] = {{"Idle"}, {"Cheer"}, {"Clap"}};
 // --- close-ups: from in front of each character and off to one side, a little above ---
 constexpr Vec3 kCloseUpBack{1.4f, 0.5f, 3.4f};
 
-hl::GameObject* MeshObject(std::string name, hl::MeshPtr mesh, hl::Transform* parent, const Vec3& at = Vec3(0.0f)) {
-    hl::GameObject* object = hl::GameObject::Create(std::move(name), parent);
-    object->GetTransform().SetLocalPosition(at);
-    object->AddComponent<hl::MeshFilter>(std::move(mesh));
-    object->AddComponent<hl::MeshRenderer>(hl::Material::Lit(Color::kWhite));
-    return object;
-}
-
-void ApplyLook() {
-    using hl::RenderSettings;
-    RenderSettings::SetSkyMode(hl::SkyMode::Gradient);
-    RenderSettings::SetSkyColor(kSkyTop);
-    RenderSettings::SetSkyHorizonColor(kSkyHorizon);
-    RenderSettings::SetAmbientLight(kAmbient);
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor(kFogColor);
-    RenderSettings::SetFogMode(hl::FogMode::ExponentialSquared);
-    RenderSettings::SetFogDensity(kFogDensity);
-}
-
 void BuildSet(hl::Transform* root) {
     hl::GameObject* sun = hl::GameObject::Create("Sun", root);
     sun->GetTransform().SetLocalEulerAngles(kSunEuler);
@@ -118,7 +96,7 @@ void BuildSet(hl::Transform* root) {
 
     LowPolyMesh ground("Ground");
     ground.Box(Vec3(0.0f, -0.05f, -20.0f), Vec3(160.0f, 0.1f, 160.0f), kGrass);
-    hl::GameObject* groundObject = MeshObject("Ground", ground.Finish(), root);
+    hl::GameObject* groundObject = MeshPart("Ground", ground.Finish(), root);
     groundObject->AddComponent<hl::BoxCollider>(Vec3(160.0f, 0.1f, 160.0f))->SetCenter(Vec3(0.0f, -0.05f, -20.0f));
 
     LowPolyMesh stage("Stage");
@@ -130,7 +108,7 @@ void BuildSet(hl::Transform* root) {
         const float half = std::sqrt(std::max(0.0f, kStageRadius * kStageRadius - x * x));
         stage.Box(Vec3(x, kStageHeight - 0.03f, 0.0f), Vec3(kPlankWidth - 0.02f, 0.06f, 2.0f * half), i % 2 == 0 ? kStageWood : kStageWoodDark);
     }
-    hl::GameObject* stageObject = MeshObject("Stage", stage.Finish(), root);
+    hl::GameObject* stageObject = MeshPart("Stage", stage.Finish(), root);
     stageObject->AddComponent<hl::MeshCollider>(stageObject->GetComponent<hl::MeshFilter>()->mesh, true);
 
     // A short zipline across the back of the stage for the rider.
@@ -142,19 +120,19 @@ void BuildSet(hl::Transform* root) {
     }
     zip.Prism(Vec3(kRiderAt.x - kLineRight, lineY, kRiderAt.z), Vec3(kRiderAt.x + kLineLeft, lineY, kRiderAt.z), 0.015f,
               0.015f, 6, kLine);
-    MeshObject("Zipline", zip.Finish(), root);
+    MeshPart("Zipline", zip.Finish(), root);
 
     LowPolyMesh riser("Riser");
     const Vec3 riserSize(kCrowdSpacing * kCrowdCount + 0.6f, kRiserHeight, 1.2f);
     const Vec3 riserCentre(kCrowdAt.x, kStageHeight + kRiserHeight * 0.5f, kCrowdAt.z);
     riser.Box(riserCentre, riserSize, kStageEdge);
-    hl::GameObject* riserObject = MeshObject("Riser", riser.Finish(), root);
+    hl::GameObject* riserObject = MeshPart("Riser", riser.Finish(), root);
     riserObject->AddComponent<hl::BoxCollider>(riserSize)->SetCenter(riserCentre);
 
     LowPolyMesh perch("Perch");
     perch.Prism(kPerchAt, kPerchAt + Vec3(0.0f, kPerchHeight, 0.0f), 0.06f, 0.05f, 8, kPoleMetal);
     perch.Prism(kPerchAt + Vec3(-0.25f, kPerchHeight, 0.0f), kPerchAt + Vec3(0.25f, kPerchHeight, 0.0f), 0.03f, 0.03f, 6, kStageWood);
-    hl::GameObject* perchObject = MeshObject("Perch", perch.Finish(), root);
+    hl::GameObject* perchObject = MeshPart("Perch", perch.Finish(), root);
     perchObject->AddComponent<hl::CapsuleCollider>(0.06f, kPerchHeight)->SetCenter(kPerchAt + Vec3(0.0f, kPerchHeight * 0.5f, 0.0f));
     perchObject->AddComponent<hl::BoxCollider>(Vec3(0.5f, 0.06f, 0.06f))->SetCenter(kPerchAt + Vec3(0.0f, kPerchHeight, 0.0f));
 }
@@ -164,7 +142,7 @@ void BuildSet(hl::Transform* root) {
 void BuildCharacterLab() {
     using Kind = CharacterLabDriver::Kind;
     hl::Engine::BuildScope scope(hl::Engine::Current());
-    ApplyLook();
+    sky::Apply(kAmbient, kFogDensity);
     hl::GameObject* lab = hl::GameObject::Create("CharacterLab");
     hl::Transform* root = &lab->GetTransform();
     BuildSet(root);

@@ -87,7 +87,7 @@ void RopeLabDriver::Update() {
     lean = hl::Mathf::MoveTowards(lean, 0.0f, kLeanRelax * dt);
     lean = hl::Mathf::Clamp(lean + FixedTouchField::TouchDist.x * kLeanPerPixel, -1.0f, 1.0f);
 
-    if (r->distanceCovered >= 1.0f) {
+    if (r->ReachedEnd()) {
         if (!IsInvoking("Restart")) Invoke("Restart", kPauseAtEnd);
         return;
     }

@@ -6,6 +6,8 @@
 #include "character/IKSetup.h"
 #include "character/RagdollSetup.h"
 #include "content/assets/CharacterAnimation.h"
+#include "content/assets/Confetti.h"
+#include "content/assets/SkyLook.h"
 #include "content/assets/Characters.h"
 #include "content/scenes/GustSound.h"
 #include "content/assets/Humanoid.h"
@@ -268,34 +270,28 @@ hl::GameObject* BuildWind(hl::Transform* parent) {
     return object;
 }
 
-hl::GameObject* BuildConfetti(hl::Transform* parent) {
-    hl::GameObject* object = hl::GameObject::Create("Confetti", parent);
-    object->GetTransform().SetRotation(hl::Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // the cone opens upward
-    auto* pieces = object->AddComponent<hl::ParticleSystem>();
-    pieces->looping = false;
-    pieces->duration = 0.2f;
-    pieces->startLifetime = {2.4f, 3.4f};
-    pieces->startSpeed = {3.0f, 6.5f};
-    pieces->startSize = {0.07f, 0.13f};
-    pieces->startRotation = {0.0f, 360.0f};
-    pieces->angularVelocity = {-360.0f, 360.0f};
-    pieces->startColorRandom = hl::Gradient{{{Color{0.98f, 0.26f, 0.30f, 1.0f}, 0.0f},
-                                             {Color{1.00f, 0.80f, 0.15f, 1.0f}, 0.25f},
-                                             {Color{0.25f, 0.80f, 0.35f, 1.0f}, 0.5f},
-                                             {Color{0.20f, 0.55f, 0.98f, 1.0f}, 0.75f},
-                                             {Color{0.78f, 0.35f, 0.95f, 1.0f}, 1.0f}}};
-    pieces->colorOverLifetime = hl::Gradient{{{Color::kWhite, 0.0f}, {Color::kWhite, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.75f}, {0.0f, 1.0f}}};
-    pieces->gravityModifier = 0.22f;
-    pieces->drag = 1.4f;
-    pieces->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
-    pieces->maxParticles = kConfettiPieces;
-    pieces->emission.rateOverTime = 0.0f;
-    pieces->emission.burstCount = kConfettiPieces;
-    pieces->shape.type = hl::ParticleSystem::ShapeType::Cone;
-    pieces->shape.angle = 40.0f;
-    pieces->shape.radius = 0.3f;
-    object->SetActive(false);
-    return object;
+// The win's burst: all at once, many small pieces fading as they drift down.
+ConfettiLook SlacklineConfetti() {
+    ConfettiLook look;
+    look.seconds = 0.2f;
+    look.lifetime = {2.4f, 3.4f};
+    look.speed = {3.0f, 6.5f};
+    look.size = {0.07f, 0.13f};
+    look.spin = 360.0f;
+    look.colours = hl::Gradient{{{Color{0.98f, 0.26f, 0.30f, 1.0f}, 0.0f},
+                                 {Color{1.00f, 0.80f, 0.15f, 1.0f}, 0.25f},
+                                 {Color{0.25f, 0.80f, 0.35f, 1.0f}, 0.5f},
+                                 {Color{0.20f, 0.55f, 0.98f, 1.0f}, 0.75f},
+                                 {Color{0.78f, 0.35f, 0.95f, 1.0f}, 1.0f}}};
+    look.fade = hl::Gradient{{{Color::kWhite, 0.0f}, {Color::kWhite, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.75f}, {0.0f, 1.0f}}};
+    look.gravity = 0.22f;
+    look.drag = 1.4f;
+    look.coneAngle = 40.0f;
+    look.coneRadius = 0.3f;
+    look.perSecond = 0.0f;
+    look.burst = kConfettiPieces;
+    look.maxPieces = kConfettiPieces;
+    return look;
 }
 
 // An arrow with a word under it, yellow with a dark rim so it reads over sky and rock alike.
@@ -378,7 +374,7 @@ BalanceWalk_MiniGame* BuildSlacklineCourse(DynamicRope* rope, const SlacklineUi&
     Audiance* crowd = BuildCrowd(root);
     BuildFlock(root);
     hl::GameObject* wind = BuildWind(root);
-    hl::GameObject* confetti = BuildConfetti(root);
+    hl::GameObject* confetti = BuildConfetti(root, SlacklineConfetti());
 
     // NOTE: the controller comes last, so that it wakes, and resets the course to idle, after
     // everything it owns has woken.
@@ -399,8 +395,8 @@ BalanceWalk_MiniGame* BuildSlacklineCourse(DynamicRope* rope, const SlacklineUi&
 
     // The slackline keeps the scenery's own haze.
     controller->fog.Enable = true;
-    controller->fog._Color = world::kFogColor;
-    controller->fog.Mode = world::kFogMode;
+    controller->fog._Color = sky::kFogColor;
+    controller->fog.Mode = sky::kFogMode;
     controller->fog.distance = world::kFogDensity;
     return controller;
 }

@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "content/assets/LowPolyMesh.h"
+#include "content/assets/SkyLook.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
-#include "platform/render/RenderSettings.h"
 
 namespace content {
 
@@ -21,8 +22,6 @@ using hl::Color;
 using hl::Vec3;
 
 // --- look ----------------------------------------------------------------------------------------
-constexpr Color kSkyTop{0.27f, 0.50f, 0.84f, 1.0f};
-constexpr Color kSkyHorizon{0.80f, 0.87f, 0.94f, 1.0f};
 constexpr Color kAmbient{0.42f, 0.45f, 0.52f, 1.0f};
 constexpr Color kSunColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr float kSunIntensity = 0.85f;
@@ -75,46 +74,6 @@ float Hash01(std::uint32_t n) noexcept {
 
 float Hash01(std::uint32_t a, std::uint32_t b) noexcept { return Hash01(a * 73856093U ^ b * 19349663U); }
 
-// Flat-shaded triangles with per-vertex colours. Each triangle is turned, if need be, so that it
-// winds clockwise seen from the side `outward` points to, as the renderer expects.
-class FlatMeshBuilder {
-public:
-    explicit FlatMeshBuilder(std::string name) : mesh_(std::make_shared<hl::Mesh>()) { mesh_->name = std::move(name); }
-
-    void Triangle(Vec3 a, Vec3 b, Vec3 c, const Color& color, const Vec3& outward) {
-        Vec3 n = glm::cross(b - a, c - a);
-        if (glm::dot(n, outward) < 0.0f) {
-            std::swap(b, c);
-            n = -n;
-        }
-        n = hl::Mathf::Normalize(n);
-        for (const Vec3& p : {a, b, c}) {
-            mesh_->indices.push_back(static_cast<std::uint32_t>(mesh_->vertices.size()));
-            mesh_->vertices.push_back(p);
-            mesh_->normals.push_back(n);
-            mesh_->colors.push_back(color);
-        }
-    }
-    void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color, const Vec3& outward) {
-        Triangle(a, b, c, color, outward);
-        Triangle(a, c, d, color, outward);
-    }
-    [[nodiscard]] hl::MeshPtr Finish() {
-        mesh_->MarkChanged();
-        return mesh_;
-    }
-
-private:
-    hl::MeshPtr mesh_;
-};
-
-hl::GameObject* MeshObject(const std::string& name, hl::MeshPtr mesh, const hl::Material& material, hl::Transform* parent) {
-    hl::GameObject* object = hl::GameObject::Create(name, parent);
-    object->AddComponent<hl::MeshFilter>(std::move(mesh));
-    object->AddComponent<hl::MeshRenderer>(material);
-    return object;
-}
-
 hl::GameObject* Box(const std::string& name, const Vec3& centre, const Vec3& size, const Color& color, hl::Transform* parent) {
     hl::GameObject* box = hl::Primitives::CreateObject(hl::PrimitiveType::Cube, name, hl::Material::Lit(color), parent);
     box->GetTransform().SetLocalPosition(centre);
@@ -125,7 +84,7 @@ hl::GameObject* Box(const std::string& name, const Vec3& centre, const Vec3& siz
 // An irregular rock column from the valley floor up to just under a deck: rings of jittered radius,
 // narrowing a little toward the top, with a flat top.
 hl::MeshPtr PillarMesh(std::uint32_t seed, float bottom, float top) {
-    FlatMeshBuilder b("RockPillar");
+    LowPolyMesh b("RockPillar");
     Vec3 ring[kPillarRings][kPillarSegments];
     for (int r = 0; r < kPillarRings; ++r) {
         const float t = static_cast<float>(r) / static_cast<float>(kPillarRings - 1);
@@ -159,7 +118,7 @@ hl::MeshPtr PillarMesh(std::uint32_t seed, float bottom, float top) {
 // A cone with a jittered rim and a snowy tip, for the far mountains and the pines.
 hl::MeshPtr ConeMesh(const std::string& name, std::uint32_t seed, int segments, float jitter, const Color& body,
                      const Color& tip, float tipFraction) {
-    FlatMeshBuilder b(name);
+    LowPolyMesh b(name);
     const Vec3 apex(0.0f, 1.0f, 0.0f);
     for (int s = 0; s < segments; ++s) {
         auto rim = [&](int i) {
@@ -184,7 +143,7 @@ hl::MeshPtr ConeMesh(const std::string& name, std::uint32_t seed, int segments, 
 // The valley floor: a grid with gentle hills, greener low and yellower high, in square patches of
 // kGroundPatchCells cells, so that a camera draws only the patches in its view.
 hl::MeshPtr GroundPatchMesh(int firstI, int firstJ) {
-    FlatMeshBuilder b("Valley");
+    LowPolyMesh b("Valley");
     auto height = [](float x, float z) {
         return kHillHeight * (0.5f * std::sin(x * 0.011f) * std::cos(z * 0.013f) + 0.3f * std::sin((x + z) * 0.023f) +
                               0.2f * std::cos(x * 0.041f - z * 0.017f));
@@ -227,8 +186,7 @@ void BuildPlatform(const std::string& name, float edgeZ, float away, std::uint32
     }
 
     // The rock under it: its near edge sits kOverhang back from the deck's facing edge.
-    hl::GameObject* pillar = MeshObject(name + "Pillar", PillarMesh(seed, kGroundY - 5.0f, kPillarTopY),
-                                        hl::Material::Lit(Color::kWhite), root);
+    hl::GameObject* pillar = MeshPart(name + "Pillar", PillarMesh(seed, kGroundY - 5.0f, kPillarTopY), root);
     pillar->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, edgeZ + away * (kOverhang + kPillarRadius)));
 
     // A few pines on the rock behind the deck.
@@ -241,7 +199,7 @@ void BuildPlatform(const std::string& name, float edgeZ, float away, std::uint32
         const float z = edgeZ + away * (kOverhang + kPillarRadius + std::cos(a) * rim);
         const float h = 4.0f + 3.0f * Hash01(seed, i * 3u + 2);
         const float ground = kPillarTopY;
-        hl::GameObject* tree = MeshObject(name + "Pine", pine, hl::Material::Lit(Color::kWhite), root);
+        hl::GameObject* tree = MeshPart(name + "Pine", pine, root);
         tree->GetTransform().SetLocalPosition(Vec3(x, ground + 0.8f, z));
         tree->GetTransform().SetLocalScale(Vec3(h * 0.28f, h, h * 0.28f));
         hl::GameObject* trunk = hl::Primitives::CreateObject(hl::PrimitiveType::Cylinder, name + "Trunk",
@@ -251,23 +209,11 @@ void BuildPlatform(const std::string& name, float edgeZ, float away, std::uint32
     }
 }
 
-void ApplyLook() {
-    using hl::RenderSettings;
-    RenderSettings::SetSkyMode(hl::SkyMode::Gradient);
-    RenderSettings::SetSkyColor(kSkyTop);
-    RenderSettings::SetSkyHorizonColor(kSkyHorizon);
-    RenderSettings::SetAmbientLight(kAmbient);
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor(world::kFogColor);
-    RenderSettings::SetFogMode(static_cast<hl::FogMode>(world::kFogMode));
-    RenderSettings::SetFogDensity(world::kFogDensity);
-}
-
 }  // namespace
 
 hl::GameObject* BuildGameplayWorld() {
     using namespace world;
-    ApplyLook();
+    sky::Apply(kAmbient, kFogDensity);
     hl::GameObject* world = hl::GameObject::Create("World");
     hl::Transform* root = &world->GetTransform();
 
@@ -284,7 +230,7 @@ hl::GameObject* BuildGameplayWorld() {
     ground->GetTransform().SetLocalPosition(Vec3(0.0f, kGroundY, kRopeSpan * 0.5f));
     for (int i = 0; i < kGroundCells; i += kGroundPatchCells) {
         for (int j = 0; j < kGroundCells; j += kGroundPatchCells) {
-            MeshObject("ValleyPatch", GroundPatchMesh(i, j), hl::Material::Lit(Color::kWhite), &ground->GetTransform());
+            MeshPart("ValleyPatch", GroundPatchMesh(i, j), &ground->GetTransform());
         }
     }
 
@@ -295,8 +241,7 @@ hl::GameObject* BuildGameplayWorld() {
         const float distance = 420.0f + 260.0f * Hash01(n, 2u);
         const float height = 130.0f + 150.0f * Hash01(n, 3u);
         const float width = height * (1.1f + 0.6f * Hash01(n, 4u));
-        hl::GameObject* mountain = MeshObject("Mountain", ConeMesh("Mountain", 100u + n, 9, 0.18f, kMountain, kSnow, 0.22f),
-                                              hl::Material::Lit(Color::kWhite), root);
+        hl::GameObject* mountain = MeshPart("Mountain", ConeMesh("Mountain", 100u + n, 9, 0.18f, kMountain, kSnow, 0.22f), root);
         mountain->GetTransform().SetLocalPosition(Vec3(std::sin(angle) * distance, kGroundY - 5.0f, kRopeSpan * 0.5f + std::cos(angle) * distance));
         mountain->GetTransform().SetLocalScale(Vec3(width, height, width));
     }

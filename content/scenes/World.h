@@ -32,9 +32,7 @@ inline constexpr float kRopeSpan = kFarPlatformEdgeZ - kStartPlatformEdgeZ;
 // --- surroundings ---
 inline constexpr float kGroundY = -40.0f;  // the valley floor, 60 units below the decks
 
-// --- haze: close to the horizon's colour so far things melt into it ---
-inline constexpr hl::Color kFogColor{0.76f, 0.84f, 0.92f, 1.0f};
-inline constexpr int kFogMode = 3;             // exponential squared (the render settings' mode 3)
+// --- haze: the sky's fog colour (content/assets/SkyLook.h) at this density ---
 inline constexpr float kFogDensity = 0.0075f;  // about half gone at 110 units
 
 // --- default camera: behind the start deck at eye height, looking along the rope ---

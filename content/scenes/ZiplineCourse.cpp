@@ -7,6 +7,8 @@
 #include "camera/ExclusiveCamera.h"
 #include "character/RagdollSetup.h"
 #include "content/assets/CharacterAnimation.h"
+#include "content/assets/Confetti.h"
+#include "content/assets/SkyLook.h"
 #include "content/assets/Characters.h"
 #include "content/assets/LowPolyMesh.h"
 #include "content/assets/PanelMotion.h"
@@ -82,8 +84,7 @@ constexpr Vec3 kDeckSize{4.6f, 0.35f, 6.0f};
 constexpr Color kBannerA{0.08f, 0.08f, 0.10f, 1.0f};
 constexpr Color kBannerB{0.96f, 0.96f, 0.94f, 1.0f};
 
-// --- fog while the zipline shows ---
-constexpr Color kFogColor{0.76f, 0.84f, 0.92f, 1.0f};
+// --- fog while the zipline shows: the sky's haze, thinner ---
 constexpr float kFogDensity = 0.0055f;  // exponential squared: the far lines fade, the next ones stay clear
 
 // --- the tutorial line: zones that hold the rider until it leans, and what each one is for ---
@@ -109,14 +110,6 @@ struct Fixed {
 };
 constexpr Fixed kCourseFixtures[] = {{0, Kind::Glass, 0.15f}, {1, Kind::Boost, 0.16f}, {3, Kind::Glass, 0.15f},
                                      {5, Kind::Glass, 0.15f}};
-
-hl::GameObject* MeshPart(const std::string& name, const hl::MeshPtr& mesh, hl::Transform* parent,
-                         const hl::Material& material = hl::Material::Lit(Color::kWhite)) {
-    hl::GameObject* object = hl::GameObject::Create(name, parent);
-    object->AddComponent<hl::MeshFilter>(mesh);
-    object->AddComponent<hl::MeshRenderer>(material);
-    return object;
-}
 
 // A steel mast beside a junction of the line, on the side `side` (+1 right, -1 left), its arm
 // reaching over high above the line and a rod slanting down from the arm's tip to the clamp that
@@ -298,31 +291,26 @@ hl::Prefab BoostPickEffect() {
     });
 }
 
-hl::GameObject* BuildConfetti(hl::Transform* parent) {
-    hl::ParticleSystem* confetti = Emitter("Confetti", parent, Vec3(0.0f));
-    confetti->GetTransform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // thrown up
-    confetti->looping = false;
-    confetti->duration = 1.5f;
-    confetti->startLifetime = {2.5f, 3.5f};
-    confetti->startSpeed = {4.0f, 8.0f};
-    confetti->startSize = {0.08f, 0.16f};
-    confetti->startRotation = {0.0f, 360.0f};
-    confetti->angularVelocity = {-300.0f, 300.0f};
-    confetti->startColorRandom = hl::Gradient({{Color{0.95f, 0.25f, 0.25f, 1.0f}, 0.0f},
-                                                {Color{1.0f, 0.8f, 0.15f, 1.0f}, 0.3f},
-                                                {Color{0.25f, 0.8f, 0.35f, 1.0f}, 0.6f},
-                                                {Color{0.25f, 0.5f, 1.0f, 1.0f}, 1.0f}});
-    confetti->gravityModifier = 0.25f;
-    confetti->drag = 0.8f;
-    confetti->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
-    confetti->shape.type = hl::ParticleSystem::ShapeType::Cone;
-    confetti->shape.radius = 0.4f;
-    confetti->shape.angle = 35.0f;
-    confetti->emission.rateOverTime = 80.0f;
-    confetti->emission.burstCount = 90;
-    confetti->maxParticles = 240;
-    confetti->GetGameObject().SetActive(false);
-    return &confetti->GetGameObject();
+// The win's burst: thrown up for a second and a half over the finish.
+ConfettiLook ZiplineConfetti() {
+    ConfettiLook look;
+    look.seconds = 1.5f;
+    look.lifetime = {2.5f, 3.5f};
+    look.speed = {4.0f, 8.0f};
+    look.size = {0.08f, 0.16f};
+    look.spin = 300.0f;
+    look.colours = hl::Gradient({{Color{0.95f, 0.25f, 0.25f, 1.0f}, 0.0f},
+                                 {Color{1.0f, 0.8f, 0.15f, 1.0f}, 0.3f},
+                                 {Color{0.25f, 0.8f, 0.35f, 1.0f}, 0.6f},
+                                 {Color{0.25f, 0.5f, 1.0f, 1.0f}, 1.0f}});
+    look.gravity = 0.25f;
+    look.drag = 0.8f;
+    look.coneAngle = 35.0f;
+    look.coneRadius = 0.4f;
+    look.perSecond = 80.0f;
+    look.burst = 90;
+    look.maxPieces = 240;
+    return look;
 }
 
 // --- the rider -----------------------------------------------------------------------------------------
@@ -495,7 +483,7 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runSc
     task->controller = zip;
     zip->RopesCount = kLineCount;
     zip->BoostTime = kBoostTime;
-    zip->Fog = FogThings{true, kFogColor, 3, kFogDensity, 0.0f, 0.0f};
+    zip->Fog = FogThings{true, sky::kFogColor, sky::kFogMode, kFogDensity, 0.0f, 0.0f};
     zip->HurrdlesModels = HurdleTemplates();
     zip->BoostPickParticle = BoostPickEffect();
 
@@ -527,7 +515,7 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runSc
     hl::GameObject* finish = hl::GameObject::Create("Finish", c);
     finish->GetTransform().SetPosition(end + kFinishAhead);
     zip->winningTrigger = &finish->GetTransform();
-    zip->Confetti = BuildConfetti(c);
+    zip->Confetti = BuildConfetti(c, ZiplineConfetti());
 
     ZiplinePlayer* rider = BuildRider(*zip, c);
     zip->currentPlayer = rider;

@@ -26,14 +26,6 @@ using namespace hurdles;
 constexpr float kHangerRadius = 0.025f;
 constexpr int kPiecesCapacity = 48;
 
-hl::GameObject* MeshPart(const std::string& name, const hl::MeshPtr& mesh, hl::Transform* parent,
-                         const hl::Material& material = hl::Material::Lit(Color::kWhite)) {
-    hl::GameObject* object = hl::GameObject::Create(name, parent);
-    object->AddComponent<hl::MeshFilter>(mesh);
-    object->AddComponent<hl::MeshRenderer>(material);
-    return object;
-}
-
 // A short burst of pieces flying off and falling, in two colours, born where the collider is.
 hl::ParticleSystem* AddPieces(hl::GameObject& on, const Color& a, const Color& b, float size) {
     auto* pieces = on.AddComponent<hl::ParticleSystem>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/math/Curve.h"
 
 namespace hl {
 
@@ -237,14 +238,8 @@ Vec4 AnimationClip::Sample(int index, float time, int& cursor) const noexcept {
         }
         case Interpolation::Smooth: {
             const float dt = c.times[i1] - c.times[i0];
-            const float s = (time - c.times[i0]) / dt;
-            const float s2 = s * s;
-            const float s3 = s2 * s;
-            const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-            const float h10 = s3 - 2.0f * s2 + s;
-            const float h01 = -2.0f * s3 + 3.0f * s2;
-            const float h11 = s3 - s2;
-            value = v0 * h00 + c.outSlopes[i0] * (h10 * dt) + v1 * h01 + c.inSlopes[i1] * (h11 * dt);
+            const HermiteWeights h = Hermite((time - c.times[i0]) / dt);
+            value = v0 * h.h00 + c.outSlopes[i0] * (h.h10 * dt) + v1 * h.h01 + c.inSlopes[i1] * (h.h11 * dt);
             break;
         }
     }

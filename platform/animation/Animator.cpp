@@ -23,16 +23,6 @@ Vec4 ToVec4(const Vec3& v) noexcept { return Vec4(v, 0.0f); }
 Vec4 ToVec4(const Quat& q) noexcept { return Vec4(q.x, q.y, q.z, q.w); }
 Quat ToQuat(const Vec4& v) noexcept { return Quat(v.w, v.x, v.y, v.z); }
 
-const char* TypeName(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
-    }
-    return "?";
-}
-
 bool ValidState(int state, std::size_t count) noexcept { return state >= 0 && static_cast<std::size_t>(state) < count; }
 
 Vec4 BlendRotation(const Vec4& a, Vec4 b, float w) noexcept {
@@ -190,7 +180,7 @@ struct Animator::Impl {
             if (actual == type) return &values[static_cast<std::size_t>(index)];
             if (FirstWarning(name)) {
                 Debug::LogWarning("animator on \"" + object.name + "\": \"" + std::string(name) + "\" is a " +
-                                  TypeName(actual) + " parameter of \"" + controller.Name() + "\", not a " + TypeName(type));
+                                  ParameterTypeName(actual) + " parameter of \"" + controller.Name() + "\", not a " + ParameterTypeName(type));
             }
         } else if (FirstWarning(name)) {
             Debug::LogWarning("animator on \"" + object.name + "\": the controller \"" + controller.Name() +

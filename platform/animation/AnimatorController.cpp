@@ -103,9 +103,7 @@ int AnimatorController::LayerIndex(std::string_view name) const noexcept {
     return -1;
 }
 
-namespace {
-
-const char* KindName(AnimatorParameterType type) {
+const char* ParameterTypeName(AnimatorParameterType type) noexcept {
     switch (type) {
         case AnimatorParameterType::Float: return "float";
         case AnimatorParameterType::Int: return "int";
@@ -114,6 +112,8 @@ const char* KindName(AnimatorParameterType type) {
     }
     return "?";
 }
+
+namespace {
 
 bool Suits(ConditionMode mode, AnimatorParameterType type) {
     switch (mode) {
@@ -174,7 +174,7 @@ std::string AnimatorController::Validate() const {
                     fault(what + " reads the parameter \"" + c.parameter + "\", which does not exist");
                 } else if (!Suits(c.mode, parameters_[static_cast<std::size_t>(p)].type)) {
                     fault(what + ": " + ModeName(c.mode) + " does not suit the " +
-                          KindName(parameters_[static_cast<std::size_t>(p)].type) + " \"" + c.parameter + "\"");
+                          ParameterTypeName(parameters_[static_cast<std::size_t>(p)].type) + " \"" + c.parameter + "\"");
                 }
             }
         };

@@ -13,6 +13,8 @@ class AnimationClip;
 class AvatarMask;
 
 enum class AnimatorParameterType : std::uint8_t { Float, Int, Bool, Trigger };
+// "float", "int", "bool" or "trigger", for messages.
+[[nodiscard]] const char* ParameterTypeName(AnimatorParameterType type) noexcept;
 
 // A named value the game writes and transitions read. A trigger is a bool that a transition
 // resets when it fires because of it.

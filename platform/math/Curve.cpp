@@ -38,14 +38,8 @@ float Curve::Evaluate(float time) const noexcept {
     if (!(interval > 0.0f)) return k1.value;
     if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
 
-    const float s = (time - k0.time) / interval;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    const float h10 = s3 - 2.0f * s2 + s;
-    const float h01 = -2.0f * s3 + 3.0f * s2;
-    const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * k0.outTangent * interval + h01 * k1.value + h11 * k1.inTangent * interval;
+    const HermiteWeights h = Hermite((time - k0.time) / interval);
+    return h.h00 * k0.value + h.h10 * k0.outTangent * interval + h.h01 * k1.value + h.h11 * k1.inTangent * interval;
 }
 
 int Curve::AddKey(const Keyframe& key) {

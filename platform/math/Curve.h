@@ -15,6 +15,18 @@ struct Keyframe {
     float outTangent = 0.0f;
 };
 
+// The cubic Hermite basis at s, the fraction 0..1 across a segment: the weights of the left value
+// (h00), the left slope times the interval (h10), the right value (h01) and the right slope times
+// the interval (h11). Curves and animation clips step between their keys with it.
+struct HermiteWeights {
+    float h00, h10, h01, h11;
+};
+[[nodiscard]] constexpr HermiteWeights Hermite(float s) noexcept {
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    return {2.0f * s3 - 3.0f * s2 + 1.0f, s3 - 2.0f * s2 + s, -2.0f * s3 + 3.0f * s2, s3 - s2};
+}
+
 // A keyframed float curve: cubic Hermite between neighbouring keys (the left key's out tangent and
 // the right key's in tangent, scaled by the interval), held flat at the first and last value outside
 // the keys. No keys evaluates to 0; one key is a constant. Keys are kept sorted by time; keys that
