@@ -38,7 +38,7 @@ namespace {
 
 std::string Shortest(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = hl::FloatChars::Write(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 

@@ -189,12 +189,12 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& info) {
-                             std::string name = std::get<0>(info.param).name;
+                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& tested) {
+                             std::string name = std::get<0>(tested.param).name;
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              }
-                             return name + "_seed" + std::to_string(std::get<1>(info.param));
+                             return name + "_seed" + std::to_string(std::get<1>(tested.param));
                          });
 
 }  // namespace
