@@ -1,6 +1,7 @@
 // The input-script parser: any text is either a list of well-formed actions or one error naming
 // its line; and the recording lines of the same text (how a recorded run began, its checks) read
-// or give one error naming their line.
+// or give one error naming their line, and the JSON of its header (remote configuration,
+// preferences) reads through the bounded readers or is refused with a reason.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include "app/run/ReplayFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Key.h"
+#include "platform/services/JsonInput.h"
+#include "platform/services/PrefsCodec.h"
 
 namespace {
 
@@ -66,5 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (header.frames && *header.frames < 0) std::abort();
     if (header.screenWidth && (*header.screenWidth < 1 || *header.screenWidth > 16384)) std::abort();
+    // The header's JSON goes through the same bounded readers a replay uses: whatever it holds is
+    // read or refused with a reason, and nothing deeper than the bound is ever parsed.
+    if (header.remoteConfig) {
+        std::string why;
+        const nlohmann::json config = hl::JsonInput::Parse(*header.remoteConfig, why);
+        if (why.empty() == config.is_discarded()) std::abort();
+        if (!why.empty() && hl::JsonInput::NestingDepth(*header.remoteConfig) <= hl::JsonInput::kMaxDepth &&
+            header.remoteConfig->find('\0') == std::string::npos && why != "not valid JSON") {
+            std::abort();
+        }
+    }
+    if (header.preferences) {
+        hl::PrefMap values;
+        const hl::PrefsCodec::DecodeResult decoded = hl::PrefsCodec::Decode(*header.preferences, values);
+        if (!decoded.error.empty() && !values.empty()) std::abort();
+    }
     return 0;
 }
