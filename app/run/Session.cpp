@@ -277,6 +277,7 @@ std::string Session::Begin(const RunOptions& options) {
     // player's files is not part of the game's run, and a replay opens other stores.
     if (!recordFile_.empty() || run.inWindow) StartRecorder(run);
     if (recorder_ || !replay_.checks.empty()) hl::Trace::SetDigest(true);
+    startedPastSplash_ = run.scene != 0;
     engine_->LoadSceneNow(run.scene);
     if (tuning_) {
         tuning_->Apply(*engine_);
@@ -438,6 +439,9 @@ bool Session::End() {
     tuning_.reset();
     demoHand_.reset();
     AttractMode::Enabled = false;
+    // The splash scene begins the analytics session; a run started past it (--scene) never does,
+    // and its events, kept waiting for a session that was never to come, are not lost ones.
+    if (startedPastSplash_ && !hl::Analytics::IsInitialized()) hl::Analytics::DiscardWaiting();
     hl::Analytics::Shutdown();
     prefsSaved_ = hl::PlayerPrefs::Close();
     hl::Trace::SetDigest(false);

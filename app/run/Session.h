@@ -98,6 +98,7 @@ private:
     std::string recordFile_;
     bool recordingSaved_ = true;
     bool prefsSaved_ = true;
+    bool startedPastSplash_ = false;
 
     RecordingHeader replay_;  // the script's recording lines, when it is a recording
     std::size_t nextCheck_ = 0;

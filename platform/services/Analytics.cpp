@@ -90,8 +90,9 @@ bool Analytics::IsInitialized() noexcept {
 void Analytics::Shutdown() {
     AnalyticsState& state = State();
     if (!state.waiting.empty()) {
-        Debug::LogWarning("analytics: " + std::to_string(state.waiting.size()) +
-                          " events were never sent: the service was not initialised");
+        const std::size_t count = state.waiting.size();
+        Debug::LogWarning("analytics: " + std::to_string(count) + (count == 1 ? " event was" : " events were") +
+                          " never sent: the service was not initialised");
     }
     if (state.initialized) state.backend->End();
     state.initialized = false;
@@ -133,6 +134,8 @@ void Analytics::DesignEvent(std::string_view id, std::optional<float> value) {
 std::size_t Analytics::WaitingCount() noexcept {
     return State().waiting.size();
 }
+
+void Analytics::DiscardWaiting() noexcept { State().waiting.clear(); }
 
 std::string Analytics::RemoteConfig(std::string_view key, std::string_view def) {
     const auto& config = State().config;

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] static bool Suppressed() noexcept;
     // Events sent before Initialize and not yet handed on.
     [[nodiscard]] static std::size_t WaitingCount() noexcept;
+    // Forgets the waiting events without a word: for a run that by design never begins the session
+    // (one started past the scene that begins it), whose events are nobody's.
+    static void DiscardWaiting() noexcept;
 
     // --- remote configuration ------------------------------------------------------------------------
     [[nodiscard]] static std::string RemoteConfig(std::string_view key, std::string_view def);

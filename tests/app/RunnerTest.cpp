@@ -307,5 +307,16 @@ TEST(RunnerTest, AStoreThatCannotBeSavedAtExitMakesTheRunFail) {
     EXPECT_EQ(ReadFile(store), R"({"version":1,"ints":{"PP":1}})") << "the old store stays whole";
 }
 
+TEST(RunnerTest, AStartPastTheSplashSceneSaysNothingOfTheEventsItNeverSent) {
+    // The splash begins the analytics session; a developer's start at the gameplay scene never
+    // does, and a played run there is not a loss to warn about.
+    TempDir dir;
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.Path());
+    const std::string store = dir.Write("prefs.json", R"({"version":1,"ints":{"PP":1,"SL_Tutorial":2}})");
+    const auto result = RunHighline({"--headless", "--scene", "2", "--prefs", store, "--autoplay"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("never sent"), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace hl

@@ -98,6 +98,20 @@ TEST_F(AnalyticsTest, EventsSentBeforeInitialisationWaitAndGoOutInOrderAfterIt) 
     for (const std::string& line : trace.Lines()) EXPECT_EQ(line.find(session), std::string::npos);
 }
 
+TEST_F(AnalyticsTest, EventsThatNeverWentOutAreCountedAtShutdownUnlessTheyWereNobodys) {
+    Analytics::DesignEvent("SlackLine_Btn_click");
+    Analytics::Shutdown();
+    Analytics::DesignEvent("SlackLine_Btn_click");
+    Analytics::DesignEvent("Setting_btn_click");
+    Analytics::Shutdown();
+    Analytics::DesignEvent("Setting_btn_click");
+    Analytics::DiscardWaiting();
+    Analytics::Shutdown();
+    EXPECT_EQ(trace.LogTexts(), (std::vector<std::string>{
+                                    "warning: analytics: 1 event was never sent: the service was not initialised",
+                                    "warning: analytics: 2 events were never sent: the service was not initialised"}));
+}
+
 TEST_F(AnalyticsTest, EachSessionAppendsUnderANewId) {
     Analytics::Initialize();
     Analytics::Initialize();  // a second call changes nothing
