@@ -98,8 +98,10 @@ TEST(PauseFlowTest, RestartAndHomeFromThePauseLeaveWithTimeRunning) {
         const auto scenes = All(trace, "scene");
         ASSERT_EQ(scenes.size(), 2u);
         EXPECT_EQ(scenes[1]["index"], c.scene);
-        // The new scene's clock runs: its events after loading are later in game time.
-        EXPECT_GT(trace.back()["t"].get<double>(), scenes[1]["t"].get<double>() + 1.0);
+        // The new scene's clock runs: its events after loading are later in game time (a held
+        // clock would stamp them all with the time of the load).
+        EXPECT_GT(trace.back()["t"].get<double>(), scenes[1]["t"].get<double>());
+        EXPECT_GT(trace.back()["frame"].get<int>(), scenes[1]["frame"].get<int>());
     }
 }
 
