@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures (docs/splash.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
+# Regenerates the README's pictures (docs/splash.png, docs/modes.png, docs/mainmenu.png, docs/settings.png, docs/fail.png,
 # docs/slackline-tutorial.png, docs/slackline-fall.png, docs/ropelab-side.png, docs/characters.png,
 # docs/zipline-boost.png, docs/pause.png, docs/accessibility.png, docs/daily-ghost.png;
 # 540 x 960; docs/overlay.png 1080 x 960) from the game itself: a fresh store (or, for the fall, a
@@ -35,6 +35,7 @@ trap 'rm -rf "$scratch"' EXIT
 printf '{"version":1,"ints":{"PP":1,"SL_Tutorial":2}}\n' > "$scratch/past-tutorial.json"
 
 shoot docs/splash.png --seconds 1
+shoot docs/modes.png --scene 1 --seconds 1
 shoot docs/mainmenu.png --scene 2 --seconds 2
 shoot docs/settings.png --scene 2 --seconds 2 --script scripts/settings.script
 # A real fall past the tutorial, as a player meets the fail card (no development labels on it).

@@ -422,14 +422,26 @@ void GlSceneRenderer::DrawParticles(const hl::Camera& camera) {
     for (const hl::ParticleSystem* system : hl::ParticleSystem::All()) {
         if (system->ParticleCount() == 0) continue;
         const hl::Mat4 toWorld = system->SimulationToWorld();
+        const float stretch = system->velocityStretch;
         for (const hl::Particle& p : system->Particles()) {
             const hl::Vec3 centre(toWorld * hl::Vec4(p.position, 1.0f));
             const float half = p.size * 0.5f;
-            const float angle = p.rotation * hl::Mathf::kDeg2Rad;
-            const float c = std::cos(angle), s = std::sin(angle);
-            // Rotated counter-clockwise on screen about the view axis.
-            const hl::Vec3 r = (right * c + up * s) * half;
-            const hl::Vec3 u = (up * c - right * s) * half;
+            hl::Vec3 r, u;
+            // A streak: long along the motion as the camera sees it, as wide as the particle.
+            const hl::Vec3 velocity(toWorld * hl::Vec4(p.velocity, 0.0f));
+            const hl::Vec3 across = velocity - eye.Forward() * glm::dot(velocity, eye.Forward());
+            const float seen = glm::length(across);
+            if (stretch > 0.0f && seen > 1e-4f) {
+                const hl::Vec3 along = across / seen;
+                r = along * (half + 0.5f * stretch * glm::length(velocity));
+                u = glm::normalize(glm::cross(eye.Forward(), along)) * half;
+            } else {
+                const float angle = p.rotation * hl::Mathf::kDeg2Rad;
+                const float c = std::cos(angle), s = std::sin(angle);
+                // Rotated counter-clockwise on screen about the view axis.
+                r = (right * c + up * s) * half;
+                u = (up * c - right * s) * half;
+            }
             const hl::Color& k = p.color;
             for (const hl::Vec3& corner : {centre - r - u, centre + r - u, centre + r + u, centre - r + u}) {
                 particleVertices_.push_back({corner.x, corner.y, corner.z, k.r, k.g, k.b, k.a});

@@ -72,6 +72,7 @@ constexpr Vec3 kWindAt{0.0f, world::kPlatformTopY + 1.2f, world::kRopeSpan * 0.5
 // length here) lies along the rope and its local z, where the streaks fly, across it.
 constexpr Vec3 kWindBox{world::kRopeSpan, 3.0f, 10.0f};
 constexpr Color kWindColor{1.0f, 1.0f, 1.0f, 0.55f};
+constexpr float kWindStreak = 0.1f;  // seconds of flight each streak is long
 
 // --- confetti: one burst above the win point ---
 constexpr int kConfettiPieces = 160;
@@ -256,7 +257,9 @@ hl::GameObject* BuildWind(hl::Transform* parent) {
     streaks->duration = 1.0f;
     streaks->startLifetime = {1.0f, 1.4f};
     streaks->startSpeed = {9.0f, 13.0f};
-    streaks->startSize = {0.05f, 0.09f};
+    // Thin lines drawn along their flight, a metre or so long: air streaming across the rope.
+    streaks->startSize = {0.025f, 0.045f};
+    streaks->velocityStretch = kWindStreak;
     streaks->startColor = kWindColor;
     streaks->colorOverLifetime = hl::Gradient{{{Color::kWhite, 0.0f}, {Color::kWhite, 1.0f}},
                                               {{0.0f, 0.0f}, {1.0f, 0.15f}, {0.8f, 0.7f}, {0.0f, 1.0f}}};

@@ -39,9 +39,10 @@ constexpr float kOverhang = 1.5f;         // how far a deck reaches past its pil
 // --- rock pillars --------------------------------------------------------------------------------
 constexpr Color kRock{0.47f, 0.44f, 0.41f, 1.0f};
 constexpr Color kRockDark{0.33f, 0.31f, 0.30f, 1.0f};
-constexpr float kPillarRadius = 6.5f;
+constexpr float kPillarRadius = 4.3f;  // slim enough for the valley to show around the far one
 constexpr int kPillarSegments = 14;
 constexpr int kPillarRings = 9;
+constexpr float kPillarHaze = 0.75f;  // share of the haze's colour on the rock at the valley floor
 constexpr float kPillarTopY = world::kPlatformTopY - world::kPlatformThickness - 0.5f;  // under the beams
 
 // --- valley --------------------------------------------------------------------------------------
@@ -59,7 +60,11 @@ constexpr Color kSnow{0.93f, 0.95f, 0.98f, 1.0f};
 constexpr int kMountainCount = 11;
 constexpr Color kPine{0.18f, 0.36f, 0.22f, 1.0f};
 constexpr Color kTrunk{0.35f, 0.24f, 0.15f, 1.0f};
-constexpr Color kCloud{1.0f, 1.0f, 1.0f, 0.82f};
+constexpr Color kCloudBase{0.86f, 0.89f, 0.93f, 0.8f};  // a cloud's shaded base
+constexpr Color kCloud{1.0f, 1.0f, 1.0f, 0.7f};         // its lit puffs
+constexpr std::uint32_t kCloudCount = 10;
+constexpr std::uint32_t kLowClouds = 6;
+constexpr std::uint32_t kPuffsPerCloud = 4;
 
 // Scenery is placed with its own hash, never the shared random generator, so building the world
 // draws nothing from the game's seeded sequence.
@@ -104,7 +109,11 @@ hl::MeshPtr PillarMesh(std::uint32_t seed, float bottom, float top) {
             const Vec3& a = ring[r][s];
             const Vec3& c = ring[r + 1][n];
             const Vec3 mid = (a + c) * 0.5f;
-            const Color color = Color::Lerp(kRockDark, kRock, 0.4f + 0.6f * Hash01(seed * 31u + static_cast<std::uint32_t>(r * 97 + s)));
+            const Color rock = Color::Lerp(kRockDark, kRock, 0.4f + 0.6f * Hash01(seed * 31u + static_cast<std::uint32_t>(r * 97 + s)));
+            // The lower the face, the more of the valley's haze lies in front of it: the rock fades
+            // into the air below the decks, which shows how far down the floor is.
+            const float depth = 1.0f - (static_cast<float>(r) + 0.5f) / static_cast<float>(kPillarRings - 1);
+            const Color color = Color::Lerp(rock, sky::kFogColor, kPillarHaze * depth * depth);
             b.Quad(ring[r][s], ring[r][n], ring[r + 1][n], ring[r + 1][s], color, Vec3(mid.x, 0.0f, mid.z));
         }
     }
@@ -246,13 +255,30 @@ hl::GameObject* BuildGameplayWorld() {
         mountain->GetTransform().SetLocalScale(Vec3(width, height, width));
     }
 
-    // Clouds drifting in the gorge below the rope: soft, see-through, lit.
-    for (std::uint32_t i = 0; i < 5; ++i) {
-        hl::GameObject* cloud = hl::Primitives::CreateObject(hl::PrimitiveType::Sphere, "Cloud",
-                                                             hl::Material::Transparent(kCloud), root);
-        const float side = (i % 2 == 0 ? -1.0f : 1.0f) * (10.0f + 25.0f * Hash01(i, 5u));
-        cloud->GetTransform().SetLocalPosition(Vec3(side, 4.0f + 8.0f * Hash01(i, 6u), -10.0f + 55.0f * Hash01(i, 7u)));
-        cloud->GetTransform().SetLocalScale(Vec3(16.0f + 10.0f * Hash01(i, 8u), 3.0f + 2.0f * Hash01(i, 9u), 9.0f + 6.0f * Hash01(i, 10u)));
+    // Clouds in two layers, each a cluster of soft see-through puffs: one deep in the gorge, some
+    // thirty units under the decks and beyond the far rock, where the view along the rope looks
+    // down past it; one far out in the sky round the valley.
+    for (std::uint32_t i = 0; i < kCloudCount; ++i) {
+        const bool low = i < kLowClouds;
+        const float side = (i % 2 == 0 ? -1.0f : 1.0f);
+        const Vec3 at = low ? Vec3(side * (7.0f + 20.0f * Hash01(i, 5u)), -14.0f + 8.0f * Hash01(i, 6u), 48.0f + 50.0f * Hash01(i, 7u))
+                            : Vec3(side * (60.0f + 120.0f * Hash01(i, 5u)), 35.0f + 30.0f * Hash01(i, 6u), 80.0f + 220.0f * Hash01(i, 7u));
+        const float scale = low ? 1.0f : 3.0f;
+        hl::GameObject* cloud = hl::GameObject::Create("Cloud", root);
+        cloud->GetTransform().SetLocalPosition(at);
+        for (std::uint32_t k = 0; k < kPuffsPerCloud; ++k) {
+            const std::uint32_t n = i * 16u + k;
+            hl::GameObject* puff = hl::Primitives::CreateObject(hl::PrimitiveType::Sphere, "CloudPuff",
+                                                                hl::Material::Transparent(k == 0 ? kCloudBase : kCloud),
+                                                                &cloud->GetTransform());
+            // The first puff is the cloud's flat grey base; the others heap up over it.
+            const float along = (static_cast<float>(k) - 0.5f * static_cast<float>(kPuffsPerCloud - 1)) * 4.5f;
+            const Vec3 offset = k == 0 ? Vec3(0.0f, -0.8f, 0.0f) : Vec3(along, 0.6f + 1.6f * Hash01(n, 8u), 3.0f * (Hash01(n, 9u) - 0.5f));
+            const Vec3 size = k == 0 ? Vec3(22.0f, 3.0f, 11.0f)
+                                     : Vec3(7.0f + 4.0f * Hash01(n, 10u), 5.0f + 3.0f * Hash01(n, 11u), 7.0f + 3.0f * Hash01(n, 12u));
+            puff->GetTransform().SetLocalPosition(offset * scale);
+            puff->GetTransform().SetLocalScale(size * scale);
+        }
     }
     return world;
 }

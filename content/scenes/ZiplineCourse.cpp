@@ -80,6 +80,11 @@ constexpr float kMastAside = 2.6f;     // a junction's mast stands this far besi
 constexpr float kMastArmAbove = 5.0f;  // its arm, over the follow camera even while a boost pulls it up
 constexpr float kHangerReach = 0.6f;   // the rod down to the clamp leaves the arm this far off the line
 constexpr float kDeckBelow = 2.25f;        // the decks under the line: where the rider's feet hang
+// The finish view, from the rider's trolley: in front, to the side and a little above the line, so
+// the deck (kDeckBelow under it) and the confetti (3 units over it) are both in the picture.
+constexpr Vec3 kFinishViewOffset{2.5f, 0.8f, 6.5f};
+constexpr Vec3 kFinishViewAim{0.0f, 0.2f, 0.0f};
+constexpr float kFinishViewSeconds = 0.5f;  // the drag onto the deck's length
 constexpr Vec3 kDeckSize{4.6f, 0.35f, 6.0f};
 constexpr Color kBannerA{0.08f, 0.08f, 0.10f, 1.0f};
 constexpr Color kBannerB{0.96f, 0.96f, 0.94f, 1.0f};
@@ -524,7 +529,13 @@ ZipLine_miniGame* BuildZiplineLevel(LevelProperties& level, hl::Transform* runSc
     rig->controller = zip;
     if (CameraMove* move = rig->GetComponent<CameraMove>()) move->controler = zip;
     hl::GameObject* finishCam = hl::GameObject::Create("FinishCam", &rider->GetTransform());
-    finishCam->AddComponent<FinishView>()->rig = rig;
+    // Framed from in front and above the finish deck: the rider from its boots on the boards to
+    // the confetti bursting over its head, settled by the time the drag onto the deck ends.
+    auto* view = finishCam->AddComponent<FinishView>();
+    view->rig = rig;
+    view->offset = kFinishViewOffset;
+    view->lookAt = kFinishViewAim;
+    view->seconds = kFinishViewSeconds;
     rider->FinishCamAdapter = finishCam;
 
     auto* endless = level.GetGameObject().AddComponent<EndlessSwitch>();

@@ -81,6 +81,9 @@ public:
     float drag = 0.0f;             // per second: speed shrinks by 1 / (1 + drag * dt) each frame
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;       // used clamped to [0, kMaxParticlesLimit]
+    // Drawing: 0 draws each particle as a square facing the camera; above 0 as a streak along its
+    // motion on screen, size wide and size + speed x velocityStretch long (seconds of travel).
+    float velocityStretch = 0.0f;
 
     Emission emission;
     Shape shape;

@@ -455,6 +455,36 @@ TEST_F(DesktopRendererTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour)
     EXPECT_TRUE(Near(picture.At(outside), Color::kBlack));
 }
 
+TEST_F(DesktopRendererTest, AStretchedParticleIsAStreakAlongItsMotionAsWideAsItsSize) {
+    Stage stage;
+    stage.Camera().GetTransform().SetPositionAndRotation(Vec3(-10.0f, 0.0f, 10.0f), hl::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    hl::GameObject* emitter = hl::GameObject::Create("Emitter");
+    // Its forward turned up: the particle rises across the view.
+    emitter->GetTransform().SetPositionAndRotation(Vec3(0.0f, 0.0f, 10.0f), hl::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    auto* particles = emitter->AddComponent<hl::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->emission.enabled = false;
+    particles->shape.type = hl::ParticleSystem::ShapeType::Point;
+    particles->startSpeed = 10.0f;
+    particles->startLifetime = 100.0f;
+    particles->startSize = 0.5f;
+    particles->startColor = Color::kMagenta;
+    particles->simulationSpace = hl::ParticleSystem::SimulationSpace::World;
+    particles->velocityStretch = 0.2f;  // 0.25 + 0.5 x 0.2 x 10 = 1.25 units either way along the motion
+    stage.Tick();
+    particles->Emit(1);
+    ASSERT_EQ(particles->ParticleCount(), 1);
+    const Picture picture = Render();
+    const hl::Camera& camera = stage.Camera();
+    const Vec3 centre(0.0f, 0.0f, 10.0f);
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(centre)), Color::kMagenta));
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(centre + Vec3(0.0f, 1.1f, 0.0f))), Color::kMagenta)) << "long along it";
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(centre + Vec3(0.0f, -1.1f, 0.0f))), Color::kMagenta));
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(centre + Vec3(0.0f, 1.5f, 0.0f))), Color::kBlack));
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(centre + Vec3(0.0f, 0.0f, -0.4f))), Color::kBlack)) << "thin across";
+    EXPECT_TRUE(Near(picture.At(camera.WorldToScreenPoint(centre + Vec3(0.0f, 0.0f, -0.15f))), Color::kMagenta));
+}
+
 class LabelMaker final : public hl::Component {
 public:
     void OnGUI() override {
