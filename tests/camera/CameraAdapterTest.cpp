@@ -177,7 +177,7 @@ TEST_F(CameraAdapterTest, ColliderSwitchedOffInsideTheZoneIsNoExitAndKeepsTheVie
         EXPECT_TRUE(camera->canFollow);
         EXPECT_EQ(camera->camTarget.Get(), lookat);
         ExpectPose(Rig(), kLookatPos, lookat->Rotation());
-        for (const auto& e : trace.Events("trigger")) EXPECT_NE(e["phase"], "exit") << e.dump();
+        for (const auto& e : trace.Events("trigger")) EXPECT_NE(e.value("phase", ""), "exit") << e.dump();
         collider->SetEnabled(true);
         Leave();
         hl::DestroyImmediate(&zone->GetGameObject());
