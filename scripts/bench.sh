@@ -6,7 +6,9 @@
 #
 #   scripts/bench.sh [--write] [--quick]
 #
-# CORES (default 0,1) are the cores the window runs and the renderer's threads may use;
+# CORES (default 0,1) are the cores the window runs and the renderer's threads may use (the game
+# chooses its software rasteriser's threads for them; the off-screen drawing gets one, as the
+# game's choice for two cores);
 # BENCH_CORE (default the first of them) runs the micro-benchmarks; the start-up pairs, peak memory
 # and headless runs run on CORES too. JOBS (default all cores) builds. --quick shortens every
 # measurement (for a check that the script works, not for figures).
@@ -165,22 +167,28 @@ measure_run() {  # NAME LEVEL
     # The window: the same run in real time, software-drawn on $CORES, frames of the run itself.
     local log="$work/$name.frames" from to
     prefs=$(run_prefs "$level")
-    in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c "$CORES" "$B" --prefs "$prefs" --autoplay \
+    in_window env -u LP_NUM_THREADS LIBGL_ALWAYS_SOFTWARE=1 taskset -c "$CORES" "$B" --prefs "$prefs" --autoplay \
         --screen 540x960 --seconds "$(awk -v e="$end" -v q="$quick" -v w="$window_seconds" 'BEGIN { s = e + 2; if (q && s > w) s = w; printf "%.0f", s }')" \
         --frame-times "$log" >"$work/$name.window" 2>&1 || true
     from=$(awk -v s="$start" 'BEGIN { printf "%.1f", s + 1 }')
     to=$(awk -v e="$end" 'BEGIN { printf "%.1f", e - 1 }')
     awk -v a="$from" -v b="$to" '!/^#/ && $2 >= a && $2 <= b { print $3 }' "$log" > "$work/$name.busy"
+    awk -v a="$from" -v b="$to" '!/^#/ && $2 >= a && $2 <= b { print $6 }' "$log" > "$work/$name.cpu"
     if [ ! -s "$work/$name.busy" ]; then
         echo "bench: the $name window run logged no frames (see $work/$name.window)" >&2
         return 0
     fi
-    local median p95 aa
+    local median p95 slow aa threads
     median=$(percentile 50 < "$work/$name.busy"); p95=$(percentile 95 < "$work/$name.busy")
+    slow=$(awk '$1 > 16.7 { n++ } END { printf "%.1f", NR > 0 ? 100 * n / NR : 0 }' "$work/$name.busy")
     aa=$(sed -n 's/^highline: anti-aliasing: \([^(;]*\).*/\1/p' "$work/$name.window" | head -n1 | sed 's/ *$//')
-    local cmd="xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c $CORES $B --prefs P --autoplay --frame-times F"
-    row "Window frame, $name run, 540 x 960, 2 cores, software ($aa): median" "$median ms" "16.7 ms (60 Hz)" "$(ratio "$median" 16.7)" "$cmd"
-    row "Window frame, $name run, 540 x 960, 2 cores, software ($aa): 95th percentile" "$p95 ms" "20 ms (goal)" "$(ratio "$p95" 20)" "$cmd"
+    threads=$(sed -n 's/^highline: software renderer threads: \([0-9]*\).*/\1/p' "$work/$name.window" | head -n1)
+    local cmd="xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c $CORES $B --prefs P --autoplay --frame-times F"
+    local what="$name run, 540 x 960, 2 cores, software ($aa, ${threads:-?} rasteriser thread(s))"
+    row "Window frame, $what: median" "$median ms" "8.3 ms (goal, 120 Hz)" "$(ratio "$median" 8.3)" "$cmd"
+    row "Window frame, $what: 95th percentile" "$p95 ms" "12 ms (goal)" "$(ratio "$p95" 12)" "$cmd"
+    row "Window frame, $what: frames over 16.7 ms" "$slow %" "-" "-" "$cmd"
+    row "Window frame, $what: processor time a frame, all threads (median)" "$(percentile 50 < "$work/$name.cpu") ms" "-" "-" "$cmd"
 }
 
 if [ $autoplay = 1 ]; then
@@ -198,13 +206,29 @@ else
     row "Window frame, gameplay main menu, 2 cores, software: 95th percentile" "$p95 ms" "20 ms (goal)" "$(ratio "$p95" 20)" "$cmd"
 fi
 
+# --- still screens: the processor time of the window, against a trivial clear-and-swap window -----
+# measured on the same cores just before (scripts/measure-cpu.sh; both at 30 frames a second).
+if have xvfb-run && have sdl2-config && have cc; then
+    span=10
+    [ $quick = 1 ] && span=3
+    cpu_of() { CORES="$CORES" BINARY="$B" scripts/measure-cpu.sh "$1" "$span" 2>/dev/null | sed -n 's/.*: \([0-9.]*\)% of one core$/\1/p'; }
+    trivial=$(cpu_of trivial)
+    row "Processor time, a trivial clear-and-swap window, 30 fps, 2 cores, software" "${trivial:--} %" "-" "-" "scripts/measure-cpu.sh trivial"
+    for screen in "mode:the mode menu" "menu:the gameplay menu" "settings:the settings screen" "pause:the pause panel" "attract:the attract demo"; do
+        v=$(cpu_of "${screen%%:*}")
+        [ -z "$v" ] && continue
+        row "Processor time, ${screen#*:}, 540 x 960, 2 cores, software (of one core)" "$v %" "2 x $trivial % (the trivial window)" \
+            "$(awk -v a="$v" -v b="$trivial" 'BEGIN { if (b > 0) printf "%.2f", a / (2 * b); else printf "-" }')" "scripts/measure-cpu.sh ${screen%%:*}"
+    done
+fi
+
 # Drawing alone, off screen, by anti-aliasing mode: steadier than the window's figures on a busy machine.
 if have xvfb-run; then
-    draw_edge=$(in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c "$CORES" build/default/highline_bench \
+    draw_edge=$(in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c "$CORES" build/default/highline_bench \
         --benchmark_filter='^BM_GameplayFrameDrawing/aa:2/scale%:100' --benchmark_repetitions=$reps --benchmark_format=csv 2>/dev/null |
         awk -F, '/^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ { if (b == "" || $3 < b) b = $3 } END { if (b == "") printf "-"; else printf "%.2f", b }')
     [ "$draw_edge" != "-" ] && row "Drawing a slackline frame off screen, edge filter, 2 cores, software (least of $reps)" "$draw_edge ms" \
-        "16.7 ms (60 Hz)" "$(ratio "$draw_edge" 16.7)" "xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c $CORES build/default/highline_bench --benchmark_filter=Drawing"
+        "16.7 ms (60 Hz)" "$(ratio "$draw_edge" 16.7)" "xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c $CORES build/default/highline_bench --benchmark_filter=Drawing"
 fi
 
 table=$(
