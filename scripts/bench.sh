@@ -180,7 +180,7 @@ measure_run() {  # NAME LEVEL
     fi
     local median p95 slow aa threads
     median=$(percentile 50 < "$work/$name.busy"); p95=$(percentile 95 < "$work/$name.busy")
-    slow=$(awk '$1 > 16.7 { n++ } END { printf "%.1f", NR > 0 ? 100 * n / NR : 0 }' "$work/$name.busy")
+    slow=$(awk '$1 > 16.7 { n++ } END { printf "%.1f", (NR > 0 ? 100 * n / NR : 0) }' "$work/$name.busy")
     aa=$(sed -n 's/^highline: anti-aliasing: \([^(;]*\).*/\1/p' "$work/$name.window" | head -n1 | sed 's/ *$//')
     threads=$(sed -n 's/^highline: software renderer threads: \([0-9]*\).*/\1/p' "$work/$name.window" | head -n1)
     local cmd="xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 taskset -c $CORES $B --prefs P --autoplay --frame-times F"
