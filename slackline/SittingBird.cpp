@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "shell/flow/DailyCourse.h"
 #include "shell/ui/Captions.h"
 #include "shell/audio/SoundManager.h"
 #include "shell/audio/VibrationOld.h"
@@ -53,7 +54,8 @@ void SittingBird::BirdShouldSit() {
     FindPlayer();
     const WalkingPlayer* walker = player;
     if (walker == nullptr || walker->IsJumping) return;
-    sittingSide = hl::Random::Value() > 0.5f;
+    // In a daily run the visit is part of the day's course: drawn from the course's own generator.
+    sittingSide = (DailyCourse::Active() ? DailyCourse::Schedule().Value() : hl::Random::Value()) > 0.5f;
     targetSide = sittingSide ? rodRightSide : rodLeftSide;
     if (!targetSide || !bird) return;  // a rod without landing spots, or no bird: nothing visits
     StopAllCoroutines();
@@ -89,7 +91,8 @@ hl::Routine SittingBird::SittingRoutine() {
     VibrationOld::Vibrate(kBuzzMs);
     if (SoundManager* sound = SoundManager::instance) sound->PlaySound(SoundType::BirdLanding, kLandingVolume);
     Captions::Say(Captions::Cue::BirdLanding);
-    StartCoroutine(FlyOffRoutine(hl::Random::Range(kMinSit, kMaxSit)));
+    StartCoroutine(FlyOffRoutine(DailyCourse::Active() ? DailyCourse::Schedule().Range(kMinSit, kMaxSit)
+                                                       : hl::Random::Range(kMinSit, kMaxSit)));
 }
 
 hl::Routine SittingBird::FlyOffRoutine(float waitDuration, bool buzz) {

@@ -32,7 +32,8 @@ using hl::Vec3;
 
 namespace {
 
-constexpr int kPickEffectCopies = 3;  // pick-ups more than 2 s apart never need more than one
+constexpr int kPickEffectCopies = 3;
+constexpr std::uint32_t kDailyLayMix = 0x2C1B3C6Du;  // the daily course's hurdles: a stream of their own  // pick-ups more than 2 s apart never need more than one
 
 void PlaySound(SoundType type, float volume) {
     if (SoundManager* sound = SoundManager::instance) sound->PlaySound(type, volume);
@@ -158,13 +159,28 @@ void ZipLine_miniGame::LayDailyCourse() {
     if (DynamicRope* first = RopeAt(0)) first->GetGameObject().SetActive(true);
     // The hurdles hung as the scene loaded are hung again from the day's draws: the bag starts
     // afresh, so the order, the sides and where the boosts hang follow the day's seed alone.
+    // NOTE: the shared generator is seeded again here, not only as the run started: whatever the
+    // first frames of the scene drew in between (the hurdles hung as it loaded turn on their first
+    // frame) must not shift the day's draws.
+    hl::Random::InitState(DailyCourse::Current().seed ^ kDailyLayMix);
     const int templates = static_cast<int>(HurrdlesModels.size());
     random.InitilizeRandom(templates - 1);
     RCount = 0;
     for (const hl::Ref<DynamicRope>& line : allRopes) {
         DynamicRope* rope = line;
         if (rope == nullptr) continue;
-        if (SpawnHurrdles* spawner = rope->GetGameObject().GetComponentInChildren<SpawnHurrdles>()) spawner->Setup();
+        SpawnHurrdles* spawner = rope->GetGameObject().GetComponentInChildren<SpawnHurrdles>();
+        if (spawner == nullptr) continue;
+        spawner->Setup();
+        // NOTE: an animator binds to its object on its first evaluation, which allocates; the new
+        // hurdles' animators bind here, as the run is set up, not during the ride.
+        for (const hl::Ref<hl::GameObject>& hurdle : spawner->SpawnedList) {
+            const hl::GameObject* object = hurdle;
+            if (object == nullptr) continue;
+            dailyAnimators_.clear();
+            object->GetComponentsInChildren<hl::Animator>(dailyAnimators_, true);
+            for (hl::Animator* animator : dailyAnimators_) animator->Evaluate(0.0f);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "zipline/SequenceRandom.h"
 
 namespace hl {
+class Animator;
 class Image;
 }  // namespace hl
 class DynamicRope;
@@ -139,6 +140,7 @@ private:
     void AllignRopes();
     // A daily run: no tutorial or endless lines, and the hurdles hung again from the day's draws.
     void LayDailyCourse();
+    std::vector<hl::Animator*> dailyAnimators_;  // scratch of LayDailyCourse
     // Endless mode: moves the line left two lines ago to the end of the chain, with new hurdles.
     void GenerateRoop();
     // Switches the boost trail, the crash rule, the rider's speed and Isboost together.

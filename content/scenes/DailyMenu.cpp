@@ -25,7 +25,7 @@ constexpr hl::Vec2 kGhostToggleAt{0.0f, -650.0f};
 constexpr hl::Vec2 kGhostToggleSize{560.0f, 120.0f};
 }  // namespace
 
-void BuildDailyMenu(hl::Transform* mainMenu, GameController* controller) {
+DailyCourse* BuildDailyMenu(hl::Transform* mainMenu, GameController* controller) {
     auto* daily = hl::GameObject::Create("DailyCourse", mainMenu)->AddComponent<DailyCourse>();
     daily->controller = controller;
     hl::Button* button = ui::MakeIconButton("DailyButton", mainMenu, kAnchor, kButtonAt, "Star", ui::kQuietButton,
@@ -35,6 +35,19 @@ void BuildDailyMenu(hl::Transform* mainMenu, GameController* controller) {
     hl::Text* records =
         ui::MakeLabel("DailyLabel", mainMenu, kAnchor, kRecordsAt, {1000.0f, 56.0f}, "", 36, true, true);
     records->GetGameObject().AddComponent<DailyLabel>();
+    return daily;
+}
+
+void BindDailyAgain() {
+    DailyCourse* daily = nullptr;
+    for (const auto& object : hl::Engine::Current().Objects()) {
+        if (daily == nullptr) daily = object->GetComponent<DailyCourse>();
+    }
+    if (daily == nullptr) return;
+    for (const auto& object : hl::Engine::Current().Objects()) {
+        if (object->name != "RestartButton" && object->name != "PauseRestartButton") continue;
+        if (auto* button = object->GetComponent<hl::Button>()) button->onClick.Bind(daily, "PlayAgain");
+    }
 }
 
 void BuildGhostToggle(hl::Transform* settingsCard) {

@@ -342,6 +342,7 @@ void BuildGamePlayScene() {
     // Over the run's screens: the captions, then the pause, whose button sits over the touch field.
     BuildCaptions(root);
     BuildPause(gamePlay, root);
+    BindDailyAgain();
 
     // After half a minute untouched on the menu a run plays by itself, marked as a demonstration.
     auto* attract = hl::GameObject::Create("AttractMode")->AddComponent<AttractMode>();

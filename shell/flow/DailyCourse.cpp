@@ -66,12 +66,27 @@ void DailyCourse::StartDaily() {
     game->StartGame();
 }
 
+void DailyCourse::PlayAgain() {
+    if (active_) again_ = true;
+}
+
+void DailyCourse::Start() {
+    if (!again_) return;
+    again_ = false;
+    // Once the reloaded scene has settled behind its menu (its characters posed, its hurdles hung),
+    // so that the ride allocates nothing, as a run started from the menu does.
+    Invoke("StartDaily", kAgainDelay);
+}
+
 void DailyCourse::OnDestroy() {
     End();
 }
 
 const hl::Operation* DailyCourse::FindOperation(std::string_view name) const noexcept {
-    static constexpr hl::Operation kOps[] = {hl::Op<&DailyCourse::StartDaily>("StartDaily")};
+    static constexpr hl::Operation kOps[] = {
+        hl::Op<&DailyCourse::StartDaily>("StartDaily"),
+        hl::Op<&DailyCourse::PlayAgain>("PlayAgain"),
+    };
     if (const hl::Operation* op = hl::FindOperationIn(kOps, name)) return op;
     return Component::FindOperation(name);
 }

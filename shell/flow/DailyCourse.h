@@ -39,6 +39,7 @@ public:
     // The shipped levels' schedules: level 0 (one gust) to 7 (the shortest quiet); later levels
     // repeat level 7's.
     static constexpr int kScheduleLevels = 8;
+    static constexpr float kAgainDelay = 0.5f;  // seconds the menu shows before a restarted daily run
 
     using Course = DayCourse;
 
@@ -68,6 +69,10 @@ public:
 
     // The DailyButton: the day's course of the chosen mini-game starts at once.
     void StartDaily();
+    // The end screens' and the pause's restart: during a daily run, the reloaded scene starts the
+    // day's course again (its next attempt) instead of waiting on the menu. Nothing otherwise.
+    void PlayAgain();
+    void Start() override;
     void OnDestroy() override;
 
     [[nodiscard]] const hl::Operation* FindOperation(std::string_view name) const noexcept override;
@@ -79,6 +84,7 @@ public:
 private:
     static inline std::optional<int> setDay_;
     static inline bool active_ = false;
+    static inline bool again_ = false;  // a restart was pressed during a daily run
     static inline Course current_{};
     static inline hl::Random::Generator schedule_{};
 };

@@ -67,13 +67,15 @@ protected:
         }
         return path;
     }
+    // Play again from the end screen: the reloaded scene starts the next daily attempt by itself.
     void Again() {
         ASSERT_TRUE(Until([] { return Showing("RestartButton"); }, 3.0));
         hand.reset();
         Click("RestartButton");
-        ASSERT_TRUE(Until([] { return Showing("DailyButton"); }, 3.0)) << "the scene is reloaded";
+        ASSERT_TRUE(Until([] { return !DailyCourse::Active(); }, 3.0)) << "the scene is reloaded";
         PlayDaily();
-        ASSERT_TRUE(Until([] { return DailyCourse::Active(); }, 5.0));
+        ASSERT_TRUE(Until([] { return DailyCourse::Active(); }, 3.0)) << "and the next daily attempt starts at once";
+        EXPECT_FALSE(Showing("MainMenuScreen"));
     }
 };
 
@@ -119,11 +121,12 @@ void DailyGhostTest::RaceTheFirstAttempt(int level) {
     float farthest = 0.0f;
     while (ghost->Playing() && ghost->Elapsed() < first.back().first && frames < 60u * 120u) {
         {
+            // The ride or the walk itself is counted, as the mini-games' own tests count it: the
+            // frames that begin with the character on the rope or the line, up to its arrival.
+            const bool counted = Running(level);
             hl::test::AllocationCounter counter;
             Frame();
-            // The ride or the walk itself is counted, as the mini-games' own tests count it: from the
-            // first step on the rope or the line to the arrival.
-            if (Running(level)) {
+            if (counted) {
                 total += counter.Count();
                 worst = std::max(worst, counter.Count());
             }
