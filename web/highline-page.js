@@ -95,7 +95,7 @@
     print: function (line) { traceLines.push(line); if (!commandLine && state.echo) console.log(line); },
     printErr: function (line) { console.warn(line); },
     hlVibrate: vibrate,
-    hlOnLink: function (url, opened) { state.links.push({ url: url, opened: opened }); },
+    hlOnLink: function (url) { state.links.push(url); },
     hlFrameDone: function (runTime, busy) {
       if (state.frames++ === 0) {
         state.firstFrameAt = performance.now();

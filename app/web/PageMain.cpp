@@ -13,6 +13,10 @@
 #include "app/web/WebHost.h"
 #include "platform/core/Debug.h"
 
+EM_JS(void, hl_page_exited, (int code), {
+    if (Module.hlExited) Module.hlExited(code);
+});
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "--headless") {
@@ -20,7 +24,7 @@ int main(int argc, char** argv) {
         const int code = app::web::RunCommandLine(args);
         std::fflush(stdout);
         std::fflush(stderr);
-        EM_ASM({ if (Module.hlExited) Module.hlExited($0); }, code);
+        hl_page_exited(code);
         return code;
     }
     const app::ParsedOptions parsed = app::ParseOptions(args);

@@ -35,8 +35,8 @@
 EM_JS(void, hl_page_open_link, (const char* url), {
     // The press that asked for the page is at most a few frames old: the browser still counts it as
     // the player's gesture, so the new tab is not blocked.
-    const opened = window.open(UTF8ToString(url), '_blank', 'noopener');
-    if (Module.hlOnLink) Module.hlOnLink(UTF8ToString(url), !!opened);
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    if (Module.hlOnLink) Module.hlOnLink(UTF8ToString(url));
 });
 EM_JS(void, hl_page_vibrate, (const double* pattern, int count, int repeat), {
     if (!navigator.vibrate) return;
@@ -52,7 +52,7 @@ EM_JS(void, hl_page_vibrate_cancel, (), {
 EM_JS(char*, hl_page_unmasked_renderer, (), {
     const gl = typeof GLctx !== 'undefined' ? GLctx : null;
     const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+    const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : null;
     if (!name) return 0;
     const size = lengthBytesUTF8(name) + 1;
     const text = _malloc(size);

@@ -296,6 +296,20 @@ test('the canvas is drawn', async () => {
   if (stats.sd < 10 || stats.colours < 20) throw new Error(`a flat picture: ${JSON.stringify(stats)}`);
 });
 
+test('the terms page opens in a new tab from the click', async () => {
+  const { ctx, page } = await newPage();
+  await page.goto(`${origin}/?fresh`);
+  await waitFor(page, () => window.highline && window.highline.frames > 60, null, 60);
+  // The splash's "Terms of use" button, a little above the middle of the portrait screen.
+  const opened = ctx.waitForEvent('page', { timeout: 10000 });
+  await page.mouse.click(270, 540);
+  const tab = await opened;
+  const links = await page.evaluate(() => window.highline.links);
+  await ctx.close();
+  if (links.length !== 1 || !/^https?:\/\//.test(links[0])) throw new Error(`links asked for: ${JSON.stringify(links)}`);
+  if (!tab) throw new Error('no tab opened');
+});
+
 test('a refused store is said on screen and the game plays on', async () => {
   const { ctx, page } = await newPage({ init: () => {
     Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => ({ open() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); } }) });
