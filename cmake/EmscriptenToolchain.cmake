@@ -11,6 +11,9 @@ if("$ENV{EM_CACHE}" STREQUAL "")
 endif()
 if(NOT EXISTS "$ENV{EM_CACHE}/sysroot")
   message(STATUS "Copying emscripten's system libraries to $ENV{EM_CACHE}")
-  file(COPY "${HL_EM_SYSTEM_CACHE}/" DESTINATION "$ENV{EM_CACHE}" PATTERN cache.lock EXCLUDE)
+  # The link-time-optimisation and position-independent variants (four fifths of it) stay behind:
+  # this build uses neither.
+  file(COPY "${HL_EM_SYSTEM_CACHE}/" DESTINATION "$ENV{EM_CACHE}" PATTERN cache.lock EXCLUDE
+    PATTERN lto EXCLUDE PATTERN pic EXCLUDE PATTERN lto-pic EXCLUDE)
 endif()
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
