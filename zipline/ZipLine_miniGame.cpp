@@ -295,6 +295,8 @@ void ZipLine_miniGame::OnFail() {
     if (ZiplinePlayer* rider = currentPlayer) {
         if (RagdollSetup* ragdoll = rider->regdoll) ragdoll->ActivateRagdoll();
     }
+    // NOTE: the hit is heard: a thud with the fail sting, as the rider falls.
+    PlaySound(SoundType::Impact, 1.0f);
     PlaySound(SoundType::Fail, kFailVolume);
     if (GameController* game = GameController::instance) game->OnFail();
     CancelInvoke();

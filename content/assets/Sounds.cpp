@@ -218,6 +218,30 @@ std::vector<float> GlassCrash(const Recipe& r) {
     return s;
 }
 
+std::vector<float> Impact(const Recipe& r) {
+    // A heavy thud: a low knock falling in pitch under a short crunch of noise, with a wooden rattle.
+    std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
+    Noise noise(53);
+    LowPass crunch(1600.0f);
+    float knock = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Seconds(static_cast<int>(i));
+        knock += kTwoPi * (55.0f + 110.0f * std::exp(-t / 0.05f)) / kRate;
+        const float attack = std::min(1.0f, t / 0.003f);
+        s[i] = attack * (std::sin(knock) * std::exp(-t / 0.16f) * 1.1f + crunch.Step(noise.Next()) * std::exp(-t / 0.04f) * 1.6f);
+    }
+    const float rattleAt[] = {0.05f, 0.09f, 0.14f};
+    for (const float at : rattleAt) {
+        const int start = Frames(at);
+        for (int i = 0; start + i < static_cast<int>(s.size()); ++i) {
+            const float t = Seconds(i);
+            s[static_cast<std::size_t>(start + i)] += 0.25f * std::sin(kTwoPi * 420.0f * t) * std::exp(-t / 0.02f);
+        }
+    }
+    Finish(s, 0.85f);
+    return s;
+}
+
 std::vector<float> FallingWhoosh(const Recipe& r) {
     // Rushing air whose pitch drops as the body falls away, with a faint falling whistle.
     std::vector<float> s(static_cast<std::size_t>(Frames(r.seconds)));
@@ -522,6 +546,7 @@ const Recipe& RecipeFor(SoundType type) {
     static const Recipe kBirdLanding{"BirdLanding", 1, 1.0f, 0.0f, BirdLanding};
     static const Recipe kHurdleSmash{"HurdleSmash", 1, 0.6f, 0.0f, HurdleSmash};
     static const Recipe kZiplineFinish{"ZiplineFinish", 1, 1.4f, 0.0f, ZiplineFinish};
+    static const Recipe kImpact{"Impact", 1, 0.6f, 0.0f, Impact};
     switch (type) {
         case SoundType::BtnClick: return kClick;
         case SoundType::Finish: return kFinish;
@@ -539,6 +564,7 @@ const Recipe& RecipeFor(SoundType type) {
         case SoundType::BirdLanding: return kBirdLanding;
         case SoundType::HurdleSmash: return kHurdleSmash;
         case SoundType::ZiplineFinish: return kZiplineFinish;
+        case SoundType::Impact: return kImpact;
     }
     return kClick;
 }

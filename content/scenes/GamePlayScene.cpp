@@ -43,6 +43,8 @@ namespace {
 constexpr float kCoinCountDelay = 0.5f;   // seconds after the end screen appears
 constexpr float kScoreCountDelay = 0.4f;
 constexpr float kEndButtonsDelay = 0.6f;  // the end screens' buttons come after the panel's entry
+constexpr float kCrashSeenFor = 1.2f;     // seconds of a zipline crash seen before the fail panel comes in
+constexpr int kZiplineLevel = 1;
 
 hl::Curve ScoreCountCurve() {
     return hl::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
@@ -234,7 +236,14 @@ void BuildComplete(hl::GameObject* screen, GameController* controller) {
 
 hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
     using namespace end_card;
-    hl::Transform* card = MakeCardScreen(screen, "FailCard", kEndCardSize);
+    // The dim and the card in a panel of their own: after a zipline crash (the screen shows in the
+    // crash's frame) the panel comes in over the falling rider a moment later, so the crash is seen.
+    hl::GameObject* panel = ui::MakeScreen("FailPanel", &screen->GetTransform(), ui::kDim);
+    auto* hold = screen->AddComponent<EnableLater>();
+    hold->obj = panel;
+    hold->time = kCrashSeenFor;
+    hold->onlyOnLevel = kZiplineLevel;
+    hl::Transform* card = MakeCardScreen(panel, "FailCard", kEndCardSize);
     const CardRow title = RowAt(kTitleY, 130.0f);
     ui::MakeLabel("FailText", card, title.anchor, title.position, {860.0f, 130.0f}, "Level failed", 88, true);
     const CardRow hint = RowAt(kHintY, 70.0f);
@@ -257,7 +266,7 @@ hl::GameObject* BuildFail(hl::GameObject* screen, GameController* controller) {
     const CardRow record = RowAt(kFailRecordY, 60.0f);
     AddRecordLabel("FailRecordLabel", card, record.anchor, record.position, {860.0f, 60.0f}, 40,
                    RecordLabel::Says::NewsOrResult)->color = ui::kGold;
-    AddEndButtons(screen, card, controller);
+    AddEndButtons(panel, card, controller);
     return scorePanel;
 }
 
@@ -295,7 +304,7 @@ void BuildGamePlayScene() {
 
     hl::GameObject* complete = ui::MakeScreen("LevelCompleteScreen", root, ui::kDim);
     BuildComplete(complete, controller);
-    hl::GameObject* fail = ui::MakeScreen("LevelFailScreen", root, ui::kDim);
+    hl::GameObject* fail = ui::MakeScreen("LevelFailScreen", root, hl::Color::kClear);
     hl::GameObject* scorePanel = BuildFail(fail, controller);
     hl::GameObject* settingsScreen = ui::MakeScreen("SettingsScreen", root, ui::kDim);
     hl::Transform* settingsCard = BuildSettings(settingsScreen, controller);

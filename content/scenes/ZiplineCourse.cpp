@@ -44,6 +44,7 @@
 #include "zipline/FinishView.h"
 #include "zipline/FollowPlayer.h"
 #include "zipline/HungHurdle.h"
+#include "zipline/LeanMeter.h"
 #include "zipline/SpawnHurrdles.h"
 #include "zipline/Tutorial_Adapter.h"
 #include "zipline/ZipLinePlayerAnimation.h"
@@ -93,19 +94,25 @@ constexpr Color kBannerB{0.96f, 0.96f, 0.94f, 1.0f};
 constexpr float kFogDensity = 0.0055f;  // exponential squared: the far lines fade, the next ones stay clear
 
 // --- the tutorial line: zones that hold the rider until it leans, and what each one is for ---
+// A zone slows the rider to its creeping least within a second and holds it there until it leans
+// the way asked, or until it creeps out of the far end. The first zone is long enough to hold a
+// rider who does nothing for well over ten seconds with its hint up; each zone ends just before
+// its hurdle, so the lean that lets the rider go is the lean that carries it past.
 struct Zone {
-    float at;                  // fraction of the line
+    float from, to;  // fractions of the line
     Indication_enum side;
 };
-constexpr Zone kZones[] = {{0.28f, Indication_enum::Right}, {0.66f, Indication_enum::Left}};
-constexpr Vec3 kZoneSize{6.0f, 4.5f, 3.5f};
+constexpr Zone kZones[] = {{0.05f, 0.34f, Indication_enum::Right}, {0.63f, 0.785f, Indication_enum::Left}};
+constexpr float kZoneWidth = 6.0f;
+constexpr float kZoneHeight = 4.5f;
 struct Placed {
     Kind kind;
     float at;
 };
 // After the right zone a ball hanging to the left, after the left zone a crate hanging to the
-// right: leaning as the zone asked carries the rider past each; a pane to smash in between.
-constexpr Placed kTutorialHurdles[] = {{Kind::SpikedBall, 0.4f}, {Kind::Glass, 0.53f}, {Kind::Crate, 0.78f}};
+// right: leaning the way the zone asks (away from what hangs ahead) carries the rider past each; a
+// pane to smash in between.
+constexpr Placed kTutorialHurdles[] = {{Kind::SpikedBall, 0.38f}, {Kind::Glass, 0.5f}, {Kind::Crate, 0.82f}};
 // Set pieces on the course besides what the spawners draw: an early boost on the second line, so
 // every run meets one among hurdles, and a few panes to smash.
 struct Fixed {
@@ -225,8 +232,12 @@ void BuildTutorialZones(ZipLine_miniGame& zip, DynamicRope& line, hl::Transform*
     for (const Zone& z : kZones) {
         hl::GameObject* zone = hl::GameObject::Create("TutorialZone" + std::to_string(i++), parent);
         zone->tag = "Tutorial";
-        zone->GetTransform().SetPosition(line.GetPositionAtCurve(false, z.at) + Vec3(0.0f, kColliderCentre, 0.0f));
-        auto* box = zone->AddComponent<hl::BoxCollider>(kZoneSize);
+        // A box from one fraction of the line to the other, around the rider's trigger under it.
+        const Vec3 from = line.GetPositionAtCurve(false, z.from);
+        const Vec3 to = line.GetPositionAtCurve(false, z.to);
+        zone->GetTransform().SetPosition((from + to) * 0.5f + Vec3(0.0f, kColliderCentre, 0.0f));
+        const Vec3 size(kZoneWidth, kZoneHeight + std::abs(to.y - from.y), std::abs(to.z - from.z));
+        auto* box = zone->AddComponent<hl::BoxCollider>(size);
         box->SetTrigger(true);
         zone->AddComponent<Tutorial_Adapter>()->indication = z.side;
     }
@@ -400,12 +411,40 @@ hl::GameObject* Decoration(hl::GameObject* object) {
     return object;
 }
 
+constexpr float kHintAcross = 0.18f;  // the hints' centres, as a share of the width from the sides
+constexpr float kHintUp = 0.5f;      // ... and of the height from the bottom
+constexpr hl::Vec2 kMeterSize{640.0f, 56.0f};
+constexpr float kMeterDown = 265.0f;  // under the score, where the boost bar shows (no boost on the tutorial line)
+
 hl::GameObject* BuildHint(const std::string& name, hl::Transform* parent, float x, const char* arrow, const char* text) {
-    hl::GameObject* hint = Decoration(ui::MakePanel(name, parent, {x, 0.56f}, {0.0f, 0.0f}, {330.0f, 330.0f}, ui::kDim, "Circle"));
+    hl::GameObject* hint = Decoration(ui::MakePanel(name, parent, {x, kHintUp}, {0.0f, 0.0f}, {300.0f, 300.0f}, ui::kDim, "Circle"));
     Decoration(ui::MakeIcon(name + "Arrow", &hint->GetTransform(), {0.5f, 0.58f}, {0.0f, 0.0f}, {190.0f, 190.0f}, arrow));
     ui::MakeLabel(name + "Text", &hint->GetTransform(), {0.5f, 0.0f}, {0.0f, -40.0f}, {420.0f, 90.0f}, text, 56, true, true);
     hint->AddComponent<HintStyle>();
     return hint;
+}
+
+// A track with the centre and the two marks where a lean counts, and a marker at the rider's lean.
+void BuildLeanMeter(ZipLine_miniGame& zip, hl::Transform* panel) {
+    hl::GameObject* track = Decoration(ui::MakePanel("LeanMeter", panel, {0.5f, 1.0f}, {0.0f, -kMeterDown}, kMeterSize, ui::kDim, "Pill"));
+    hl::Transform* t = &track->GetTransform();
+    const float half = kMeterSize.x * 0.5f - kMeterSize.y * 0.5f;
+    Decoration(ui::MakePanel("LeanMeterCentre", t, {0.5f, 0.5f}, {0.0f, 0.0f}, {6.0f, 34.0f}, Color{1.0f, 1.0f, 1.0f, 0.5f}));
+    for (float side : {-1.0f, 1.0f}) {
+        Decoration(ui::MakePanel(side < 0.0f ? "LeanMeterLeftMark" : "LeanMeterRightMark", t, {0.5f, 0.5f},
+                                 {side * half * ZipLineTrigger::kLeanNeeded, 0.0f}, {10.0f, 56.0f}, ui::kGold));
+    }
+    hl::GameObject* marker = Decoration(ui::MakePanel("LeanMeterMarker", t, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Color::kWhite, "Circle"));
+    auto* meter = panel->GetGameObject().AddComponent<LeanMeter>();
+    meter->rider = zip.currentPlayer;
+    meter->shown = track;
+    meter->leftHint = zip.LeftTutorial;
+    meter->rightHint = zip.RightTutorial;
+    meter->marker = marker->GetComponent<hl::UiRect>();
+    meter->markerLook = marker->GetComponent<hl::Image>();
+    meter->halfWidth = half;
+    meter->counts = ui::kGold;
+    track->SetActive(false);
 }
 
 void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* menuScreen, EndlessSwitch& endless) {
@@ -448,8 +487,11 @@ void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* 
     zip.BarColor = hl::Gradient({{Color{0.95f, 0.25f, 0.15f, 1.0f}, 0.0f}, {Color{1.0f, 0.8f, 0.1f, 1.0f}, 0.45f},
                                  {Color{0.3f, 0.9f, 1.0f, 1.0f}, 1.0f}});
 
-    zip.LeftTutorial = BuildHint("LeftTutorial", p, 0.24f, "ArrowLeft", "Lean left");
-    zip.RightTutorial = BuildHint("RightTutorial", p, 0.76f, "ArrowRight", "Lean right");
+    // The hints stand at the sides, off the line's path up the middle of the view; the meter
+    // between them shows how far the rider leans and where a lean counts.
+    zip.LeftTutorial = BuildHint("LeftTutorial", p, kHintAcross, "ArrowLeft", "Lean left");
+    zip.RightTutorial = BuildHint("RightTutorial", p, 1.0f - kHintAcross, "ArrowRight", "Lean right");
+    BuildLeanMeter(zip, p);
     zip.GamePanel = panel;
 
     hl::GameObject* label = Decoration(ui::MakePanel("EndlessLabel", menuScreen, {0.5f, 0.66f}, {0.0f, 0.0f}, {520.0f, 110.0f}, ui::kDim, "Pill"));

@@ -63,10 +63,12 @@ inline constexpr float kColliderHeight = 1.75f;
 // --- the run ---
 inline constexpr float kBoostTime = 4.0f;
 inline constexpr hl::Vec3 kFinishAhead{0.0f, 0.0f, 3.0f};  // the finish point from the last line's end
-// The rig follows from behind, above and a little to the right, clear of the masts' hangers, which
-// all come in from the left.
-inline constexpr hl::Vec3 kCameraOffset{1.3f, 2.5f, -7.0f};  // the rig from the rider
-inline constexpr hl::Vec3 kCameraAim{0.0f, -0.7f, 5.0f};     // what it looks at, from the rider
+// The rig follows from behind and high above the line, nearly straight behind it (a touch to the
+// right, clear of the masts' hangers, which all come in from the left): the line runs up the middle
+// of the view, so what hangs ahead shows on its own side of it, and the camera looks down past the
+// rider's helmet at the hurdles a second and more ahead, whichever way the rider leans.
+inline constexpr hl::Vec3 kCameraOffset{0.3f, 4.2f, -7.0f};  // the rig from the rider
+inline constexpr hl::Vec3 kCameraAim{0.0f, -1.3f, 7.0f};     // what it looks at, from the rider
 inline constexpr hl::Vec3 kBoostCameraPull{0.0f, 1.0f, -3.5f};  // where a boost pulls the camera back to
 inline constexpr float kCameraFieldOfView = 62.0f;
 

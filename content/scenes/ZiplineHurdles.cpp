@@ -255,12 +255,14 @@ hl::GameObject* BuildSpikedBall(hl::Transform* parent) {
 hl::GameObject* BuildGlass(hl::Transform* parent) {
     const Meshes& k = SharedMeshes();
     hl::GameObject* root = Root("Glass", false, false, parent);
-    MeshPart("Frame", k.paneFrame, &root->GetTransform());
+    // The frame and its wires go with the pane when it is smashed: one object holds them all.
+    hl::GameObject* shown = hl::GameObject::Create("Shown", &root->GetTransform());
+    MeshPart("Frame", k.paneFrame, &shown->GetTransform());
     hl::Material glass = hl::Material::Transparent(kGlass);
     glass.doubleSided = true;
     glass.emission = Color{0.05f, 0.08f, 0.10f, 1.0f};
-    hl::GameObject* pane = MeshPart("Pane", k.pane, &root->GetTransform(), glass);
-    hl::GameObject* hit = Hit(*root, "Normal", kPaneCentre, pane, true, Color{0.75f, 0.92f, 1.0f, 0.9f},
+    MeshPart("Pane", k.pane, &shown->GetTransform(), glass);
+    hl::GameObject* hit = Hit(*root, "Normal", kPaneCentre, shown, true, Color{0.75f, 0.92f, 1.0f, 0.9f},
                               Color{1.0f, 1.0f, 1.0f, 0.8f});
     AddBox(*hit, Vec3(kPaneSize.x, kPaneSize.y, kPaneHitDepth));
     return root;

@@ -1,10 +1,15 @@
 #include "shell/ui/EnableLater.h"
 
 #include "platform/ui/Ui.h"
+#include "shell/flow/GameData.h"
 
 void EnableLater::OnEnable() {
     // One pending step per appearance: a step left from an earlier showing would cut this hold short.
     CancelInvoke("Show");
+    if (onlyOnLevel != kEveryLevel && GameData::LevelId() != onlyOnLevel) {
+        if (hl::GameObject* held = obj; held != nullptr && !held->ActiveSelf()) hl::Ui::SetActive(held, true);
+        return;
+    }
     if (hl::GameObject* held = obj) hl::Ui::SetActive(held, false);
     Invoke("Show", time);
 }

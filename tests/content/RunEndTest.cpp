@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,6 +21,7 @@
 #include "slackline/SittingBird.h"
 #include "slackline/WalkingPlayer.h"
 #include "tests/support/AutoplayRun.h"
+#include "tests/support/SeededCases.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/TraceQuery.h"
 #include "zipline/ZipLine_miniGame.h"
@@ -189,12 +189,6 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& tested) {
-                             std::string name = std::get<0>(tested.param).name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name + "_seed" + std::to_string(std::get<1>(tested.param));
-                         });
+                         hl::test::SeededCaseName());
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(UiLookTest, EveryScreenOfTheGameplaySceneOffersThumbSizedSeparateButtonsA
         Seconds(0.2f);
         ASSERT_NE(GameController::instance.Get(), nullptr);
         c.open(*GameController::instance);
-        Seconds(1.0f);  // entries eased in, held buttons shown
+        Seconds(2.0f);  // entries eased in, held buttons shown, the fail panel in after a crash's hold
         CheckScreen(c.where);
     }
 }

@@ -9,7 +9,9 @@
 
 #include "character/RagdollSetup.h"
 #include "content/scenes/ZiplineCourse.h"
+#include "content/scenes/ZiplineHurdles.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "shell/ui/AnimationControll.h"
@@ -17,6 +19,7 @@
 #include "rope/DynamicRope.h"
 #include "tests/support/GameScenes.h"
 #include "zipline/HungHurdle.h"
+#include "zipline/Smashable.h"
 #include "zipline/SpawnHurrdles.h"
 #include "zipline/Tutorial_Adapter.h"
 #include "zipline/ZipLine_miniGame.h"
@@ -121,6 +124,18 @@ TEST_F(ZiplineCourseTest, TheTutorialLineAsksForBothSidesAndThePanelIsWired) {
     EXPECT_TRUE(rider.ropeMidPoint->IsChildOf(rider.GetTransform())) << "the lines' dip follows the rider";
     EXPECT_EQ(rider.GetGameObject().tag, "Player");
     EXPECT_TRUE(zip->Fog.Enable);
+}
+
+TEST_F(ZiplineCourseTest, ASmashedPaneTakesItsFrameAndWiresWithIt) {
+    hl::GameObject* pane = content::HurdleTemplate(content::hurdles::Kind::Glass).Instantiate(nullptr);
+    Smashable* smash = pane->GetComponentInChildren<Smashable>();
+    ASSERT_NE(smash, nullptr);
+    smash->Touched(zip->currentPlayer->GetGameObject());
+    ASSERT_TRUE(smash->smashed);
+    std::vector<hl::MeshRenderer*> shown;
+    pane->GetComponentsInChildren(shown, false);
+    for (const hl::MeshRenderer* part : shown) ADD_FAILURE() << "still hangs there: " << part->GetGameObject().name;
+    hl::DestroyImmediate(pane);
 }
 
 }  // namespace

@@ -144,7 +144,16 @@ TEST_F(ZiplineTest, ARiderThatHoldsStillSmashesTheFirstPaneThenCrashesAtTheFirst
     EXPECT_EQ(fail["frame"], frame);
     EXPECT_EQ(fail["names"], json::array({"Zipline", std::to_string(score)}));
     EXPECT_FALSE(First(trace, "sound", "type", "Fail").is_null());
+    EXPECT_EQ(First(trace, "sound", "type", "Impact")["frame"], frame) << "the hit is heard";
     EXPECT_EQ(First(trace, "vibrate", "ms", 500)["frame"], frame);
+    // The screen's panel waits while the crash is seen, then comes in over the falling rider.
+    const json held = First(trace, "hide", "obj", "FailPanel", T(crash) - 0.01);
+    ASSERT_FALSE(held.is_null());
+    EXPECT_EQ(held["frame"], frame);
+    const json panel = First(trace, "show", "obj", "FailPanel", T(crash));
+    ASSERT_FALSE(panel.is_null());
+    EXPECT_GE(T(panel) - T(crash), 1.0);
+    EXPECT_LE(T(panel) - T(crash), 1.5);
     EXPECT_TRUE(First(trace, "state", "", {}, T(crash)).is_null()) << "the probe ends with the run";
     EXPECT_TRUE(First(trace, "trigger", "", {}, T(crash)).is_null()) << "the ragdoll touches nothing the rider would";
     EXPECT_EQ(Ints()["Score"], score);
