@@ -414,7 +414,7 @@ hl::GameObject* Decoration(hl::GameObject* object) {
 constexpr float kHintAcross = 0.18f;  // the hints' centres, as a share of the width from the sides
 constexpr float kHintUp = 0.5f;      // ... and of the height from the bottom
 constexpr hl::Vec2 kMeterSize{640.0f, 56.0f};
-constexpr float kMeterDown = 265.0f;  // under the score, where the boost bar shows (no boost on the tutorial line)
+constexpr float kMeterDown = 380.0f;  // under the score and the boost bar's place
 
 hl::GameObject* BuildHint(const std::string& name, hl::Transform* parent, float x, const char* arrow, const char* text) {
     hl::GameObject* hint = Decoration(ui::MakePanel(name, parent, {x, kHintUp}, {0.0f, 0.0f}, {300.0f, 300.0f}, ui::kDim, "Circle"));
@@ -425,16 +425,20 @@ hl::GameObject* BuildHint(const std::string& name, hl::Transform* parent, float 
 }
 
 // A track with the centre and the two marks where a lean counts, and a marker at the rider's lean.
+// The pieces hang one inside the other (the marks, the centre, then the marker, each placed from the
+// middle of the one before), so the meter is one stack of parts laid on each other by design.
 void BuildLeanMeter(ZipLine_miniGame& zip, hl::Transform* panel) {
     hl::GameObject* track = Decoration(ui::MakePanel("LeanMeter", panel, {0.5f, 1.0f}, {0.0f, -kMeterDown}, kMeterSize, ui::kDim, "Pill"));
-    hl::Transform* t = &track->GetTransform();
     const float half = kMeterSize.x * 0.5f - kMeterSize.y * 0.5f;
-    Decoration(ui::MakePanel("LeanMeterCentre", t, {0.5f, 0.5f}, {0.0f, 0.0f}, {6.0f, 34.0f}, Color{1.0f, 1.0f, 1.0f, 0.5f}));
-    for (float side : {-1.0f, 1.0f}) {
-        Decoration(ui::MakePanel(side < 0.0f ? "LeanMeterLeftMark" : "LeanMeterRightMark", t, {0.5f, 0.5f},
-                                 {side * half * ZipLineTrigger::kLeanNeeded, 0.0f}, {10.0f, 56.0f}, ui::kGold));
-    }
-    hl::GameObject* marker = Decoration(ui::MakePanel("LeanMeterMarker", t, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Color::kWhite, "Circle"));
+    const float mark = half * ZipLineTrigger::kLeanNeeded;
+    hl::GameObject* left = Decoration(ui::MakePanel("LeanMeterLeftMark", &track->GetTransform(), {0.5f, 0.5f}, {-mark, 0.0f},
+                                                    {10.0f, 56.0f}, ui::kGold));
+    hl::GameObject* right = Decoration(ui::MakePanel("LeanMeterRightMark", &left->GetTransform(), {0.5f, 0.5f},
+                                                     {2.0f * mark, 0.0f}, {10.0f, 56.0f}, ui::kGold));
+    hl::GameObject* centre = Decoration(ui::MakePanel("LeanMeterCentre", &right->GetTransform(), {0.5f, 0.5f}, {-mark, 0.0f},
+                                                      {6.0f, 34.0f}, Color{1.0f, 1.0f, 1.0f, 0.5f}));
+    hl::GameObject* marker = Decoration(ui::MakePanel("LeanMeterMarker", &centre->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                      {40.0f, 40.0f}, Color::kWhite, "Circle"));
     auto* meter = panel->GetGameObject().AddComponent<LeanMeter>();
     meter->rider = zip.currentPlayer;
     meter->shown = track;

@@ -329,7 +329,9 @@ TEST_F(UiLayoutTest, EveryMenuAndEndScreenOfTheGameplaySceneHasNoOverlapsAtAnyLa
             Use(layout);
             OpenGameplay(c.level);
             c.open(*GameController::instance);
-            Seconds(2.0f);  // entries eased in, held buttons shown, counters counted
+            // Entries eased in, held buttons shown, counters counted (after a zipline crash the fail
+            // panel itself comes in 1.2 s late).
+            Seconds(3.5f);
             ExpectNoOverlaps(c.where);
         }
     }
