@@ -67,6 +67,8 @@ TEST_F(EndCardsTest, TheFailCardSaysHowFarTheWalkerGotOrWhichLineTheRiderCrashed
             return Showing("LevelFailScreen");
         };
         ASSERT_TRUE(Until(failed, 90.0)) << "the wrong hand fails the run";
+        // After a zipline crash the card comes in over the fall a moment later.
+        ASSERT_TRUE(Until([] { return Showing("FailPanel"); }, 2.0));
         if (c.level == 0) {
             ASSERT_GT(reached, 0.0f);
             EXPECT_EQ(TextOf("FailHint"),
