@@ -19,6 +19,7 @@
 #include "shell/flow/DailyCourse.h"
 #include "shell/flow/GameController.h"
 #include "shell/flow/GameData.h"
+#include "shell/flow/Records.h"
 #include "shell/flow/RunStars.h"
 #include "shell/flow/LevelProperties.h"
 #include "shell/audio/SoundManager.h"
@@ -52,6 +53,11 @@ void ZipLine_miniGame::Awake() {
 
 void ZipLine_miniGame::OnStartedMoving() {
     GameCanWork = true;
+}
+
+float ZipLine_miniGame::LineLength(DynamicRope* rope) {
+    return rope != nullptr ? hl::Mathf::Distance(rope->GetPositionAtCurve(false, 0.0f), rope->GetPositionAtCurve(false, 1.0f))
+                           : 0.0f;
 }
 
 int ZipLine_miniGame::MODE(int a, int b) noexcept {
@@ -131,6 +137,7 @@ void ZipLine_miniGame::OnSetup() {
     pickEffects_.Fill(BoostPickParticle, kPickEffectCopies);
     probing_ = true;
     ended_ = false;
+    endlessMetres_ = 0.0f;
     RunStars::CoursePanes(CountPanes());
 }
 
@@ -195,6 +202,8 @@ void ZipLine_miniGame::AllignRopes() {
 }
 
 void ZipLine_miniGame::PlayerReachedDest() {
+    // Endless lines count the way ridden (not the second pass of a wrap-around, index -1).
+    if (IsEndLess && CurrentRopeIndex >= 0) endlessMetres_ += LineLength(CurrentRope.Get());
     if (CurrentRopeIndex == 0 && IsTutorial) {
         if (DynamicRope* tutorial = TutorialRope) tutorial->GetGameObject().SetActive(false);
         if (DynamicRope* first = RopeAt(0)) first->GetGameObject().SetActive(true);
@@ -298,6 +307,11 @@ void ZipLine_miniGame::OnFail() {
     // NOTE: the hit is heard: a thud with the fail sting, as the rider falls.
     PlaySound(SoundType::Impact, 1.0f);
     PlaySound(SoundType::Fail, kFailVolume);
+    if (IsEndLess) {
+        DynamicRope* rope = CurrentRope;
+        const float along = rope != nullptr ? rope->distanceCovered * LineLength(rope) : 0.0f;
+        Records::EndlessRunEnded(static_cast<int>(endlessMetres_ + along));
+    }
     if (GameController* game = GameController::instance) game->OnFail();
     CancelInvoke();
     VibrationOld::Vibrate(kFailBuzz);

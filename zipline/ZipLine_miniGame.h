@@ -130,6 +130,8 @@ public:
 
     // The remainder of a by b in 0 .. b-1 (a % b, plus b when negative).
     [[nodiscard]] static int MODE(int a, int b) noexcept;
+    // A line's length, end to end (scene units, metres).
+    [[nodiscard]] static float LineLength(DynamicRope* rope);
 
 private:
     // The scoring hit's rule, with the sound of what was smashed.
@@ -158,6 +160,7 @@ private:
 
     bool probing_ = false;  // a run is set up and has neither completed nor failed
     bool ended_ = false;    // the run completed or failed
+    float endlessMetres_ = 0.0f;  // endless lines: the length of the lines ridden to their end
     hl::RoutineId boost_;    // the running boost's bar routine, none when no boost runs
     EffectPool pickEffects_;  // copies of BoostPickParticle, made at reset and reused
 };

@@ -29,6 +29,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/TubeMesh.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -502,6 +503,19 @@ void BuildPanel(ZipLine_miniGame& zip, hl::Transform* runScreen, hl::Transform* 
     ui::MakeLabel("EndlessText", &label->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 90.0f}, "Endless lines", 54, true);
     label->SetActive(false);
     endless.label = label;
+
+    // Beside Play, on the left (the daily course's button stands on the right): endless lines, once
+    // the course has been finished, with their record under the caption.
+    hl::GameObject* offer = hl::GameObject::Create("EndlessMenu", menuScreen);
+    offer->AddComponent<hl::UiRect>()->FillParent();
+    hl::Transform* o = &offer->GetTransform();
+    hl::Button* button = ui::MakeIconButton("EndlessButton", o, ui::kPlayAnchor, {-420.0f, 10.0f}, "Restart",
+                                            ui::kQuietButton, {170.0f, 170.0f});
+    button->onClick.Bind(&endless, "PlayEndless");
+    ui::MakeLabel("EndlessCaption", o, ui::kPlayAnchor, {-420.0f, -112.0f}, {220.0f, 56.0f}, "Endless", 40, true, true);
+    endless.best = ui::MakeLabel("EndlessBest", o, ui::kPlayAnchor, {-420.0f, -165.0f}, {220.0f, 48.0f}, "", 32, true, true);
+    offer->SetActive(false);
+    endless.menu = offer;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ void Records::RunStarted() noexcept {
     crossingStart_ = -1.0;
     lastCrossing_ = 0.0f;
     newScore_ = newLevel_ = newCrossing_ = false;
+    endlessEnded_ = false;
 }
 
 void Records::CrossingStarted() noexcept {
@@ -49,6 +50,11 @@ void Records::RunEnded(bool completed) {
     }
     crossingStart_ = -1.0;
     if (GameData::LevelId() == kZiplineLevel) {
+        if (endlessEnded_) {
+            endlessEnded_ = false;
+            return;
+        }
+        if (completed) GameData::Set(game_keys::ZiplineCourseFinished, 1);
         const int score = GameData::Score();
         if (score > BestZiplineScore()) {
             GameData::Set(game_keys::BestZiplineScore, score);
@@ -69,6 +75,17 @@ void Records::RunEnded(bool completed) {
         GameData::Set(game_keys::FastestCrossing, lastCrossing_);
         newCrossing_ = true;
     }
+}
+
+void Records::EndlessRunEnded(int metres) {
+    endlessEnded_ = true;
+    newScore_ = newLevel_ = newCrossing_ = false;
+    if (metres > BestEndlessMetres()) GameData::Set(game_keys::BestEndlessMetres, metres);
+}
+
+std::string Records::EndlessLine() {
+    const int best = BestEndlessMetres();
+    return best > 0 ? "Best " + std::to_string(best) + " m" : std::string();
 }
 
 std::string Records::MenuLine(int levelId) {

@@ -13,6 +13,10 @@ inline constexpr Key<int> BestSlackLineLevel{"BestSlackLineLevel", 0};
 // The quickest slackline crossing, in seconds of game time from setting off on the rope to the
 // far end (a pause does not count); 0 while there is none.
 inline constexpr Key<float> FastestCrossing{"FastestCrossing", 0.0f};
+// 1 once a zipline run has finished the course: the endless lines are offered from then on.
+inline constexpr Key<int> ZiplineCourseFinished{"ZiplineCourseFinished", 0};
+// The farthest an endless zipline run has gone, in whole metres (scene units) along the lines.
+inline constexpr Key<int> BestEndlessMetres{"BestEndlessMetres", 0};
 }  // namespace game_keys
 
 // Keeps the records as runs end and says what the menu and the end screens show. The game tells it
@@ -30,11 +34,18 @@ public:
     static void CrossingEnded() noexcept;
     // The run ended (completed or failed): the records it beat are stored.
     static void RunEnded(bool completed);
+    // An endless zipline run ended `metres` along the lines: its own record, told before RunEnded,
+    // which then leaves the course's score record alone.
+    static void EndlessRunEnded(int metres);
 
     // --- the records ---
     [[nodiscard]] static int BestZiplineScore() { return GameData::Get(game_keys::BestZiplineScore); }
     [[nodiscard]] static int BestSlackLineLevel() { return GameData::Get(game_keys::BestSlackLineLevel); }
     [[nodiscard]] static float FastestCrossing() { return GameData::Get(game_keys::FastestCrossing); }
+    [[nodiscard]] static bool ZiplineCourseFinished() { return GameData::Get(game_keys::ZiplineCourseFinished) != 0; }
+    [[nodiscard]] static int BestEndlessMetres() { return GameData::Get(game_keys::BestEndlessMetres); }
+    // The endless lines' line on the zipline's menu: "Best 183 m", empty while there is none.
+    [[nodiscard]] static std::string EndlessLine();
 
     // --- the last run ---
     // Seconds of the last crossing; 0 when the last run crossed nothing.
@@ -58,4 +69,5 @@ private:
     static inline bool newScore_ = false;
     static inline bool newLevel_ = false;
     static inline bool newCrossing_ = false;
+    static inline bool endlessEnded_ = false;  // the run that is ending was endless
 };

@@ -315,6 +315,35 @@ TEST_F(ZiplineTest, AnAutoplayRunCompletesWithTheFinishDragTheCelebrationAndTheS
     const json ints = Ints();
     EXPECT_EQ(ints["Score"], score);
     EXPECT_EQ(ints["Tutorial"], 1 + content::zipline_course::kLineCount) << "one more at every line's end";
+    EXPECT_EQ(ints["ZiplineCourseFinished"], 1) << "the endless lines are offered from now on";
+}
+
+TEST_F(ZiplineTest, EndlessLinesAreOfferedOnTheMenuOnceTheCourseIsFinishedWithTheirOwnRecord) {
+    // Not yet finished: the menu offers only the course.
+    Veteran();
+    Trace trace = Run({"--seconds", "7"});
+    EXPECT_TRUE(First(trace, "show", "obj", "EndlessMenu").is_null());
+
+    // Finished once: the Endless button starts a run on endless lines; the rider, left alone,
+    // crashes on the first line, and the way it went is the endless record, apart from the score's.
+    Store(R"("Tutorial":5,"ZiplineCourseFinished":1,"BestZiplineScore":500)");
+    trace = Run({"--seconds", "16"}, "6.0 click EndlessButton\n");
+    EXPECT_FALSE(First(trace, "show", "obj", "EndlessMenu").is_null());
+    const json started = First(trace, "click", "obj", "EndlessButton");
+    ASSERT_FALSE(started.is_null());
+    EXPECT_FALSE(First(trace, "show", "obj", "EndlessLabel", T(started) - 0.001).is_null()) << "endless lines chosen";
+    ASSERT_FALSE(First(trace, "trigger", "tag", "Hurdle").is_null());
+    const double crashedAt = ProbeBefore(trace, T(First(trace, "trigger", "tag", "Hurdle")))["progress"];
+    json ints = Ints();
+    const double line = 26.0;  // each line is about 26 m long
+    EXPECT_NEAR(ints["BestEndlessMetres"].get<double>(), crashedAt * line, 2.0);
+    EXPECT_EQ(ints["BestZiplineScore"], 500) << "the course's record is its own";
+
+    // The record stands at the next visit of the menu.
+    const int best = ints["BestEndlessMetres"];
+    trace = Run({"--seconds", "7"});
+    ints = Ints();
+    EXPECT_EQ(ints["BestEndlessMetres"], best);
 }
 
 TEST_F(ZiplineTest, TheFailingHandCrashesTheRider) {
