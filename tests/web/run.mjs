@@ -3,7 +3,7 @@
 // name; the last line is "N passed, N failed", and the exit code is 1 when any failed.
 //
 //   node tests/web/run.mjs --site build/web/site --node build/web/highline_node.js \
-//        --desktop build/default/highline [--shots DIR] [--only NAME] [--figures FILE]
+//        --desktop build/default/highline [--shots DIR] [--only PATTERN] [--figures FILE]
 import { spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -148,7 +148,7 @@ test('autoplay wins each mini-game in the page', async () => {
     { name: 'SlackLine', args: ['--autoplay', '--seed', '1', '--fresh'], names: [] },
     { name: 'Zipline', args: ['--autoplay', '--seed', '7', '--fresh', '--remote-config', 'zipline-remote.json'], names: ['zipline-remote.json'] },
   ];
-  const pages = await Promise.all(games.map((g) => playPage(g.args, g.names, {}, 12)));
+  const pages = await Promise.all(games.map((g) => playPage(g.args, g.names, {}, 40)));
   await Promise.all(pages.map(({ page }) => page.goto(`${origin}/`)));
   if (shots) {
     // The walker a third of the way across, for the README.
@@ -212,7 +212,7 @@ test('preferences and a record survive a reload', async () => {
   const { page } = await newPage({ context: ctx, init: () => {
     if (sessionStorage.getItem('highline-reloaded')) return;
     sessionStorage.setItem('highline-reloaded', '1');
-    window.highlineCommandLine = { args: ['--autoplay', '--seed', '1', '--trace', '-'], files: {}, fixedSteps: 12 };
+    window.highlineCommandLine = { args: ['--autoplay', '--seed', '1', '--trace', '-'], files: {}, fixedSteps: 40 };
   } });
   await page.goto(`${origin}/`);
   await waitFor(page, () => window.highline.traceLines.some((l) => l.includes('"status":"Complete"')), null, 120);
@@ -363,7 +363,7 @@ if (figuresFile) {
 
 let passed = 0, failed = 0;
 for (const t of tests) {
-  if (only && !t.name.includes(only)) continue;
+  if (only && !new RegExp(only).test(t.name)) continue;
   const began = Date.now();
   try {
     await t.body();
