@@ -1,16 +1,19 @@
 # The browser build's front-ends (the web preset): the headless runner for node and the page. The
 # run and the renderer are the desktop's (app/run, app/gl); app/web is the browser host.
-file(GLOB HL_WEB_APP_SOURCES CONFIGURE_DEPENDS app/run/*.cpp app/gl/*.cpp app/web/*.cpp)
-if(HIGHLINE_DEVELOPMENT)
-  file(GLOB HL_WEB_DEV_SOURCES CONFIGURE_DEPENDS app/dev/*.cpp)
-  list(APPEND HL_WEB_APP_SOURCES ${HL_WEB_DEV_SOURCES})
+# The developer overlay is built into development builds only.
+if(NOT HIGHLINE_DEVELOPMENT)
+  set(HL_DEV_SOURCES "")
 endif()
-list(REMOVE_ITEM HL_WEB_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/web/NodeMain.cpp
+set(HL_STB highline_stb)
+highline_add_app_rooms()
+file(GLOB HL_WEB_HOST_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
+list(REMOVE_ITEM HL_WEB_HOST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/web/NodeMain.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/app/web/PageMain.cpp)
-add_library(highline_app STATIC ${HL_WEB_APP_SOURCES})
-target_link_libraries(highline_app PUBLIC highline_game highline_imgui highline_stb PRIVATE highline_warnings)
-target_compile_definitions(highline_app PRIVATE HIGHLINE_VERSION="${PROJECT_VERSION}")
-target_precompile_headers(highline_app PRIVATE ${HL_PCH_HEADERS} "platform/core/Engine.h" "platform/core/GameObject.h")
+highline_add_app_room(highline_web_host SOURCES ${HL_WEB_HOST_SOURCES}
+  LINKS highline_game highline_gl highline_run $<TARGET_NAME_IF_EXISTS:highline_dev>)
+# What the node runner and the page link: every front-end of the browser.
+add_library(highline_app INTERFACE)
+target_link_libraries(highline_app INTERFACE highline_web_host)
 
 # Exceptions are caught (the JSON reader's, the file system's); the heap grows as scenes load.
 set(HL_WEB_LINK_OPTIONS -fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)

@@ -240,6 +240,9 @@ void ZipLine_miniGame::PlayerReachedDest() {
         rider->smoothTimer = 0.0f;
     }
     GameCanWork = false;
+    // The run is won at the last line's end: a boost still running ends here, its bar with it,
+    // rather than riding along through the drag to the finish.
+    StopBoost();
     PlaySound(SoundType::ZiplineFinish, kFinishArrivalVolume);
     StartCoroutine(DragPlayerToFinish());
 }
@@ -374,6 +377,10 @@ hl::Routine ZipLine_miniGame::Boostbar() {
 // still due from a smash or a pick-up are dropped.
 void ZipLine_miniGame::EndRun() {
     ended_ = true;
+    StopBoost();
+}
+
+void ZipLine_miniGame::StopBoost() {
     if (boost_) {
         StopCoroutine(boost_);
         boost_ = {};

@@ -152,6 +152,8 @@ private:
     void BVibdelay();
     // The run completed or failed: a running boost ends, and no buzz of the run comes after.
     void EndRun();
+    // A running boost stops at once, its trail and bar with it.
+    void StopBoost();
     hl::Routine DragPlayerToFinish();
     hl::Routine Boostbar();
 

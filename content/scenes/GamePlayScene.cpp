@@ -112,9 +112,12 @@ void AddEndButtons(hl::GameObject* screen, hl::Transform* card, GameController* 
                                           ui::kQuietButton);
     ui::AddPanelMotion(&home->GetGameObject(), AnimationControll::animTypes::Pressed)
         ->OnDelayClick.Bind(controller, "RestartGame");
-    // The home button leads to the mode menu, which a remote scenario skips.
+    // The home button leads to the mode menu, which a remote scenario skips: the button and its
+    // label go together.
     home->GetGameObject().AddComponent<ABDependent>();
-    ui::MakeLabel("HomeLabel", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 72.0f}, {300.0f, 70.0f}, "Home", 46, true);
+    ui::MakeLabel("HomeLabel", &row->GetTransform(), {0.5f, 0.0f}, {-170.0f, 72.0f}, {300.0f, 70.0f}, "Home", 46, true)
+        ->GetGameObject()
+        .AddComponent<ABDependent>();
     hl::Button* restart = ui::MakeIconButton("RestartButton", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 190.0f},
                                              "Restart", ui::kButton);
     ui::AddPanelMotion(&restart->GetGameObject(), AnimationControll::animTypes::Pressed)

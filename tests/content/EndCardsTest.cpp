@@ -8,15 +8,18 @@
 
 #include "app/run/Autoplay.h"
 #include "content/assets/UiKit.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rope/DynamicRope.h"
 #include "shell/flow/GameData.h"
 #include "shell/flow/RunStars.h"
+#include "shell/ui/UIUpdate.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "slackline/WalkingPlayer.h"
 #include "tests/support/AutoplayRun.h"
 #include "zipline/ZipLine_miniGame.h"
+#include "zipline/ZiplinePlayer.h"
 
 namespace {
 
@@ -34,6 +37,17 @@ protected:
             if (star != nullptr && star->GetComponent<hl::Image>()->color == content::ui::kGold) ++lit;
         }
         return lit;
+    }
+    static bool Active(const char* name) {
+        const hl::GameObject* object = hl::GameObject::Find(name);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    // A zipline run on the course (past the tutorial), in a fresh store.
+    void StartZipline() {
+        hl::PlayerPrefs::OpenInMemory();
+        GameData::LevelId(1);
+        GameData::Tutorial(5);
+        engine.LoadSceneNow(0);
     }
 };
 
@@ -80,6 +94,58 @@ TEST_F(EndCardsTest, TheFailCardSaysHowFarTheWalkerGotOrWhichLineTheRiderCrashed
                                               std::to_string(zip->RopesCount));
         }
     }
+}
+
+TEST_F(EndCardsTest, HomeGoesWithItsLabelWhenARemoteScenarioSkipsTheModeMenu) {
+    struct Case {
+        const char* scenario;
+        bool home;
+    };
+    for (const Case& c : {Case{"Manual", true}, Case{"Zipline", false}}) {
+        SCOPED_TRACE(c.scenario);
+        // The splash takes the scenario from the remote configuration and routes by it.
+        hl::Analytics::SetRemoteConfig({{"Senario", c.scenario}});
+        StartZipline();
+        ASSERT_TRUE(Until([] { return Showing("LevelCompleteScreen") && Active("RestartButton"); }, 120.0))
+            << "the hand's run completes and the card's buttons come in";
+        EXPECT_TRUE(Active("RestartLabel"));
+        EXPECT_EQ(Active("HomeButton"), c.home);
+        EXPECT_EQ(Active("HomeLabel"), c.home) << "the label stands and goes with its button";
+    }
+    hl::Analytics::SetRemoteConfig({});
+}
+
+TEST_F(EndCardsTest, TheCoinCountersCountToTheStoredCoinTotal) {
+    UIUpdate::oldCoins = 0;
+    hl::PlayerPrefs::OpenInMemory();
+    GameData::Coins(37);
+    engine.LoadSceneNow(0);
+    ASSERT_TRUE(Until([] { return Showing("LevelCompleteScreen"); }, 90.0)) << "the hand's run completes";
+    EXPECT_TRUE(Until([] { return TextOf("CoinsPanelText") == "37"; }, 5.0)) << TextOf("CoinsPanelText");
+}
+
+TEST_F(EndCardsTest, ABoostRunningAtTheLastLinesEndEndsWithTheRunItsBarHiddenThroughTheDrag) {
+    StartZipline();
+    const auto onLastLine = [] {
+        const ZipLine_miniGame* zip = ZipLine_miniGame::Instance;
+        return zip != nullptr && zip->GameCanWork && zip->RopesCount > 0 && zip->CurrentRopeIndex == zip->RopesCount - 1;
+    };
+    ASSERT_TRUE(Until(onLastLine, 120.0)) << "the hand rides to the last line";
+    ZipLine_miniGame* zip = ZipLine_miniGame::Instance;
+    zip->BoostTime = 60.0f;  // still running when the line ends
+    zip->ActiveBoost(zip->currentPlayer->GetTransform().Position());
+    ASSERT_TRUE(Until([] { return Active("BoostBar"); }, 1.0));
+    ASSERT_TRUE(Until([zip] { return !zip->GameCanWork; }, 60.0)) << "the rider reaches the last line's end";
+    int dragFrames = 0;
+    while (!Showing("LevelCompleteScreen") && dragFrames < 600) {
+        EXPECT_FALSE(Active("BoostBar")) << "drag frame " << dragFrames;
+        if (Active("BoostBar")) break;
+        Frame();
+        ++dragFrames;
+    }
+    EXPECT_GT(dragFrames, 0) << "the finish drag took frames";
+    EXPECT_TRUE(Showing("LevelCompleteScreen"));
+    EXPECT_FALSE(Active("BoostBar"));
 }
 
 }  // namespace

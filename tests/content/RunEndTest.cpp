@@ -136,7 +136,8 @@ TEST_P(RunEndTest, NothingBuzzesAndNoDisturbanceStartsASecondAfterTheEndScreen) 
     }
     if (c.ending == Ending::FinishInBoost) {
         ASSERT_TRUE(Until([] { return !Zipline()->GameCanWork; }, 10.0));
-        ASSERT_TRUE(Zipline()->Isboost) << "the boost still runs as the finish drag begins";
+        // The run is won at the last line's end: the boost ends there, not after the drag.
+        ASSERT_FALSE(Zipline()->Isboost) << "the boost ends as the finish drag begins";
     }
     ASSERT_TRUE(Until(Ended, 150.0)) << c.name << ": the run ended";
     double endedAt = -1.0;
