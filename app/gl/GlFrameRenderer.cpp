@@ -58,10 +58,12 @@ bool GlFrameRenderer::Render(int width, int height, std::uint64_t frame, bool ma
         ui_.Render(width, height);
         return true;
     }
-    const std::uint64_t scene = scene_.Signature();
+    const GlSceneRenderer::SceneSignature scene = scene_.Signature();
     const auto now = std::chrono::steady_clock::now();
     const bool sized = stillValid_ && still_.Width() == width && still_.Height() == height;
-    const bool due = now - stillDrawn_ >= std::chrono::duration<double>(kStillScenePeriod);
+    // Things moving in a view that stays put (people idling far off) wait longer than a changed view.
+    const double period = scene.view != stillScene_.view ? kStillScenePeriod : kStillMotionPeriod;
+    const bool due = now - stillDrawn_ >= std::chrono::duration<double>(period);
     const bool drawScene = !sized || (scene != stillScene_ && due);
     const std::uint64_t ui = ui_.Prepare(width, height);
     if (!drawScene && ui == shownUi_) return false;

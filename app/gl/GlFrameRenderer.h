@@ -21,8 +21,9 @@ namespace app {
 // On a still screen (Application::StillScreen: a menu, an end screen, the pause panel)
 // a host that presents frames itself may let frames be kept (Render's `mayKeep`): the 3D scene,
 // drawn with its edge filter into a picture of its own, is drawn again only when what it shows
-// has changed (GlSceneRenderer::Signature), and then at most every kStillScenePeriod; the UI goes
-// over that picture each frame it changes, and a frame where neither changed is not drawn at all.
+// has changed (GlSceneRenderer::Signature), and then at most every kStillScenePeriod, or every
+// kStillMotionPeriod where only things within an unchanged view moved; the UI goes over that
+// picture each frame it changes, and a frame where neither changed is not drawn at all.
 class GlFrameRenderer {
 public:
     GlFrameRenderer() = default;
@@ -40,7 +41,8 @@ public:
     // the last one drawn is left out: false then, and the host presents nothing new.
     bool Render(int width, int height, std::uint64_t frame, bool mayKeep = false);
 
-    static constexpr double kStillScenePeriod = 0.5;  // seconds: a still screen's moving scene at 2 Hz
+    static constexpr double kStillScenePeriod = 0.5;  // seconds: a still screen's changed view at 2 Hz
+    static constexpr double kStillMotionPeriod = 1.0;  // seconds: motion within an unchanged view
 
     [[nodiscard]] const GlSceneRenderer& Scene() const noexcept { return scene_; }
     [[nodiscard]] const UiPainter& Ui() const noexcept { return ui_; }
@@ -57,7 +59,7 @@ private:
     GlSceneTarget target_;
     GlFramebuffer still_;  // a still screen's scene, smoothed, at the output's size
     bool stillValid_ = false;
-    std::uint64_t stillScene_ = 0;  // its scene's signature
+    GlSceneRenderer::SceneSignature stillScene_;  // its scene's signature
     std::chrono::steady_clock::time_point stillDrawn_;
     std::uint64_t shownUi_ = 0;  // the UI's digest on the last frame drawn over it
     UiPainter ui_;

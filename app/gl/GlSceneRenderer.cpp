@@ -153,9 +153,10 @@ void AddMaterial(Digest& d, const hl::Material& m) noexcept {
 
 }  // namespace
 
-std::uint64_t GlSceneRenderer::Signature() {
+GlSceneRenderer::SceneSignature GlSceneRenderer::Signature() {
     using hl::RenderSettings;
     Digest d;
+    Digest moved;
     hl::ViewList::CamerasInDrawOrder(cameras_);
     for (const hl::Camera* camera : cameras_) {
         d.Add(camera);
@@ -170,16 +171,23 @@ std::uint64_t GlSceneRenderer::Signature() {
         d.Add(blurred);
         if (blurred) d.Add(std::array<float, 3>{effect->focusDistance, effect->focusRange, effect->maxBlur});
         view_.Build(*camera, boundsLookup_);
+        // What is seen, whatever its order: renderers sorted by distance swap places as they move.
+        std::uint64_t seen = 0;
         for (const std::span<const hl::ViewList::Item> items : {view_.Opaque(), view_.Transparent()}) {
             for (const hl::ViewList::Item& item : items) {
-                d.Add(item.renderer);
-                d.Add(item.model);
+                Digest one;
+                one.Add(item.renderer);
                 const hl::Mesh* mesh = item.renderer->GetMesh();
-                d.Add(mesh);
-                if (mesh != nullptr) d.Add(mesh->Version());
-                AddMaterial(d, item.renderer->material);
+                one.Add(mesh);
+                AddMaterial(one, item.renderer->material);
+                seen += one.value;
+                moved.Add(item.renderer);
+                moved.Add(item.model);
+                if (mesh != nullptr) moved.Add(mesh->Version());
             }
+            d.Add(items.size());
         }
+        d.Add(seen);
         for (const hl::ViewList::DirectionalLight& light : view_.Lights()) {
             d.Add(light.direction);
             AddColor(d, light.radiance);
@@ -194,15 +202,15 @@ std::uint64_t GlSceneRenderer::Signature() {
     AddColor(d, RenderSettings::SkyHorizonColor());
     for (const hl::ParticleSystem* system : hl::ParticleSystem::All()) {
         const std::span<const hl::Particle> particles = system->Particles();
-        d.Add(system);
-        d.Add(particles.size());
+        moved.Add(system);
+        moved.Add(particles.size());
         for (const hl::Particle& p : particles) {
-            d.Add(p.position);
-            AddColor(d, p.color);
-            d.Add(std::array<float, 2>{p.size, p.rotation});
+            moved.Add(p.position);
+            AddColor(moved, p.color);
+            moved.Add(std::array<float, 2>{p.size, p.rotation});
         }
     }
-    return d.value;
+    return {d.value, moved.value};
 }
 
 void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int height, std::uint64_t frame, float pixelScale) {

@@ -51,11 +51,18 @@ public:
     // that framebuffer's size over the screen's (below 1 when the scene is drawn at a lower
     // resolution than the UI); cameras' rects are scaled by it. `frame` tags mesh use for the cache.
     void Render(int width, int height, std::uint64_t frame, float pixelScale = 1.0f);
-    // A digest of everything Render would draw now: the cameras (pose, lens, rect, clearing, depth
-    // of field), what each sees (renderer, mesh and its version, pose, material), the lights, the
-    // ambient light, the fog, the sky and the particles. Two equal digests draw the same picture,
-    // so a host may keep the last one instead of drawing it again.
-    [[nodiscard]] std::uint64_t Signature();
+    // Digests of everything Render would draw now, in two parts: `view`, the cameras (pose, lens,
+    // rect, clearing, depth of field), which renderers each sees with their meshes and materials,
+    // the lights, the ambient light, the fog and the sky; `motion`, where those renderers stand,
+    // their meshes' versions and the particles. Two equal signatures draw the same picture, so a
+    // host may keep the last one instead of drawing it again; one whose view is unchanged differs
+    // only by things moving within a still view (people idling on a deck).
+    struct SceneSignature {
+        std::uint64_t view = 0;
+        std::uint64_t motion = 0;
+        bool operator==(const SceneSignature&) const = default;
+    };
+    [[nodiscard]] SceneSignature Signature();
 
     [[nodiscard]] const GlMeshCache& Meshes() const noexcept { return meshes_; }
     [[nodiscard]] const GlMeshBatcher& Batches() const noexcept { return batcher_; }

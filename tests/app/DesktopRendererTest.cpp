@@ -804,8 +804,9 @@ std::optional<Png> LoadPng(const std::string& path) {
 
 // On a still screen a host may let frames be kept: one that would show what the last one showed is
 // not drawn, and one that is drawn, through the still screen's own picture of the scene, looks
-// exactly as a frame drawn whole. The menu's people idle on, so once the low rate's period has
-// passed the scene is drawn again. In a run every frame is drawn.
+// exactly as a frame drawn whole. The menu's people idle on in a view that stays put, so the scene
+// is drawn again once the longer period for such motion has passed, not the view's shorter one.
+// In a run every frame is drawn.
 TEST_F(DesktopRendererTest, AStillScreensUnchangedFrameIsKeptAndADrawnOneLooksAsIfDrawnWhole) {
     (void)renderer_->Configure({Antialiasing::EdgeFilter, 1.0f});
     {
@@ -822,6 +823,7 @@ TEST_F(DesktopRendererTest, AStillScreensUnchangedFrameIsKeptAndADrawnOneLooksAs
             return drawn;
         };
         Picture kept;
+        const auto firstDrawn = std::chrono::steady_clock::now();
         EXPECT_TRUE(keeping(&kept)) << "the first frame of a still screen is drawn";
         EXPECT_TRUE(kept.rgba == Render().rgba) << "the same picture as a frame drawn whole";
         EXPECT_TRUE(keeping(nullptr));
@@ -830,6 +832,12 @@ TEST_F(DesktopRendererTest, AStillScreensUnchangedFrameIsKeptAndADrawnOneLooksAs
 
         for (int i = 0; i < 10; ++i) menu.Frame();
         std::this_thread::sleep_for(std::chrono::duration<double>(GlFrameRenderer::kStillScenePeriod));
+        const std::chrono::duration<double> motion(GlFrameRenderer::kStillMotionPeriod);
+        // (A slow machine may have taken the whole longer period by now; then there is nothing to tell.)
+        if (std::chrono::steady_clock::now() - firstDrawn < motion) {
+            EXPECT_FALSE(keeping(nullptr)) << "only the people moved, and they wait out the longer period";
+        }
+        std::this_thread::sleep_for(motion);
         EXPECT_TRUE(keeping(&kept)) << "the scene moved and its period is over";
         EXPECT_TRUE(kept.rgba == Render().rgba);
 
