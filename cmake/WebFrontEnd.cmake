@@ -37,7 +37,8 @@ add_executable(highline_web app/web/PageMain.cpp)
 set_target_properties(highline_web PROPERTIES OUTPUT_NAME highline RUNTIME_OUTPUT_DIRECTORY ${HL_SITE})
 target_link_libraries(highline_web PRIVATE highline_app highline_warnings)
 target_link_options(highline_web PRIVATE ${HL_WEB_LINK_OPTIONS} -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
-  -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1 ${HL_FONT_FILES})
+  -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1 ${HL_FONT_FILES}
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall)
 file(GLOB HL_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*)
 list(FILTER HL_PAGE_FILES EXCLUDE REGEX "sw\\.js\\.in$")
 # The service worker's cache is named after a digest of everything it caches, so that a new build

@@ -4,9 +4,21 @@
 'use strict';
 (function () {
   const notice = document.getElementById('notice');
-  function say(text) {
+  let noticeTimer = 0;
+  function say(text, seconds) {
+    clearTimeout(noticeTimer);
     notice.textContent = text;
     notice.style.display = 'block';
+    if (seconds) noticeTimer = setTimeout(function () { notice.style.display = 'none'; }, seconds * 1000);
+  }
+
+  // A recording handed to the page waits in the tab's session storage for the reload that replays
+  // it (a running game cannot start another run): the address ?replay takes it from there.
+  const kReplayItem = 'highline-replay';
+  const kReplayFile = '/replay/recording.script';
+  let replayText = null;
+  if (new URLSearchParams(location.search).has('replay')) {
+    try { replayText = sessionStorage.getItem(kReplayItem); sessionStorage.removeItem(kReplayItem); } catch (e) { replayText = null; }
   }
 
   // The address may choose a few things for a demonstration or a test: the autoplay hand, the
@@ -21,13 +33,15 @@
     if (seed !== null && /^[0-9]{1,10}$/.test(seed)) args.push('--seed', seed);
     if (query.has('fresh')) args.push('--fresh');
     if (query.has('trace')) args.push('--trace', '-');
+    if (replayText !== null) args.push('--script', kReplayFile);
     return args;
   }
 
   const commandLine = window.highlineCommandLine || null;
   const traceLines = [];
   const state = { storeRefused: null, saves: 0, saveErrors: 0, frames: 0, frameTimes: [], firstFrameAt: 0,
-                  links: [], vibrations: [], exitCode: null, traceLines: traceLines };
+                  links: [], vibrations: [], downloads: [], exitCode: null, traceLines: traceLines,
+                  replaying: replayText !== null };
   window.highline = state;
 
   // A signature of the store's files: a save changes a file's time or size, or adds or removes one.
@@ -88,10 +102,70 @@
     }
   }
 
+  // A file the game hands the player (a recording, a ghost): a download of its bytes.
+  function offerFile(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    state.downloads.push(name);
+  }
+
+  // A file dropped on the canvas or chosen with the page's button: a recording replays (after a
+  // reload), anything else is offered to the game as a ghost, which says whether it took it.
+  const kRecordingMagic = '# highline recording';
+  function takeFile(file) {
+    file.arrayBuffer().then(function (buffer) {
+      const bytes = new Uint8Array(buffer);
+      const head = new TextDecoder().decode(bytes.subarray(0, kRecordingMagic.length));
+      if (head === kRecordingMagic) {
+        try {
+          sessionStorage.setItem(kReplayItem, new TextDecoder().decode(bytes));
+        } catch (e) {
+          say('The recording ' + file.name + ' is too large for this browser to replay (' + (e.message || e) + ').', 6);
+          return;
+        }
+        commit();
+        location.search = '?replay';
+        return;
+      }
+      if (!state.frames) { say('The game is still loading: try again in a moment.', 4); return; }
+      const at = _malloc(bytes.length || 1);
+      HEAPU8.set(bytes, at);
+      const said = ccall('hl_page_take_ghost', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]);
+      _free(at);
+      say(said, 6);
+    }, function (e) { say('The file ' + file.name + ' could not be read (' + (e.message || e) + ').', 6); });
+  }
+  const canvas = document.getElementById('canvas');
+  canvas.addEventListener('dragover', function (e) { e.preventDefault(); e.dataTransfer.dropEffect = 'copy'; });
+  canvas.addEventListener('drop', function (e) {
+    e.preventDefault();
+    for (const file of e.dataTransfer.files) takeFile(file);
+  });
+  const picker = document.getElementById('open-file');
+  picker.addEventListener('change', function () {
+    for (const file of picker.files) takeFile(file);
+    picker.value = '';
+  });
+  document.getElementById('save-replay').addEventListener('click', function () {
+    if (state.frames) ccall('hl_page_offer_replay', null, [], []);
+  });
+  document.getElementById('save-ghost').addEventListener('click', function () {
+    if (!state.frames) return;
+    if (ccall('hl_page_offer_days_best', 'number', [], []) === 0) say('No daily run today yet: there is no ghost to save.', 4);
+  });
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: commandLine ? commandLine.args : pageArguments(),
-    hlFixedSteps: commandLine ? commandLine.fixedSteps || 0 : 0,
+    hlFixedSteps: commandLine ? commandLine.fixedSteps || 0 : window.highlineFixedSteps || 0,
+    hlReplaying: replayText !== null,
+    hlOfferFile: offerFile,
     print: function (line) { traceLines.push(line); if (!commandLine && state.echo) console.log(line); },
     printErr: function (line) { console.warn(line); },
     hlVibrate: vibrate,
@@ -112,6 +186,10 @@
           FS.writeFile(path, text);
         }
         if (commandLine.args[0] === '--headless') return;
+      }
+      if (replayText !== null) {
+        FS.mkdirTree('/replay');
+        FS.writeFile(kReplayFile, replayText);
       }
       FS.mkdir('/save');  // the program keeps its data and state folders here
       let refused = null;

@@ -4,6 +4,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,13 +20,17 @@
 #include "app/gl/HostLog.h"
 #include "app/run/GraphicsChoice.h"
 #include "app/run/Session.h"
+#include "app/run/SharedGhost.h"
 #include "app/web/WebAudio.h"
 #include "app/web/WebInput.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
+#include "platform/input/Key.h"
+#include "platform/services/PlayerPrefs.h"
 #include "platform/services/Url.h"
 #include "platform/services/Vibration.h"
+#include "shell/flow/DailyCourse.h"
 #include "platform/services/VibrationBackend.h"
 #if HIGHLINE_DEVELOPMENT
 #include "app/dev/DevOverlay.h"
@@ -61,6 +67,10 @@ EM_JS(char*, hl_page_unmasked_renderer, (), {
 });
 EM_JS(void, hl_page_frame_done, (double seconds, double busy), {
     if (Module.hlFrameDone) Module.hlFrameDone(seconds, busy);
+});
+// A file the game hands the player: the page offers it as a download (web/highline-page.js).
+EM_JS(void, hl_page_offer_file, (const char* name, const char* bytes, int size), {
+    Module.hlOfferFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
 });
 
 namespace app::web {
@@ -123,6 +133,8 @@ struct Page {
     bool focusLostFed = false;
     bool audioResumed = false;
     bool mouseDown = false;
+    bool replaying = false;  // a recording plays at its own screen size, whatever the canvas's
+    hl::Key saveKey = hl::Key::F5;
     hl::Vec2 mouse{0.0f};
 };
 
@@ -139,7 +151,7 @@ void Measure(Page& page, bool tellSession) {
         emscripten_set_canvas_element_size(kCanvas, width, height);
         page.width = width;
         page.height = height;
-        if (tellSession) page.session.SetScreenSize(width, height);
+        if (tellSession && !page.replaying) page.session.SetScreenSize(width, height);
     }
     page.input.SetGeometry(cssWidth, cssHeight, width, height);
 }
@@ -199,10 +211,45 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     return EM_TRUE;
 }
 
+// The key that saves the run so far as a recording, as on the desktop: the preference
+// "ReplaySaveKey" (a letter or F1 to F12, as scripts name keys), else F5.
+hl::Key ReplaySaveKey() {
+    const std::string name = hl::PlayerPrefs::GetString("ReplaySaveKey", "f5");
+    if (const std::optional<int> key = hl::KeyFromName(name)) {
+        const bool letter = *key >= static_cast<int>(hl::Key::A) && *key <= static_cast<int>(hl::Key::Z);
+        const bool function = *key >= static_cast<int>(hl::Key::F1) && *key <= static_cast<int>(hl::Key::F12);
+        if (letter || function) return static_cast<hl::Key>(*key);
+    }
+    if (name != "f5") HostLog("ReplaySaveKey \"" + name + "\" is not a letter or F1 to F12; F5 saves replays");
+    return hl::Key::F5;
+}
+
+// The run so far as a recording, offered as a download named after the moment it was saved.
+void OfferReplay(Page& page) {
+    const std::string text = page.session.RecordingText();
+    if (text.empty()) {
+        page.renderer.Ui().ShowNotice("Replay not saved: this run records nothing");
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "replay-%Y%m%d-%H%M%S.script", &local);
+    hl_page_offer_file(name, text.data(), static_cast<int>(text.size()));
+    HostLog(std::string("replay offered as ") + name + " (replay it with: highline --headless --script " + name + " --trace -)");
+    page.renderer.Ui().ShowNotice(std::string("Replay saved: ") + name);
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
     Page& page = *static_cast<Page*>(data);
     GestureSeen(page);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (WebInput::KeyFromCode(event->code) == page.saveKey) {
+        // The page's key, never the game's.
+        if (down && !event->repeat) OfferReplay(page);
+        return EM_TRUE;
+    }
 #if HIGHLINE_DEVELOPMENT
     if (page.overlay && WebInput::KeyFromCode(event->code) == DevOverlay::kToggleKey) {
         if (down && !event->repeat) page.overlay->Toggle();
@@ -301,7 +348,11 @@ int StartPage(RunOptions options, bool storeRefused) {
     RunOptions run = options;
     run.screenWidth = page->width;
     run.screenHeight = page->height;
-    run.screenGiven = true;
+    // A recording replayed by the page plays at the screen it was recorded on, so that its presses
+    // land where they did; the canvas shows it scaled.
+    page->replaying = !options.scriptFile.empty() && !options.screenGiven &&
+                      EM_ASM_INT({ return Module.hlReplaying ? 1 : 0; }) != 0;
+    run.screenGiven = !page->replaying;
     run.inWindow = true;
     if (storeRefused) {
         // The store is in memory only; what the player changes lasts until the page closes.
@@ -339,6 +390,7 @@ int StartPage(RunOptions options, bool storeRefused) {
     emscripten_set_visibilitychange_callback(data, EM_TRUE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_TRUE, OnResize);
 
+    page->saveKey = ReplaySaveKey();
     page->fixedSteps = std::clamp(EM_ASM_INT({ return Module.hlFixedSteps | 0; }), 0, 100);
     page->last = emscripten_get_now();
     g_page = page.release();
@@ -347,3 +399,38 @@ int StartPage(RunOptions options, bool storeRefused) {
 }
 
 }  // namespace app::web
+
+// The page's file hooks (web/highline-page.js calls them through ccall).
+extern "C" {
+
+// An uploaded or dropped file's bytes, as a ghost to race on its day's daily course. Returns the
+// line to show the player (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* hl_page_take_ghost(const char* name, const char* bytes, int size) {
+    static std::string said;
+    const app::SharedGhost::Result ghost =
+        app::SharedGhost::FromBytes(std::string_view(bytes, static_cast<std::size_t>(std::max(0, size))), name);
+    app::HostLog(ghost.message);
+    said = ghost.taken ? "Ghost loaded: it races on the next daily run" : ghost.message;
+    return said.c_str();
+}
+
+// Offers the day's best of each mini-game as a ghost file to download; returns how many it offered.
+EMSCRIPTEN_KEEPALIVE int hl_page_offer_days_best() {
+    int offered = 0;
+    for (int level = 0; level < 2; ++level) {
+        const std::string bytes = app::SharedGhost::DaysBest(level);
+        if (bytes.empty()) continue;
+        // Named as the game keeps it, so that a desktop player can drop it as it comes.
+        const std::string name = "ghost-" + DailyDate::Text(DailyCourse::Day()) + (level == 0 ? "-slackline" : "-zipline") + ".ghost";
+        hl_page_offer_file(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        ++offered;
+    }
+    return offered;
+}
+
+// The run so far as a recording to download (the page's button; the save key does the same).
+EMSCRIPTEN_KEEPALIVE void hl_page_offer_replay() {
+    if (app::web::g_page != nullptr) app::web::OfferReplay(*app::web::g_page);
+}
+
+}  // extern "C"

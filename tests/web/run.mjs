@@ -337,6 +337,89 @@ test('the game starts offline after a first visit', async () => {
   if (!controlled) throw new Error('the page was not served by its service worker');
 });
 
+// --- files in and out of the page: recordings and ghosts ----------------------------------------
+
+// Runs the desktop binary with a data folder of its own; returns its exit code and output.
+function desktopRun(args, home) {
+  const env = { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_STATE_HOME: path.join(home, 'state') };
+  const result = spawnSync(desktop, args, { cwd: scratch, encoding: 'utf8', env, maxBuffer: 256 << 20 });
+  return { code: result.status, out: result.stdout, err: result.stderr };
+}
+const replayedWhole = (err) => /matched its recording at every check/.test(err) && !/no longer plays/.test(err);
+
+test('a recording saved in the page with F5 replays on the desktop', async () => {
+  const { ctx, page } = await playPage(['--autoplay', '--seed', '1', '--fresh'], [], {}, 40);
+  await page.goto(`${origin}/`);
+  await waitFor(page, () => window.highline.traceLines.some((l) => l.includes('"who":"walker"') && l.includes('"stable":true')), null, 60);
+  const download = page.waitForEvent('download', { timeout: 10000 });
+  await page.keyboard.press('F5');
+  const file = path.join(scratch, 'page-recording.script');
+  const saved = await download;
+  await saved.saveAs(file);
+  await ctx.close();
+  if (!/^replay-\d{8}-\d{6}\.script$/.test(saved.suggestedFilename())) throw new Error(`named ${saved.suggestedFilename()}`);
+  const text = fs.readFileSync(file, 'utf8');
+  if (!text.startsWith('# highline recording') || !/# check /.test(text)) throw new Error(`not a recording with checks: ${text.slice(0, 200)}`);
+  const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+  const replay = desktopRun(['--headless', '--script', file, '--trace', '-'], home);
+  if (replay.code !== 0 || !replayedWhole(replay.err)) throw new Error(`the desktop's replay: exit ${replay.code}: ${replay.err}`);
+});
+
+test('a desktop recording replays in node and in the page alike', async () => {
+  const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+  const file = path.join(scratch, 'desktop-recording.script');
+  const made = desktopRun(['--headless', '--fresh', '--prefs', path.join(home, 'prefs'), '--autoplay', '--seed', '2', '--seconds', '10', '--record', file], home);
+  if (made.code !== 0) throw new Error(`recording on the desktop: exit ${made.code}: ${made.err}`);
+  const theirs = desktopRun(['--headless', '--script', file, '--trace', '-'], home);
+  const ours = runTrace(['node', '--no-experimental-fetch', nodeRunner], ['--script', 'desktop-recording.script']);
+  if (theirs.code !== 0 || ours.code !== 0 || !replayedWhole(ours.err)) throw new Error(`replays: desktop ${theirs.code}, node ${ours.code}: ${ours.err}`);
+  sameTrace(ours.trace, theirs.out, 'the replay in node');
+  // In the page: the recording chosen with the page's button replays after the page reloads, and
+  // matches every check.
+  const { ctx, page } = await newPage({ init: () => { window.highlineFixedSteps = 40; } });
+  const warnings = [];
+  page.on('console', (m) => warnings.push(m.text()));
+  await page.goto(`${origin}/?fresh`);
+  await waitFor(page, () => window.highline && window.highline.frames > 5, null, 60);
+  await page.setInputFiles('#open-file', file);
+  await page.waitForURL(/\?replay$/, { timeout: 10000 });
+  await waitFor(page, () => window.highline && window.highline.replaying && window.highline.frames > 0, null, 60);
+  const deadline = Date.now() + 60000;
+  while (!warnings.some((w) => /replay: /.test(w)) && Date.now() < deadline) await page.waitForTimeout(200);
+  await ctx.close();
+  const said = warnings.filter((w) => /replay: /.test(w)).join('\n');
+  if (!replayedWhole(said)) throw new Error(`the page's replay: ${said || 'said nothing'}`);
+});
+
+test('a ghost uploaded in the page races; a foreign file is refused on screen', async () => {
+  const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+  const made = desktopRun(['--headless', '--prefs', path.join(home, 'prefs'), '--autoplay', '--daily', '--seed', '1'], home);
+  const ghost = fs.readdirSync(home, { recursive: true }).find((f) => /ghost-.*-slackline\.ghost$/.test(f));
+  if (made.code !== 0 || !ghost) throw new Error(`no daily ghost from the desktop: exit ${made.code}: ${made.err}`);
+  fs.writeFileSync(path.join(scratch, 'foreign.ghost'), '\x7fELF\x02\x01\x01 not a ghost');
+  const { ctx, page } = await newPage();
+  await page.goto(`${origin}/?fresh`);
+  await waitFor(page, () => window.highline && window.highline.frames > 5, null, 60);
+  const shown = async (file) => {
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+    await page.setInputFiles('#open-file', file);
+    await waitFor(page, () => document.getElementById('notice').textContent !== '', null, 10);
+    return page.locator('#notice').innerText();
+  };
+  const taken = await shown(path.join(home, ghost));
+  const refused = await shown(path.join(scratch, 'foreign.ghost'));
+  // No daily run in this store yet: the ghost button says so rather than offering nothing.
+  await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+  await page.click('#save-ghost');
+  await waitFor(page, () => document.getElementById('notice').textContent !== '', null, 10);
+  const none = await page.locator('#notice').innerText();
+  const downloads = await page.evaluate(() => window.highline.downloads);
+  await ctx.close();
+  if (!/Ghost loaded/.test(taken)) throw new Error(`the desktop's ghost was not taken: "${taken}"`);
+  if (!/foreign\.ghost is refused: .*no ghost file/.test(refused)) throw new Error(`a foreign file: "${refused}"`);
+  if (!/no ghost to save/.test(none) || downloads.length !== 0) throw new Error(`the ghost button: "${none}", ${downloads}`);
+});
+
 // Frame times of the page (the game's step and drawing, per frame) while each mini-game plays.
 if (figuresFile) {
   test('frame-time figures', async () => {
