@@ -449,7 +449,8 @@ bool Session::End() {
 }
 
 void Session::ReportReplayEnd() {
-    if (!replay_.isRecording) return;
+    if (!replay_.isRecording || replayReported_) return;
+    replayReported_ = true;
     const std::size_t compared = nextCheck_;
     const std::size_t carried = replay_.checks.size();
     if (compared == carried && replay_.frames) {

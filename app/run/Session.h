@@ -67,6 +67,11 @@ public:
     [[nodiscard]] bool RecordingSaved() const noexcept { return recordingSaved_; }
     // The replayed recording's trace stopped matching at one of its checks.
     [[nodiscard]] bool ReplayDiverged() const noexcept { return diverged_; }
+    // The replayed recording has played as long as it was recorded (a host that runs on after it,
+    // such as the page, says how it went with ReportReplayEnd then rather than at End).
+    [[nodiscard]] bool ReplayOver() const noexcept { return replay_.isRecording && replay_.frames && frames_ >= *replay_.frames; }
+    // Says how the replay ended: every check matched, or which were never compared. Once per run.
+    void ReportReplayEnd();
     // After End: what the run comes to as an exit code, the trace aside (kExitOk, kExitWriteFailed
     // for the recording or the preference store, kExitDiverged, kExitReplayIncomplete).
     [[nodiscard]] int ExitCode() const noexcept;
@@ -77,8 +82,6 @@ private:
     std::string ApplyRecording(const RecordingHeader& header, RunOptions& run, bool& prefsFromRecording);
     void StartRecorder(const RunOptions& run);
     void CompareCheck();
-    // Says how the replay ended: every check matched, or which were never compared.
-    void ReportReplayEnd();
     void PlayDemo(float step);
 
     std::unique_ptr<hl::Engine> engine_;
@@ -105,6 +108,7 @@ private:
     ReplayCheck lastMatch_{};  // frame 0, time 0: the start
     bool diverged_ = false;
     bool incomplete_ = false;
+    bool replayReported_ = false;
 };
 
 }  // namespace app

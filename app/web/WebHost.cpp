@@ -134,6 +134,7 @@ struct Page {
     bool audioResumed = false;
     bool mouseDown = false;
     bool replaying = false;  // a recording plays at its own screen size, whatever the canvas's
+    bool replayReported = false;
     hl::Key saveKey = hl::Key::F5;
     hl::Vec2 mouse{0.0f};
 };
@@ -286,6 +287,13 @@ void Frame() {
         dt = page.options.dt * page.fixedSteps;
     } else {
         page.session.Frame(static_cast<float>(dt));
+    }
+    if (page.replaying && !page.replayReported && page.session.ReplayOver()) {
+        // The page plays on after the recording's end: how the replay went is said then.
+        page.replayReported = true;
+        page.session.ReportReplayEnd();
+        page.renderer.Ui().ShowNotice(page.session.ReplayDiverged() ? "Replay ended: it no longer plays like its recording"
+                                                                     : "Replay ended: it played like its recording");
     }
     page.audio.Update();
     ImGuiIO& io = ImGui::GetIO();
