@@ -1,6 +1,7 @@
 // The page around the game's WebAssembly: the store in IndexedDB (IDBFS under /save), loaded
 // before the first frame and committed after each save; the page's options from its address; the
-// vibration helper; the service worker that keeps the game playable offline.
+// vibration helper; files in and out (recordings and ghosts); the service worker that keeps the
+// game playable offline.
 'use strict';
 (function () {
   const notice = document.getElementById('notice');
