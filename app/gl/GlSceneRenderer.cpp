@@ -171,23 +171,18 @@ GlSceneRenderer::SceneSignature GlSceneRenderer::Signature() {
         d.Add(blurred);
         if (blurred) d.Add(std::array<float, 3>{effect->focusDistance, effect->focusRange, effect->maxBlur});
         view_.Build(*camera, boundsLookup_);
-        // What is seen, whatever its order: renderers sorted by distance swap places as they move.
-        std::uint64_t seen = 0;
+        // What the camera sees is motion too: in a view that stays put, renderers swap places in
+        // the distance order and come into or leave the view as they move.
         for (const std::span<const hl::ViewList::Item> items : {view_.Opaque(), view_.Transparent()}) {
             for (const hl::ViewList::Item& item : items) {
-                Digest one;
-                one.Add(item.renderer);
-                const hl::Mesh* mesh = item.renderer->GetMesh();
-                one.Add(mesh);
-                AddMaterial(one, item.renderer->material);
-                seen += one.value;
                 moved.Add(item.renderer);
                 moved.Add(item.model);
+                const hl::Mesh* mesh = item.renderer->GetMesh();
+                moved.Add(mesh);
                 if (mesh != nullptr) moved.Add(mesh->Version());
+                AddMaterial(moved, item.renderer->material);
             }
-            d.Add(items.size());
         }
-        d.Add(seen);
         for (const hl::ViewList::DirectionalLight& light : view_.Lights()) {
             d.Add(light.direction);
             AddColor(d, light.radiance);

@@ -52,9 +52,9 @@ public:
     // resolution than the UI); cameras' rects are scaled by it. `frame` tags mesh use for the cache.
     void Render(int width, int height, std::uint64_t frame, float pixelScale = 1.0f);
     // Digests of everything Render would draw now, in two parts: `view`, the cameras (pose, lens,
-    // rect, clearing, depth of field), which renderers each sees with their meshes and materials,
-    // the lights, the ambient light, the fog and the sky; `motion`, where those renderers stand,
-    // their meshes' versions and the particles. Two equal signatures draw the same picture, so a
+    // rect, clearing, depth of field), the lights, the ambient light, the fog and the sky;
+    // `motion`, what each camera sees (renderer, mesh and its version, pose, material) and the
+    // particles. Two equal signatures draw the same picture, so a
     // host may keep the last one instead of drawing it again; one whose view is unchanged differs
     // only by things moving within a still view (people idling on a deck).
     struct SceneSignature {
