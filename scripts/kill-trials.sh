@@ -88,6 +88,29 @@ for attempt in 1 2 3; do
     if [ -z "$wall_us" ] || [ "$took" -lt "$wall_us" ]; then wall_us=$took; fi
 done
 
+# Starts the game with the given arguments and kills it at a random moment within the spread (in
+# microseconds) held by the variable named first. Succeeds when the kill landed inside the run.
+# Runs take longer or shorter with the load on the disk: the spread follows them, shrinking when a
+# run beat its kill and growing a little when it did not.
+kill_at_random() {
+    local spread_var=$1
+    shift
+    local spread=${!spread_var}
+    local delay_us=$(( (RANDOM * 32768 + RANDOM) % (spread + 1) ))
+    "$game" "$@" >/dev/null 2>&1 &
+    local pid=$!
+    sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
+    kill -KILL "$pid" 2>/dev/null || true
+    local landed=0
+    if wait "$pid" 2>/dev/null; then
+        spread=$((spread * 9 / 10))
+        landed=1
+    else
+        spread=$((spread + spread / 50 + 1))
+    fi
+    printf -v "$spread_var" '%d' "$spread"
+    return "$landed"
+}
 failures=0 killed=0 finished=0 leftovers=0
 fail() {
     failures=$((failures + 1))
@@ -97,19 +120,10 @@ fail() {
 for trial in $(seq 1 "$trials"); do
     dir=$work/trial
     rm -rf "$dir" && mkdir -p "$dir" && cp "$start" "$dir/prefs.json"
-    delay_us=$(( (RANDOM * 32768 + RANDOM) % (wall_us + 1) ))
-    "$game" "${run[@]}" --prefs "$dir/prefs.json" --frames "$frames" >/dev/null 2>&1 &
-    pid=$!
-    sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    # Runs take longer or shorter with the load on the disk: the spread of the kills follows them,
-    # shrinking when a run beat its kill and growing a little when it did not.
-    if wait "$pid" 2>/dev/null; then
-        finished=$((finished + 1))
-        wall_us=$((wall_us * 9 / 10))
-    else
+    if kill_at_random wall_us "${run[@]}" --prefs "$dir/prefs.json" --frames "$frames"; then
         killed=$((killed + 1))
-        wall_us=$((wall_us + wall_us / 50 + 1))
+    else
+        finished=$((finished + 1))
     fi
 
     sum=$(sha256sum <"$dir/prefs.json" | cut -d' ' -f1)
@@ -176,17 +190,10 @@ window_fail() {
 for trial in $(seq 1 "$trials"); do
     dir=$work/window
     rm -rf "$dir" && mkdir -p "$dir" && cp "$damaged" "$dir/prefs.json"
-    delay_us=$(( (RANDOM * 32768 + RANDOM) % (window_us + 1) ))
-    "$game" "${window_run[@]}" --prefs "$dir/prefs.json" --frames "$window_frames" >/dev/null 2>&1 &
-    pid=$!
-    sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    if wait "$pid" 2>/dev/null; then
-        window_finished=$((window_finished + 1))
-        window_us=$((window_us * 9 / 10))
-    else
+    if kill_at_random window_us "${window_run[@]}" --prefs "$dir/prefs.json" --frames "$window_frames"; then
         window_killed=$((window_killed + 1))
-        window_us=$((window_us + window_us / 50 + 1))
+    else
+        window_finished=$((window_finished + 1))
     fi
     [ -f "$dir/prefs.json" ] || { window_fail "$trial" "no preference file was left" "$dir"; continue; }
     sum=$(sha256sum <"$dir/prefs.json" | cut -d' ' -f1)
