@@ -65,6 +65,10 @@ constexpr Color kCloud{1.0f, 1.0f, 1.0f, 0.7f};         // its lit puffs
 constexpr std::uint32_t kCloudCount = 10;
 constexpr std::uint32_t kLowClouds = 6;
 constexpr std::uint32_t kPuffsPerCloud = 4;
+// A puff's sphere: round enough at the distances clouds are seen from, and a third of the default
+// sphere's triangles, which a software renderer pays for on every see-through puff of the sky.
+constexpr int kPuffSegments = 16;
+constexpr int kPuffRings = 10;
 
 // Scenery is placed with its own hash, never the shared random generator, so building the world
 // draws nothing from the game's seeded sequence.
@@ -258,6 +262,7 @@ hl::GameObject* BuildGameplayWorld() {
     // Clouds in two layers, each a cluster of soft see-through puffs: one deep in the gorge, some
     // thirty units under the decks and beyond the far rock, where the view along the rope looks
     // down past it; one far out in the sky round the valley.
+    const hl::MeshPtr puffMesh = hl::Primitives::Sphere(kPuffSegments, kPuffRings);
     for (std::uint32_t i = 0; i < kCloudCount; ++i) {
         const bool low = i < kLowClouds;
         const float side = (i % 2 == 0 ? -1.0f : 1.0f);
@@ -268,9 +273,8 @@ hl::GameObject* BuildGameplayWorld() {
         cloud->GetTransform().SetLocalPosition(at);
         for (std::uint32_t k = 0; k < kPuffsPerCloud; ++k) {
             const std::uint32_t n = i * 16u + k;
-            hl::GameObject* puff = hl::Primitives::CreateObject(hl::PrimitiveType::Sphere, "CloudPuff",
-                                                                hl::Material::Transparent(k == 0 ? kCloudBase : kCloud),
-                                                                &cloud->GetTransform());
+            hl::GameObject* puff = MeshPart("CloudPuff", puffMesh, &cloud->GetTransform(),
+                                            hl::Material::Transparent(k == 0 ? kCloudBase : kCloud));
             // The first puff is the cloud's flat grey base; the others heap up over it.
             const float along = (static_cast<float>(k) - 0.5f * static_cast<float>(kPuffsPerCloud - 1)) * 4.5f;
             const Vec3 offset = k == 0 ? Vec3(0.0f, -0.8f, 0.0f) : Vec3(along, 0.6f + 1.6f * Hash01(n, 8u), 3.0f * (Hash01(n, 9u) - 0.5f));
