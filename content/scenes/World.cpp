@@ -65,8 +65,8 @@ constexpr Color kCloud{1.0f, 1.0f, 1.0f, 0.7f};         // its lit puffs
 constexpr std::uint32_t kCloudCount = 10;
 constexpr std::uint32_t kLowClouds = 6;
 constexpr std::uint32_t kPuffsPerCloud = 4;
-// A puff's sphere: round enough at the distances clouds are seen from, and a third of the default
-// sphere's triangles, which a software renderer pays for on every see-through puff of the sky.
+// A puff's sphere: round enough at the distances clouds are seen from, with two fifths of the
+// default sphere's triangles, which a software renderer pays for on every see-through puff of the sky.
 constexpr int kPuffSegments = 16;
 constexpr int kPuffRings = 10;
 
