@@ -122,8 +122,12 @@ void AddEndButtons(hl::GameObject* screen, hl::Transform* card, GameController* 
                                              "Restart", ui::kButton);
     ui::AddPanelMotion(&restart->GetGameObject(), AnimationControll::animTypes::Pressed)
         ->OnDelayClick.Bind(controller, "Restart");
+    // Alone on the row when home is hidden: then in its middle.
+    restart->GetGameObject().AddComponent<ABCentred>();
     ui::MakeLabel("RestartLabel", &row->GetTransform(), {0.5f, 0.0f}, {170.0f, 72.0f}, {300.0f, 70.0f}, "Play again", 46,
-                  true);
+                  true)
+        ->GetGameObject()
+        .AddComponent<ABCentred>();
     auto* later = screen->AddComponent<EnableLater>();
     later->obj = row;
     later->time = kEndButtonsDelay;
