@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <vector>
-#include <cstdlib>
 #include "app/gl/GlSceneTarget.h"
 
 #include <algorithm>
@@ -37,27 +34,48 @@ bool IsEdge(float m, float n, float s, float e, float w) {
 }
 )";
 
-// The tile pass, one fragment a tile of kTile x kTile pixels: whether any pixel of the tile can be
-// on an edge. A pixel is on one only where its cross of five spans kMinContrast or more, so a tile
-// whose pixels and ring of neighbours span less holds none, and the smoothing skips it.
+// The tile pass, one fragment a tile of kTile x kTile pixels: the rectangle of the tile that holds
+// its edge pixels (the marking's test, on the tile and its ring of neighbours, three rows at a
+// time), so that a lone near-level edge is marked over a strip a few pixels high, not the whole
+// tile. Out: the rectangle's corners in pixels of the tile (x0, y0, x1, y1, each over 255); empty
+// (x1 <= x0) where the tile holds none.
 constexpr const char* kTileFragment = R"(
 const int kTile = TILE;
+const int kWindow = kTile + 2;
 void main() {
     gLast = textureSize(uScene, 0) - 1;
     ivec2 origin = ivec2(gl_FragCoord.xy) * kTile - 1;
-    float lo = 1.0, hi = 0.0;
-    for (int y = 0; y < kTile + 2 && hi - lo < kMinContrast; ++y) {
-        for (int x = 0; x < kTile + 2; ++x) {
-            float l = L(origin + ivec2(x, y));
-            lo = min(lo, l);
-            hi = max(hi, l);
+    float below[kWindow], middle[kWindow], above[kWindow];
+    for (int x = 0; x < kWindow; ++x) {
+        middle[x] = 0.0;
+        above[x] = 0.0;
+    }
+    int x0 = kTile, x1 = 0, y0 = kTile, y1 = 0;
+    for (int y = 0; y < kWindow; ++y) {
+        for (int x = 0; x < kWindow; ++x) {
+            below[x] = middle[x];
+            middle[x] = above[x];
+            above[x] = L(origin + ivec2(x, y));
+        }
+        if (y < 2) continue;
+        bool any = false;
+        for (int x = 1; x <= kTile; ++x) {
+            if (IsEdge(middle[x], above[x], below[x], middle[x + 1], middle[x - 1])) {
+                x0 = min(x0, x - 1);
+                x1 = max(x1, x);
+                any = true;
+            }
+        }
+        if (any) {
+            y0 = min(y0, y - 2);
+            y1 = y - 1;
         }
     }
-    fragColor = vec4(hi - lo >= kMinContrast ? 1.0 : 0.0, 0.0, 0.0, 1.0);
+    fragColor = vec4(float(x0), float(y0), float(x1), float(y1)) / 255.0;
 }
 )";
 
-// Over the tiles that can hold an edge: every pixel on one is marked with the pass's depth, the
+// Over those rectangles: every pixel on an edge is marked with the pass's depth, the
 // rest are dropped and keep the depth they were cleared to, so that the smoothing, drawn nearer,
 // reaches the marked pixels alone (a software rasteriser skips whole blocks of pixels that fail the
 // depth test; discarding saves it nothing).
@@ -71,7 +89,8 @@ void main() {
 )";
 
 // The marking's geometry: two triangles a tile, in rows from the bottom left, each vertex found
-// from gl_VertexID; a tile the tile pass found flat collapses to a point and draws nothing.
+// from gl_VertexID, spanning the rectangle the tile pass found; a tile with none collapses to a
+// point and draws nothing.
 constexpr const char* kTileVertex = R"(uniform sampler2D uTiles;
 uniform vec2 uSize;  // the output in pixels
 uniform float uDepth;
@@ -81,28 +100,33 @@ void main() {
     int across = textureSize(uTiles, 0).x;
     ivec2 t = ivec2(tile - (tile / across) * across, tile / across);
     // Corners 0 1 2 and 2 1 3 of the quad: x is 1 at corners 1, 4, 5, y at 2, 3, 5.
-    ivec2 c = ivec2((0x32 >> corner) & 1, (0x2C >> corner) & 1);
-    vec2 p = min(vec2((t + c) * kTile), uSize);
-    bool edges = texelFetch(uTiles, t, 0).r > 0.5;
+    bvec2 c = bvec2(((0x32 >> corner) & 1) != 0, ((0x2C >> corner) & 1) != 0);
+    ivec4 r = ivec4(texelFetch(uTiles, t, 0) * 255.0 + 0.5);
+    vec2 p = min(vec2(t * kTile) + mix(vec2(r.xy), vec2(r.zw), c), uSize);
+    bool edges = r.z > r.x && r.w > r.y;
     gl_Position = edges ? vec4(p / uSize * 2.0 - 1.0, uDepth, 1.0) : vec4(2.0, 2.0, 0.0, 1.0);
 }
 )";
 
-// Second pass, on edge pixels: find whether the edge runs along x or y, then walk along it both
-// ways until the pair of pixels astride it stops averaging to the edge's brightness. A pixel near
-// one end of a step takes up to half of its neighbour across the edge, less toward the middle of
-// the step: the steps of a shallow edge become a ramp. Thin features (a rope a pixel wide) also
-// take a share by how much they stand out from their neighbourhood. A pixel off every edge comes
-// out exactly as it went in, so the pass is right over any tile, flat or not.
+// Last pass, on the marked pixels: find whether the edge runs along x or y, then walk along it
+// both ways until the pair of pixels astride it stops averaging to the edge's brightness. A pixel
+// near one end of a step takes up to half of its neighbour across the edge, less toward the middle
+// of the step: the steps of a shallow edge become a ramp. The walk looks at each of the first four
+// pixels each way, then at every other one: an end farther out is found up to a pixel late (a
+// one-pixel break there may go unseen), which moves a long ramp's shares by a level or two and
+// saves two of the eight steps a software rasteriser pays for. Thin features (a rope a pixel
+// wide) also take a share by how much they stand out from their neighbourhood. A pixel off every
+// edge comes out exactly as it went in, so the pass is right over any pixel, marked or not.
 constexpr const char* kSmoothFragment = R"(
-const int kReach = 8;                 // pixels searched each way along the edge
+const int kSteps = 6;                 // looks each way along the edge: at 1, 2, 3, 4, 6 and 8 pixels
+const int kReach = 8;
 const float kThinFeatureShare = 0.5;  // at most this much of a lone pixel is blended away
 void main() {
     gLast = textureSize(uScene, 0) - 1;
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec3 centre = At(p);
-    float m = Luma(centre);
-    float n = L(p + ivec2(0, 1)), s = L(p + ivec2(0, -1)), e = L(p + ivec2(1, 0)), w = L(p + ivec2(-1, 0));
+    vec3 north = At(p + ivec2(0, 1)), south = At(p + ivec2(0, -1)), east = At(p + ivec2(1, 0)), west = At(p + ivec2(-1, 0));
+    float m = Luma(centre), n = Luma(north), s = Luma(south), e = Luma(east), w = Luma(west);
     if (!IsEdge(m, n, s, e, w)) {
         fragColor = vec4(centre, 1.0);
         return;
@@ -115,6 +139,7 @@ void main() {
     float before = alongX ? s : w, after = alongX ? n : e;
     bool towardBefore = abs(before - m) >= abs(after - m);
     float other = towardBefore ? before : after;
+    vec3 otherColour = alongX ? (towardBefore ? south : north) : (towardBefore ? west : east);
     ivec2 across = alongX ? ivec2(0, towardBefore ? -1 : 1) : ivec2(towardBefore ? -1 : 1, 0);
     ivec2 along = alongX ? ivec2(1, 0) : ivec2(0, 1);
     float edgeLuma = 0.5 * (m + other);
@@ -123,16 +148,17 @@ void main() {
     int back = kReach, ahead = kReach;
     float backLuma = edgeLuma, aheadLuma = edgeLuma;
     bool backDone = false, aheadDone = false;
-    for (int i = 1; i <= kReach && !(backDone && aheadDone); ++i) {
+    for (int i = 1; i <= kSteps && !(backDone && aheadDone); ++i) {
+        int d = i <= 4 ? i : 2 * i - 4;
         if (!backDone) {
-            ivec2 q = p - along * i;
+            ivec2 q = p - along * d;
             float pair = 0.5 * (L(q) + L(q + across));
-            if (abs(pair - edgeLuma) >= tolerance) { backDone = true; back = i; backLuma = pair; }
+            if (abs(pair - edgeLuma) >= tolerance) { backDone = true; back = d; backLuma = pair; }
         }
         if (!aheadDone) {
-            ivec2 q = p + along * i;
+            ivec2 q = p + along * d;
             float pair = 0.5 * (L(q) + L(q + across));
-            if (abs(pair - edgeLuma) >= tolerance) { aheadDone = true; ahead = i; aheadLuma = pair; }
+            if (abs(pair - edgeLuma) >= tolerance) { aheadDone = true; ahead = d; aheadLuma = pair; }
         }
     }
     // Only the end where the step turns toward this pixel's side counts.
@@ -147,7 +173,7 @@ void main() {
     float standsOut = clamp(abs(neighbourhood - m) / (hi - lo), 0.0, 1.0);
     standsOut = smoothstep(0.0, 1.0, standsOut);
     share = max(share, standsOut * standsOut * kThinFeatureShare);
-    fragColor = vec4(mix(centre, At(p + across), share), 1.0);
+    fragColor = vec4(mix(centre, otherColour, share), 1.0);
 }
 )";
 

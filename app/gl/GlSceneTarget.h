@@ -12,9 +12,10 @@ namespace app {
 // scale and brought back at the output's size by Finish:
 //   multisampling: a multisampled target, resolved (and, below full scale, stretched) by blits;
 //   edge filter:   a texture copied out by a blit; a pass at one pixel a tile of kEdgeTile x
-//                  kEdgeTile finds the tiles that can hold an edge, and only those are drawn again
-//                  by the smoothing, which smooths the steps of high-contrast edges along their
-//                  direction; below full scale the result is stretched by a blit;
+//                  kEdgeTile finds the rectangle of each tile that holds its edge pixels, a
+//                  pass over those rectangles marks the edge pixels in depth, and the smoothing,
+//                  depth-tested, reaches those alone and smooths the steps of high-contrast edges
+//                  along their direction; below full scale the result is stretched by a blit;
 //   none, scaled:  a texture stretched by a blit.
 // A driver that refuses a target falls back to drawing straight, without the effect.
 class GlSceneTarget {
@@ -63,7 +64,7 @@ private:
     Target multisampled_;
     Target texture_;   // the edge filter's input, a resolved multisampled scene, or a scaled plain one
     Target filtered_;  // the edge filter's output before it is stretched, below full scale
-    Target tiles_;     // the edge filter's tiles: red 1 where one may hold an edge
+    Target tiles_;     // the edge filter's tiles: the rectangle of each that holds its edge pixels
     int output_ = 0;  // the framebuffer bound at Begin
     int outputWidth_ = 0, outputHeight_ = 0;
     Antialiasing drawing_ = Antialiasing::None;
