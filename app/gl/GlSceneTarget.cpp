@@ -75,8 +75,8 @@ void main() {
 }
 )";
 
-// Over those rectangles: every pixel on an edge is marked with the pass's depth, the
-// rest are dropped and keep the depth they were cleared to, so that the smoothing, drawn nearer,
+// Over those rectangles: every pixel on an edge is marked with the pass's depth, the rest are
+// dropped and keep theirs, so that the smoothing, drawn at the same depth and passing on equal,
 // reaches the marked pixels alone (a software rasteriser skips whole blocks of pixels that fail the
 // depth test; discarding saves it nothing).
 constexpr const char* kMarkFragment = R"(
@@ -308,7 +308,7 @@ void GlSceneTarget::DrawEdgeFilter(const Target& source, unsigned to) const {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
-    // Every pixel as it is, and the depth nearest, where the smoothing passes nothing.
+    // Every pixel as it is, where the smoothing passes nothing.
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     gl::BlitFramebuffer(0, 0, source.width, source.height, 0, 0, source.width, source.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -325,27 +325,29 @@ void GlSceneTarget::DrawEdgeFilter(const Target& source, unsigned to) const {
     gl::Viewport(0, 0, source.width, source.height);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
-    gl::SetClearDepth(0.0f);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
-    gl::SetClearDepth(1.0f);
-    // Edge pixels far, written through colour masked off; then the smoothing half way.
+    // Edge pixels get a depth of this filtering's own, written through colour masked off; the
+    // smoothing, at that depth, passes only where it is equal. Marks of earlier frames hold other
+    // depths, so the depth buffer needs no clearing (a pass over every pixel of it); a pixel that
+    // passes by chance (the depths come round every 4096 filterings) comes out as it went in.
+    const float markDepth = 0.5f * static_cast<float>(++marks_ % 4096 + 1) / 4097.0f;
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, tiles_.color);
     gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl::DepthFunc(GL_ALWAYS);
     markPass_.Use();
     gl::Uniform2f(markSize_, static_cast<float>(source.width), static_cast<float>(source.height));
-    gl::Uniform1f(markDepth_, 0.9f);
+    gl::Uniform1f(markDepth_, markDepth);
     gl::DrawArrays(GL_TRIANGLES, 0, tiles_.width * tiles_.height * 6);
     gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::DepthMask(GL_FALSE);
-    gl::DepthFunc(GL_LESS);
+    gl::DepthFunc(GL_EQUAL);
     smoothPass_.Use();
-    gl::Uniform1f(smoothDepth_, 0.0f);
+    gl::Uniform1f(smoothDepth_, markDepth);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
     gl::Disable(GL_DEPTH_TEST);
     gl::BindVertexArray(0);
     gl::BindTexture(GL_TEXTURE_2D, 0);

@@ -762,6 +762,26 @@ TEST_F(DesktopRendererTest, EdgesAreSmoothedByTheEdgeFilterAndByMultisamplingAnd
     }
 }
 
+// The filter marks the pixels it smooths in the output's depth and does not clear it between
+// frames: what frames before it marked must change nothing in a picture without edges, and a frame
+// with edges after it is smoothed again.
+TEST_F(DesktopRendererTest, TheEdgeFilterLeavesAFlatPictureAsDrawnAfterFramesWithEdgesAndSmoothsTheNext) {
+    SlantedSquare square;
+    (void)renderer_->Configure({Antialiasing::EdgeFilter, 1.0f});
+    for (int i = 0; i < 3; ++i) EXPECT_GT(Blended(Render()), 600) << "frame " << i;
+    hl::GameObject* wall = hl::GameObject::Find("Wall");
+    ASSERT_NE(wall, nullptr);
+    wall->GetTransform().SetPosition(Vec3(0.0f, 0.0f, -10.0f));  // behind the camera: all black
+    square.stage.Tick();
+    const Picture flat = Render();
+    int lit = 0;
+    for (std::size_t i = 0; i < flat.rgba.size(); i += 4) lit += flat.rgba[i] != 0 || flat.rgba[i + 1] != 0 || flat.rgba[i + 2] != 0 ? 1 : 0;
+    EXPECT_EQ(lit, 0);
+    wall->GetTransform().SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+    square.stage.Tick();
+    EXPECT_GT(Blended(Render()), 600);
+}
+
 TEST_F(DesktopRendererTest, ASceneDrawnAtAFractionOfTheScreenFillsItAndLeavesTheUiSharp) {
     SlantedSquare square;
     hl::GameObject::Create("Labels")->AddComponent<LabelMaker>();
