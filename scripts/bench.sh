@@ -224,11 +224,11 @@ fi
 
 # Drawing alone, off screen, by anti-aliasing mode: steadier than the window's figures on a busy machine.
 if have xvfb-run; then
-    draw_edge=$(in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c "$CORES" build/default/highline_bench \
+    draw_edge=$(in_window env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c "$CORES" build/default/highline_bench \
         --benchmark_filter='^BM_GameplayFrameDrawing/aa:2/scale%:100' --benchmark_repetitions=$reps --benchmark_format=csv 2>/dev/null |
         awk -F, '/^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ { if (b == "" || $3 < b) b = $3 } END { if (b == "") printf "-"; else printf "%.2f", b }')
-    [ "$draw_edge" != "-" ] && row "Drawing a slackline frame off screen, edge filter, 2 cores, software (least of $reps)" "$draw_edge ms" \
-        "16.7 ms (60 Hz)" "$(ratio "$draw_edge" 16.7)" "xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c $CORES build/default/highline_bench --benchmark_filter=Drawing"
+    [ "$draw_edge" != "-" ] && row "Drawing a slackline frame off screen, edge filter, 2 cores, software, 2 rasteriser threads (least of $reps)" "$draw_edge ms" \
+        "16.7 ms (60 Hz)" "$(ratio "$draw_edge" 16.7)" "xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c $CORES build/default/highline_bench --benchmark_filter=Drawing"
 fi
 
 table=$(

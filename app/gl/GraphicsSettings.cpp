@@ -68,7 +68,7 @@ std::optional<float> ParseRenderScale(std::string_view text) noexcept {
     return value;
 }
 
-int RasterThreadsFor(int cores) noexcept { return std::clamp(cores - 1, 1, kMaxRasterThreads); }
+int RasterThreadsFor(int cores) noexcept { return std::clamp(cores, 1, kMaxRasterThreads); }
 
 std::optional<int> ParseRasterThreads(std::string_view text) noexcept {
     if (text == "auto") return kAutoRasterThreads;

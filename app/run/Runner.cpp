@@ -91,7 +91,7 @@ options:
   --render-scale F      draw the 3D scene at F (0.25 to 1) of the window's pixels and scale it
                         up; the UI stays sharp (default 1)
   --raster-threads N    threads of a software renderer (Mesa's LP_NUM_THREADS), 0 to 8, or auto
-                        (the default: one fewer than the cores the game may run on, at least 1;
+                        (the default: one a core the game may run on, at least 1 and at most 8;
                         an LP_NUM_THREADS already set is kept); printed at start with such a renderer
   --frame-times FILE    in a window run, write each frame's times to FILE ("-": standard error):
                         the whole frame, the game's part and the drawing with the swap, in ms;

@@ -60,13 +60,12 @@ TEST(GraphicsSettingsTest, RenderScalesOutsideAQuarterToOneAreRefused) {
     for (const Case& c : cases) EXPECT_EQ(ParseRenderScale(c.text), c.scale) << '"' << c.text << '"';
 }
 
-// On two cores the game's thread and one rasteriser thread each have one; more cores give more
-// threads, never fewer than one nor more than the cap.
-TEST(GraphicsSettingsTest, TheRasteriserGetsACoreFewerThanTheProcessMayUseWithinOneToTheCap) {
+// A rasteriser thread for each core the process may use, never fewer than one nor more than the cap.
+TEST(GraphicsSettingsTest, TheRasteriserGetsAThreadForEachCoreTheProcessMayUseWithinOneToTheCap) {
     const struct {
         int cores;
         int threads;
-    } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {9, 8}, {64, kMaxRasterThreads}};
+    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {8, 8}, {9, 8}, {64, kMaxRasterThreads}};
     for (const auto& c : cases) EXPECT_EQ(RasterThreadsFor(c.cores), c.threads) << c.cores << " cores";
     EXPECT_EQ(ParseRasterThreads("auto"), kAutoRasterThreads);
     EXPECT_EQ(ParseRasterThreads("0"), 0) << "drawing on the game's own thread";
