@@ -33,6 +33,7 @@ public:
     // What a batch's meshes have in common.
     struct Key {
         int fogMode = 0;  // GlSceneShaders' fog variant
+        bool fogPerVertex = true;  // every mesh's triangles are short enough for it
         bool doubleSided = false;
         bool lit = true;
         hl::Color emission = hl::Color::kBlack;

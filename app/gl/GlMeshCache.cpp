@@ -1,5 +1,7 @@
 #include "app/gl/GlMeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/gl/GlApi.h"
@@ -139,6 +141,14 @@ void GlMeshCache::Upload(const hl::Mesh& mesh, GpuMesh& gpu) {
     mesh.Bounds(lo, hi);
     gpu.localCenter = (lo + hi) * 0.5f;
     gpu.localRadius = glm::length(hi - lo) * 0.5f;
+    float longest = 0.0f;  // squared, until the end
+    for (std::size_t i = 0; i < indexCount; i += 3) {
+        const hl::Vec3& a = mesh.vertices[mesh.indices[i]];
+        const hl::Vec3& b = mesh.vertices[mesh.indices[i + 1]];
+        const hl::Vec3& c = mesh.vertices[mesh.indices[i + 2]];
+        longest = std::max({longest, glm::dot(b - a, b - a), glm::dot(c - b, c - b), glm::dot(a - c, a - c)});
+    }
+    gpu.localLongestEdge = std::sqrt(longest);
 
     const std::size_t vertexBytes = vertexScratch_.size() * sizeof(float);
     const std::size_t indexBytes = indexCount * sizeof(std::uint32_t);

@@ -43,6 +43,7 @@ public:
         std::uint64_t lastUsedFrame = 0;
         hl::Vec3 localCenter{0.0f};  // centre of the bounds, for sorting
         float localRadius = 0.0f;    // of the sphere about localCenter that holds every vertex
+        float localLongestEdge = 0.0f;  // of its triangles: decides where fog may be applied per vertex
         bool drawable = false;        // false: nothing to draw (empty, or indices out of range)
     };
 

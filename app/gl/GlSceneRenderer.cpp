@@ -45,9 +45,11 @@ GlSceneRenderer::~GlSceneRenderer() {
 
 std::string GlSceneRenderer::Init() {
     for (int fog = 0; fog < GlSceneShaders::kFogModes; ++fog) {
-        for (int sides = 0; sides < 2; ++sides) {
-            const GlSceneShaders::Sources mesh = GlSceneShaders::Mesh(fog, sides == 1);
-            MeshProgram& target = meshPrograms_[fog][sides];
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool doubleSided = (variant & 1) != 0, perVertex = (variant & 2) != 0;
+            if (fog == 0 && !perVertex) continue;  // nothing to apply
+            const GlSceneShaders::Sources mesh = GlSceneShaders::Mesh(fog, doubleSided, perVertex);
+            MeshProgram& target = ProgramFor(fog, doubleSided, perVertex);
             if (std::string e = target.program.Build("mesh", mesh.vertex.c_str(), mesh.fragment.c_str(),
                                                      {{kAttribPosition, "aPosition"}, {kAttribNormal, "aNormal"}, {kAttribColor, "aColor"}});
                 !e.empty()) {
@@ -235,6 +237,7 @@ void GlSceneRenderer::RenderCamera(const hl::Camera& camera, int width, int heig
     // What this camera sees, in drawing order; the mesh cache gives the bounds of what it uploaded.
     view_.Build(camera, boundsLookup_);
 
+    vertexFogEdge_ = GlSceneShaders::LongestEdgeForVertexFog(view_.Fog().mode, view_.Fog().slope);
     PlanOpaqueDraws(frame);
 
     gl::Enable(GL_DEPTH_TEST);
@@ -302,6 +305,15 @@ void GlSceneRenderer::UseMeshProgram(const MeshProgram& program, const hl::Camer
     SetFogUniforms(u.fogColor, u.fogLine);
 }
 
+bool GlSceneRenderer::FogPerVertex(const GlMeshCache::GpuMesh& gpu, const hl::Mat4& model) const noexcept {
+    // The longest column is how far the transform stretches an edge at most when it rotates and
+    // scales along axes, as scene transforms do.
+    const float stretch = std::sqrt(std::max({glm::dot(hl::Vec3(model[0]), hl::Vec3(model[0])),
+                                              glm::dot(hl::Vec3(model[1]), hl::Vec3(model[1])),
+                                              glm::dot(hl::Vec3(model[2]), hl::Vec3(model[2]))}));
+    return gpu.localLongestEdge * stretch <= vertexFogEdge_;
+}
+
 void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
     batcher_.Begin();
     opaqueDraws_.clear();
@@ -321,8 +333,9 @@ void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
         const bool settled = motion.frame != 0 && motion.model == item.model && motion.meshId == gpu.id &&
                              motion.version == mesh.Version();
         motion = {item.model, gpu.id, mesh.Version(), frame + 1};
-        const GlMeshBatcher::Key key{material.receiveFog ? view_.Fog().mode : 0, material.doubleSided, material.lit,
-                                     material.emission, settled};
+        const int fogMode = material.receiveFog ? view_.Fog().mode : 0;
+        const GlMeshBatcher::Key key{fogMode, fogMode == 0 || FogPerVertex(gpu, item.model), material.doubleSided,
+                                     material.lit, material.emission, settled};
         const std::size_t before = batcher_.Count();
         const std::size_t batch = batcher_.Add(key, mesh, gpu.id, item.model, material.color);
         // A batch draws where its nearest mesh would have.
@@ -336,13 +349,14 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
     const std::size_t count = transparent ? transparentItems.size() : opaqueDraws_.size();
     if (count == 0) return;
     // Each variant is set up for the camera the first time a mesh needs it this pass.
-    bool prepared[GlSceneShaders::kFogModes][2] = {};
+    bool prepared[GlSceneShaders::kFogModes][2][2] = {};
     const MeshProgram* current = nullptr;
-    const auto use = [&](int fog, int sides) -> const MeshUniforms& {
-        const MeshProgram& program = meshPrograms_[fog][sides];
-        if (!prepared[fog][sides]) {
+    const auto use = [&](int fog, bool doubleSided, bool fogPerVertex) -> const MeshUniforms& {
+        const MeshProgram& program = ProgramFor(fog, doubleSided, fogPerVertex);
+        bool& ready = prepared[fog][doubleSided ? 1 : 0][fogPerVertex ? 1 : 0];
+        if (!ready) {
             UseMeshProgram(program, camera);
-            prepared[fog][sides] = true;
+            ready = true;
         } else if (current != &program) {
             program.program.Use();
         }
@@ -363,7 +377,7 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
         const hl::ViewList::Item* item = transparent ? &transparentItems[i] : opaqueDraws_[i].item;
         if (item == nullptr) {
             const GlMeshBatcher::Batch& batch = batcher_.At(opaqueDraws_[i].batch);
-            const MeshUniforms& u = use(batch.key.fogMode, batch.key.doubleSided ? 1 : 0);
+            const MeshUniforms& u = use(batch.key.fogMode, batch.key.doubleSided, batch.key.fogPerVertex);
             sides(batch.key.doubleSided);
             gl::FrontFace(GL_CW);
             Uniform(u.model, kIdentity);
@@ -379,7 +393,9 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
             continue;
         }
         const hl::Material& material = item->renderer->material;
-        const MeshUniforms& u = use(material.receiveFog ? view_.Fog().mode : 0, material.doubleSided ? 1 : 0);
+        const GlMeshCache::GpuMesh& gpu = Gpu(*item);
+        const int fogMode = material.receiveFog ? view_.Fog().mode : 0;
+        const MeshUniforms& u = use(fogMode, material.doubleSided, fogMode == 0 || FogPerVertex(gpu, item->model));
         const glm::mat3 linear(item->model);
         // A mirroring transform turns clockwise triangles anticlockwise on screen.
         const bool mirrored = glm::determinant(linear) < 0.0f;
@@ -393,7 +409,6 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
         Uniform(u.emission, material.emission);
         gl::Uniform1i(u.lit, material.lit ? 1 : 0);
         gl::Uniform1f(u.alpha, material.Alpha());
-        const GlMeshCache::GpuMesh& gpu = Gpu(*item);
         gl::BindVertexArray(gpu.vao);
         gl::DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;

@@ -27,8 +27,9 @@ namespace app {
 //   quads. A camera with an enabled hl::DepthOfField draws off screen first and is blurred by
 //   depth into its rect.
 // Shading follows platform/render/Material.h: ambient plus every directional light and emission
-// per vertex (exact on flat-shaded faces), fog per pixel from the camera-space depth with
-// RenderSettings' three formulas, each mode its own program.
+// per vertex (exact on flat-shaded faces), fog from the camera-space depth with RenderSettings'
+// three formulas, each mode its own program, applied at the vertices of meshes with short enough
+// triangles and at each pixel of the others.
 //
 // What each camera sees comes from an hl::ViewList (culled by bounding spheres, sorted, with the
 // lights and the fog line); this class only draws it.
@@ -107,7 +108,16 @@ private:
     void UseMeshProgram(const MeshProgram& program, const hl::Camera& camera);
     void EnsureQuadIndices(std::size_t quads);
 
-    MeshProgram meshPrograms_[GlSceneShaders::kFogModes][2];  // by fog mode, then one- or double-sided
+    // Fog applied at the vertices when the mesh's triangles, as placed by `model`, are short
+    // enough for the current fog (see GlSceneShaders::LongestEdgeForVertexFog).
+    [[nodiscard]] bool FogPerVertex(const GlMeshCache::GpuMesh& gpu, const hl::Mat4& model) const noexcept;
+    [[nodiscard]] MeshProgram& ProgramFor(int fogMode, bool doubleSided, bool fogPerVertex) noexcept {
+        return meshPrograms_[fogMode][doubleSided ? 1 : 0][fogPerVertex || fogMode == 0 ? 1 : 0];
+    }
+
+    // By fog mode, one- or double-sided, fog per pixel or per vertex (without fog only the latter).
+    MeshProgram meshPrograms_[GlSceneShaders::kFogModes][2][2];
+    float vertexFogEdge_ = GlSceneShaders::kUnlimited;  // LongestEdgeForVertexFog for the camera being drawn
     ParticleProgram particlePrograms_[GlSceneShaders::kFogModes];
     GlProgram skyProgram_;
     struct SkyUniforms {

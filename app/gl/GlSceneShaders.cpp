@@ -1,35 +1,50 @@
 #include "app/gl/GlSceneShaders.h"
 
+#include <cmath>
+
 namespace app {
 
 namespace {
 
-// Fog is split where it costs least: the vertex shader turns the camera-space depth into a fog
-// coordinate that is linear in depth (uFogLine: offset and slope, set by GlSceneRenderer for the
-// mode), so it interpolates exactly; the fragment shader applies the mode's curve to it, once.
+// Fog works on a fog coordinate that is linear in the camera-space depth (uFogLine: offset and
+// slope, set by GlSceneRenderer for the mode), so it interpolates exactly; the mode's curve turns it
+// into the share of the surface's own colour that is left:
 //   FOG_MODE 1, linear:              factor = clamp(coordinate, 0, 1)
-//   FOG_MODE 2, exponential:         factor = exp2(-coordinate)
+//   FOG_MODE 2, exponential:         factor = exp2(-coordinate), at most 1
 //   FOG_MODE 3, exponential squared: factor = exp2(-coordinate * coordinate)
 // Every visible fragment lies beyond the near plane, so its depth is positive and no clamp to zero
-// is needed before the curve.
+// is needed before the curve (nor after it: exp2 is never negative).
+//
+// Where it is applied decides what a pixel costs. With FOG_PER_VERTEX the vertex shader fogs the
+// colour and the fragment shader only passes it on: used for meshes whose triangles are short
+// enough for the factor to interpolate within a level of the curve (GlSceneShaders::
+// LongestEdgeForVertexFog). Large triangles (the mountains, the valley's cells) take the coordinate
+// to each pixel instead, and with the colour sent less the fog's, the pixel is one multiply-add.
+constexpr const char* kFogGlsl = R"(
+uniform vec3 uFogColor;
+float FogFactor(float coordinate) {
+#if FOG_MODE == 1
+    return clamp(coordinate, 0.0, 1.0);
+#elif FOG_MODE == 2
+    return min(exp2(-coordinate), 1.0);
+#else
+    return exp2(-coordinate * coordinate);
+#endif
+}
+)";
+
 constexpr const char* kFogVertexGlsl = R"(
 uniform vec2 uFogLine;  // the fog coordinate is uFogLine.x + uFogLine.y * depth
+#if !FOG_PER_VERTEX
 out float vFog;
-void SetFog(float depth) { vFog = uFogLine.x + uFogLine.y * depth; }
+#endif
+float FogCoordinate(float depth) { return uFogLine.x + uFogLine.y * depth; }
 )";
 
 constexpr const char* kFogFragmentGlsl = R"(
-uniform vec3 uFogColor;
+#if !FOG_PER_VERTEX
 in float vFog;
-vec3 ApplyFog(vec3 rgb) {
-#if FOG_MODE == 1
-    return mix(uFogColor, rgb, clamp(vFog, 0.0, 1.0));
-#elif FOG_MODE == 2
-    return mix(uFogColor, rgb, clamp(exp2(-vFog), 0.0, 1.0));
-#else
-    return mix(uFogColor, rgb, clamp(exp2(-vFog * vFog), 0.0, 1.0));
 #endif
-}
 )";
 
 // Lighting per vertex: the world's meshes are flat-shaded (one normal per face), where this is
@@ -61,22 +76,32 @@ vec3 Shade(vec3 base, vec3 n) {
 }
 void main() {
     vec4 view = uView * (uModel * vec4(aPosition, 1.0));
-#if FOG_MODE != 0
-    SetFog(view.z);  // camera space is left-handed: depth is +z
-#endif
     vec3 base = uColor.rgb * aColor.rgb;
+    vec3 front = base + uEmission;
+    vec3 back = front;
     if (uLit != 0) {
         vec3 n = normalize(uNormalMatrix * aNormal);
-        vColor = Shade(base, n);
+        front = Shade(base, n);
 #if DOUBLE_SIDED
-        vBackColor = Shade(base, -n);
-#endif
-    } else {
-        vColor = base + uEmission;
-#if DOUBLE_SIDED
-        vBackColor = vColor;
+        back = Shade(base, -n);
 #endif
     }
+#if FOG_MODE != 0
+    float fog = FogCoordinate(view.z);  // camera space is left-handed: depth is +z
+#if FOG_PER_VERTEX
+    float share = FogFactor(fog);
+    front = mix(uFogColor, front, share);
+    back = mix(uFogColor, back, share);
+#else
+    vFog = fog;
+    front -= uFogColor;
+    back -= uFogColor;
+#endif
+#endif
+    vColor = front;
+#if DOUBLE_SIDED
+    vBackColor = back;
+#endif
     gl_Position = uProjection * view;
 }
 )";
@@ -94,8 +119,8 @@ void main() {
 #else
     vec3 rgb = vColor;
 #endif
-#if FOG_MODE != 0
-    rgb = ApplyFog(rgb);
+#if FOG_MODE != 0 && !FOG_PER_VERTEX
+    rgb = uFogColor + rgb * FogFactor(vFog);
 #endif
     fragColor = vec4(rgb, uAlpha);
 }
@@ -135,10 +160,10 @@ uniform mat4 uProjection;
 out vec4 vColor;
 void main() {
     vec4 view = uView * vec4(aPosition, 1.0);
-#if FOG_MODE != 0
-    SetFog(view.z);
-#endif
     vColor = aColor;
+#if FOG_MODE != 0
+    vColor.rgb = mix(uFogColor, aColor.rgb, FogFactor(FogCoordinate(view.z)));
+#endif
     gl_Position = uProjection * view;
 }
 )";
@@ -146,36 +171,46 @@ void main() {
 constexpr const char* kParticleFragmentBody = R"(
 in vec4 vColor;
 out vec4 fragColor;
-void main() {
-#if FOG_MODE != 0
-    fragColor = vec4(ApplyFog(vColor.rgb), vColor.a);
-#else
-    fragColor = vColor;
-#endif
-}
+void main() { fragColor = vColor; }
 )";
 
-std::string Header(int fogMode, bool doubleSided) {
-    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define DOUBLE_SIDED " +
-           (doubleSided ? "1" : "0") + "\n";
+std::string Header(int fogMode, bool doubleSided, bool fogPerVertex) {
+    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define DOUBLE_SIDED " + (doubleSided ? "1" : "0") +
+           "\n#define FOG_PER_VERTEX " + (fogPerVertex ? "1" : "0") + "\n";
+}
+
+GlSceneShaders::Sources WithFog(int fogMode, bool doubleSided, bool fogPerVertex, const char* vertexBody,
+                                const char* fragmentBody) {
+    const std::string head = Header(fogMode, doubleSided, fogPerVertex);
+    if (fogMode == 0) return {head + vertexBody, head + fragmentBody};
+    return {head + kFogGlsl + kFogVertexGlsl + vertexBody, head + kFogGlsl + kFogFragmentGlsl + fragmentBody};
 }
 
 }  // namespace
 
-GlSceneShaders::Sources GlSceneShaders::Mesh(int fogMode, bool doubleSided) {
-    const std::string head = Header(fogMode, doubleSided);
-    const char* fogVertex = fogMode != 0 ? kFogVertexGlsl : "";
-    const char* fogFragment = fogMode != 0 ? kFogFragmentGlsl : "";
-    return {head + fogVertex + kMeshVertexBody, head + fogFragment + kMeshFragmentBody};
+GlSceneShaders::Sources GlSceneShaders::Mesh(int fogMode, bool doubleSided, bool fogPerVertex) {
+    return WithFog(fogMode, doubleSided, fogPerVertex, kMeshVertexBody, kMeshFragmentBody);
 }
 
 GlSceneShaders::Sources GlSceneShaders::Sky() { return {kSkyVertex, kSkyFragment}; }
 
 GlSceneShaders::Sources GlSceneShaders::Particle(int fogMode) {
-    const std::string head = Header(fogMode, false);
-    const char* fogVertex = fogMode != 0 ? kFogVertexGlsl : "";
-    const char* fogFragment = fogMode != 0 ? kFogFragmentGlsl : "";
-    return {head + fogVertex + kParticleVertexBody, head + fogFragment + kParticleFragmentBody};
+    return WithFog(fogMode, false, true, kParticleVertexBody, kParticleFragmentBody);
+}
+
+float GlSceneShaders::LongestEdgeForVertexFog(int fogMode, float slope) noexcept {
+    // Fog interpolated over a triangle from its corners differs from the curve at the pixel's own
+    // depth by at most (largest |factor''| along the depth) x (depth span)^2 / 8, and the depth
+    // span is at most the longest edge. For the linear mode, whose factor bends only where it is
+    // clamped, the bound is |slope| x span / 4.
+    constexpr float kLn2 = 0.693147181f;
+    const float s = std::fabs(slope);
+    switch (fogMode) {
+        case 1: return s > 0.0f ? 4.0f * kVertexFogError / s : kUnlimited;
+        case 2: return s > 0.0f ? std::sqrt(8.0f * kVertexFogError / (s * s * kLn2 * kLn2)) : kUnlimited;
+        case 3: return s > 0.0f ? std::sqrt(8.0f * kVertexFogError / (s * s * 2.0f * kLn2)) : kUnlimited;
+        default: return kUnlimited;
+    }
 }
 
 }  // namespace app

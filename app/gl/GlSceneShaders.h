@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace app {
@@ -12,6 +13,11 @@ namespace app {
 class GlSceneShaders {
 public:
     static constexpr int kFogModes = 4;
+    // How far fog applied at the vertices may stray from the curve at each pixel, as a share of
+    // the distance between the surface's colour and the fog's: about a level of 8-bit colour
+    // where a surface and its fog differ by half the range, two where they differ wholly.
+    static constexpr float kVertexFogError = 2.0f / 255.0f;
+    static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
     struct Sources {
         std::string vertex;
@@ -21,13 +27,19 @@ public:
     GlSceneShaders() = delete;
 
     // Lit or unlit meshes: up to four directional lights (GlSceneRenderer::kMaxLights), ambient and
-    // emission per vertex, fog per pixel. `doubleSided` lights back faces with the normal reversed.
-    [[nodiscard]] static Sources Mesh(int fogMode, bool doubleSided);
+    // emission per vertex. `doubleSided` lights back faces with the normal reversed. Fog is
+    // applied at the vertices with `fogPerVertex` (triangles no longer than
+    // LongestEdgeForVertexFog), else at each pixel.
+    [[nodiscard]] static Sources Mesh(int fogMode, bool doubleSided, bool fogPerVertex);
     // The sky behind a camera: one colour or a gradient by view direction, over a full-screen
     // triangle at the far plane.
     [[nodiscard]] static Sources Sky();
-    // Camera-facing particle quads with vertex colours and fog.
+    // Camera-facing particle quads with vertex colours, fogged at their corners (they are small).
     [[nodiscard]] static Sources Particle(int fogMode);
+    // The longest triangle edge, in world units, over which the fog `fogMode` with the fog line's
+    // `slope` (hl::ViewList::FogLine) may be applied at the vertices and stay within
+    // kVertexFogError of its curve everywhere on the triangle; kUnlimited without fog.
+    [[nodiscard]] static float LongestEdgeForVertexFog(int fogMode, float slope) noexcept;
 };
 
 }  // namespace app

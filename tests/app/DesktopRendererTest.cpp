@@ -364,6 +364,45 @@ TEST_F(DesktopRendererTest, FogFollowsEachOfTheThreeFormulasPerPixel) {
     }
 }
 
+TEST_F(DesktopRendererTest, AFloorRunningIntoTheFogFollowsTheCurveAtEveryDepthWhateverTheSizeOfItsTriangles) {
+    // A floor 400 units across under a camera 4 units up, in fog that is half gone at about 40:
+    // made of two triangles (their fog must be worked out at each pixel) or of squares short
+    // enough for it to be worked out at their corners.
+    struct Case {
+        const char* name;
+        int subdivisions;
+    };
+    const Case cases[] = {{"two triangles", 1}, {"fine squares", 80}};
+    const Color fogColor{0.2f, 0.4f, 0.9f, 1.0f};
+    const Color surface{1.0f, 0.9f, 0.1f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(Vec3(0.0f, 4.0f, 0.0f));
+        hl::RenderSettings::SetFog(true);
+        hl::RenderSettings::SetFogColor(fogColor);
+        hl::RenderSettings::SetFogMode(hl::FogMode::ExponentialSquared);
+        hl::RenderSettings::SetFogDensity(0.02f);
+        hl::GameObject* floor = hl::Primitives::CreateObject(hl::PrimitiveType::Plane, "Floor", hl::Material::Unlit(surface));
+        floor->GetComponent<hl::MeshFilter>()->mesh = hl::Primitives::Plane(c.subdivisions);
+        floor->GetTransform().SetPosition(Vec3(0.0f, 0.0f, 200.0f));
+        floor->GetTransform().SetLocalScale(Vec3(40.0f, 1.0f, 40.0f));
+        stage.Tick();
+        const Picture picture = Render();
+        int checked = 0;
+        for (int y = 4; y < kHeight / 2 - 8; y += 24) {
+            for (const int x : {20, kWidth / 2, kWidth - 20}) {
+                // Where the pixel's centre looks at the floor, and that point's depth before the camera.
+                const hl::Ray ray = stage.Camera().ScreenPointToRay(Vec3(x + 0.5f, y + 0.5f, 0.0f));
+                const Vec3 hit = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+                const Color expected = Color::Lerp(fogColor, surface, hl::RenderSettings::FogFactor(hit.z));
+                EXPECT_TRUE(Near(picture.At(x, y), expected)) << "at (" << x << ", " << y << "), depth " << hit.z;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 40);
+    }
+}
+
 TEST_F(DesktopRendererTest, TransparentMeshesBlendOverOpaqueOnesFarToNear) {
     Stage stage;
     // Made nearest first, so only sorting can get the blending right.
