@@ -10,14 +10,9 @@
 #include "character/PoseTrack.h"
 #include "content/scenes/DailyGhost.h"
 #include "content/scenes/Scenes.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -31,11 +26,7 @@ struct GhostScene {
         hl::PlayerPrefs::OpenInMemory();
         hl::Analytics::DisableLogFile();
         app::InstallBaseSystems(engine);
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         engine.LoadSceneNow(2);
         engine.Tick(1.0f / 60.0f);

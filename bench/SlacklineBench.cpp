@@ -9,14 +9,9 @@
 #include "app/run/Autoplay.h"
 #include "app/run/BaseSystems.h"
 #include "content/scenes/Scenes.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 #include "shell/flow/GameData.h"
 #include "slackline/BalanceWalk_MiniGame.h"
 #include "rope/DynamicRope.h"
@@ -39,11 +34,7 @@ struct SlacklineScene {
         GameData::SL_Tutorial(2);
         GameData::SlackLineLevel(level);
         app::InstallBaseSystems(engine);
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         engine.LoadSceneNow(0);
         for (int i = 0; i < 60 * 30 && !Running(); ++i) Frame();

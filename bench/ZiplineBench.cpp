@@ -11,15 +11,10 @@
 #include "app/run/Autoplay.h"
 #include "app/run/BaseSystems.h"
 #include "content/scenes/Scenes.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/ui/ScreenFader.h"
-#include "platform/ui/UiSystem.h"
 #include "shell/flow/GameData.h"
 #include "rope/DynamicRope.h"
 #include "zipline/ZipLine_miniGame.h"
@@ -44,11 +39,7 @@ struct ZiplineScene {
         GameData::LevelId(1);
         GameData::Tutorial(5);
         app::InstallBaseSystems(engine);
-        hl::Audio::Install(engine);
-        hl::Physics::Install(engine);
-        hl::AnimationSystem::Install(engine);
-        hl::UiSystem::Install(engine);
-        hl::ScreenFader::Install(engine);
+        app::InstallGameSystems(engine);
         content::RegisterScenes(engine);
         engine.LoadSceneNow(0);
         if (mode == app::Autoplay::Mode::Fail) {
