@@ -78,15 +78,21 @@ if [ "$states" -lt 4 ]; then
     exit 1
 fi
 
-# How long a whole run takes here (the quickest of three), so that kills spread over all of it.
-wall_us=
-for attempt in 1 2 3; do
-    rm -rf "$work/timing" && mkdir -p "$work/timing" && cp "$start" "$work/timing/prefs.json"
-    began=$(date +%s%N)
-    "$game" "${run[@]}" --prefs "$work/timing/prefs.json" --frames "$frames" >/dev/null 2>&1
-    took=$(( ($(date +%s%N) - began) / 1000 ))
-    if [ -z "$wall_us" ] || [ "$took" -lt "$wall_us" ]; then wall_us=$took; fi
-done
+# How long a whole run takes here, in microseconds (the quickest of three), so that kills spread
+# over all of it: the store it starts from, its frames, then the run's arguments.
+quickest_run_us() {
+    local from=$1 count=$2 quickest= attempt began took
+    shift 2
+    for attempt in 1 2 3; do
+        rm -rf "$work/timing" && mkdir -p "$work/timing" && cp "$from" "$work/timing/prefs.json"
+        began=$(date +%s%N)
+        "$game" "$@" --prefs "$work/timing/prefs.json" --frames "$count" >/dev/null 2>&1
+        took=$(( ($(date +%s%N) - began) / 1000 ))
+        if [ -z "$quickest" ] || [ "$took" -lt "$quickest" ]; then quickest=$took; fi
+    done
+    echo "$quickest"
+}
+wall_us=$(quickest_run_us "$start" "$frames" "${run[@]}")
 
 # Starts the game with the given arguments and kills it at a random moment within the spread (in
 # microseconds) held by the variable named first. Succeeds when the kill landed inside the run.
@@ -166,14 +172,7 @@ if grep -qx "$original_sum" "$mended"; then
     echo "kill-trials: the start did not mend the damaged file" >&2
     exit 1
 fi
-window_us=
-for attempt in 1 2 3; do
-    rm -rf "$work/timing" && mkdir -p "$work/timing" && cp "$damaged" "$work/timing/prefs.json"
-    began=$(date +%s%N)
-    "$game" "${window_run[@]}" --prefs "$work/timing/prefs.json" --frames "$window_frames" >/dev/null 2>&1
-    took=$(( ($(date +%s%N) - began) / 1000 ))
-    if [ -z "$window_us" ] || [ "$took" -lt "$window_us" ]; then window_us=$took; fi
-done
+window_us=$(quickest_run_us "$damaged" "$window_frames" "${window_run[@]}")
 # Every copy kept beside the store is the original, byte for byte.
 copies_are_original() {
     local copy
