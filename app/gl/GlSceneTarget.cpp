@@ -304,7 +304,7 @@ GlSceneTarget::Size GlSceneTarget::Begin(int width, int height, Antialiasing mod
     return size;
 }
 
-void GlSceneTarget::DrawEdgeFilter(const Target& source, unsigned to) const {
+void GlSceneTarget::DrawEdgeFilter(const Target& source, unsigned to) {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);

@@ -52,7 +52,7 @@ private:
     static bool Ensure(Target& target, int width, int height, int samples, bool withDepth);
     static void Release(Target& target) noexcept;
     // Filters `source` into the framebuffer `to`, of the source's size.
-    void DrawEdgeFilter(const Target& source, unsigned to) const;
+    void DrawEdgeFilter(const Target& source, unsigned to);
 
     static constexpr int kEdgeTile = 16;  // pixels a side of the tiles the smoothing is limited to
 
@@ -61,7 +61,7 @@ private:
     GlProgram smoothPass_;
     int markSize_ = -1, markDepth_ = -1, smoothDepth_ = -1;
     unsigned vao_ = 0;
-    mutable unsigned marks_ = 0;  // filterings so far: each marks its edge pixels at a depth of its own
+    unsigned marks_ = 0;  // filterings so far: each marks its edge pixels at a depth of its own
     Target multisampled_;
     Target texture_;   // the edge filter's input, a resolved multisampled scene, or a scaled plain one
     Target filtered_;  // the edge filter's output before it is stretched, below full scale
