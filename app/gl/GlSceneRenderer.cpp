@@ -305,7 +305,8 @@ void GlSceneRenderer::UseMeshProgram(const MeshProgram& program, const hl::Camer
     SetFogUniforms(u.fogColor, u.fogLine);
 }
 
-bool GlSceneRenderer::FogPerVertex(const GlMeshCache::GpuMesh& gpu, const hl::Mat4& model) const noexcept {
+bool GlSceneRenderer::FogPerVertex(int fogMode, const GlMeshCache::GpuMesh& gpu, const hl::Mat4& model) const noexcept {
+    if (fogMode == 0) return true;
     // The longest column is how far the transform stretches an edge at most when it rotates and
     // scales along axes, as scene transforms do.
     const float stretch = std::sqrt(std::max({glm::dot(hl::Vec3(model[0]), hl::Vec3(model[0])),
@@ -334,7 +335,7 @@ void GlSceneRenderer::PlanOpaqueDraws(std::uint64_t frame) {
                              motion.version == mesh.Version();
         motion = {item.model, gpu.id, mesh.Version(), frame + 1};
         const int fogMode = material.receiveFog ? view_.Fog().mode : 0;
-        const GlMeshBatcher::Key key{fogMode, fogMode == 0 || FogPerVertex(gpu, item.model), material.doubleSided,
+        const GlMeshBatcher::Key key{fogMode, FogPerVertex(fogMode, gpu, item.model), material.doubleSided,
                                      material.lit, material.emission, settled};
         const std::size_t before = batcher_.Count();
         const std::size_t batch = batcher_.Add(key, mesh, gpu.id, item.model, material.color);
@@ -395,7 +396,7 @@ void GlSceneRenderer::DrawMeshes(const hl::Camera& camera, bool transparent) {
         const hl::Material& material = item->renderer->material;
         const GlMeshCache::GpuMesh& gpu = Gpu(*item);
         const int fogMode = material.receiveFog ? view_.Fog().mode : 0;
-        const MeshUniforms& u = use(fogMode, material.doubleSided, fogMode == 0 || FogPerVertex(gpu, item->model));
+        const MeshUniforms& u = use(fogMode, material.doubleSided, FogPerVertex(fogMode, gpu, item->model));
         const glm::mat3 linear(item->model);
         // A mirroring transform turns clockwise triangles anticlockwise on screen.
         const bool mirrored = glm::determinant(linear) < 0.0f;

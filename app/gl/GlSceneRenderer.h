@@ -108,9 +108,10 @@ private:
     void UseMeshProgram(const MeshProgram& program, const hl::Camera& camera);
     void EnsureQuadIndices(std::size_t quads);
 
-    // Fog applied at the vertices when the mesh's triangles, as placed by `model`, are short
-    // enough for the current fog (see GlSceneShaders::LongestEdgeForVertexFog).
-    [[nodiscard]] bool FogPerVertex(const GlMeshCache::GpuMesh& gpu, const hl::Mat4& model) const noexcept;
+    // Fog applied at the vertices: without fog (`fogMode` 0: nothing to apply per pixel), or when the
+    // mesh's triangles, as placed by `model`, are short enough for the current fog (see
+    // GlSceneShaders::LongestEdgeForVertexFog).
+    [[nodiscard]] bool FogPerVertex(int fogMode, const GlMeshCache::GpuMesh& gpu, const hl::Mat4& model) const noexcept;
     [[nodiscard]] MeshProgram& ProgramFor(int fogMode, bool doubleSided, bool fogPerVertex) noexcept {
         return meshPrograms_[fogMode][doubleSided ? 1 : 0][fogPerVertex || fogMode == 0 ? 1 : 0];
     }
